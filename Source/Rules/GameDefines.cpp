@@ -1,0 +1,157 @@
+#include "Rules/GameDefines.h"
+
+#include "App/Logger.h"
+#include "shared/ProgramDirectory.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/GameDefines";
+
+std::vector<ProductEntry>& Table() {
+    static std::vector<ProductEntry> table;
+    return table;
+}
+
+// Reads the file's fields in order. Data that runs short leaves zeros, as the file format has no
+// other guard; the count limit keeps a bad header from asking for gigabytes.
+class TableReader {
+public:
+    TableReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    template <typename T> T Read() {
+        T value{};
+        size_t n = sizeof(T);
+        size_t available = pos_ < size_ ? size_ - pos_ : 0;
+        size_t take = n < available ? n : available;
+        if (take)
+            std::memcpy(&value, data_ + pos_, take);
+        pos_ += n;
+        return value;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+} // namespace
+
+std::u16string_view GameTypeName(GameType type) {
+    GameType variant = GameVariant(type);
+    switch (GameMode(type)) {
+    case kModeKelvado:
+        switch (variant) {
+        case kVariantNormal:
+            return u"Kelvado";
+        case kVariantPractice:
+            return u"Kelvado Practice";
+        case kVariantTutorial:
+            return u"Game Play Tutorial";
+        case kVariantLearning:
+            return u"Learning Assistance";
+        case kVariantComboTutorial:
+            return u"Combo Tutorial";
+        default:
+            return u"Unknown Game Type";
+        }
+    case kModeCeiling:
+        return variant == kVariantTutorial ? u"Ceiling Tutorial" : u"Ceiling";
+    case kModeAddition:
+        return variant == kVariantTutorial ? u"Zivizaze Daraze Tutorial" : u"Zivizaze Daraze";
+    default:
+        return u"Unknown Game Type";
+    }
+}
+
+std::u16string_view DifficultyName(unsigned level) {
+    static constexpr std::u16string_view kNames[kDifficultyCount] = {
+        u"Super Easy", u"Really Easy", u"Easy",       u"Normal",      u"Tough",
+        u"Hard",       u"Really Hard", u"Super Hard", u"Secret Hard", u"Super Secret Hard"};
+    return level < kDifficultyCount ? kNames[level] : u"Unknown Difficulty";
+}
+
+int PrimeSlot(int prime) {
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot)
+        if (kPrimes[slot] == prime)
+            return slot;
+    return -1;
+}
+
+std::vector<ProductEntry> ParseProductTable(const uint8_t* data, size_t size) {
+    TableReader reader(data, size);
+    uint32_t count = reader.Read<uint32_t>();
+    std::vector<ProductEntry> table;
+    if (count > kMaxProductTableEntries)
+        return table;
+    table.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        ProductEntry& entry = table[i];
+        entry.product = reader.Read<int32_t>();
+        uint8_t factorCount = reader.Read<uint8_t>();
+        if (factorCount > kMaxFactorsPerProduct) {
+            LOG_ERROR(u"Products file contains the product %d with more than 60 factors.", entry.product);
+            table.resize(i + 1);
+            break;
+        }
+        entry.factors.resize(factorCount);
+        for (auto& factor : entry.factors) {
+            factor = reader.Read<uint8_t>();
+            int slot = PrimeSlot(factor);
+            entry.primeMask |= slot >= 0 ? (1u << slot) : kForeignFactorBit;
+        }
+    }
+    return table;
+}
+
+const std::vector<ProductEntry>& ProductTable() {
+    auto& table = Table();
+    if (table.empty()) {
+        std::ifstream file(ProgramFilePath(kProductTableFile), std::ios::binary);
+        if (!file)
+            return table;
+        // The table holds at most a million entries of at most 65 bytes each.
+        constexpr size_t kMaxFileBytes = 4 + size_t{kMaxProductTableEntries} * (5 + kMaxFactorsPerProduct);
+        std::vector<uint8_t> bytes;
+        char chunk[65536];
+        while (file && bytes.size() < kMaxFileBytes) {
+            file.read(chunk, sizeof chunk);
+            bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+        }
+        table = ParseProductTable(bytes.data(), bytes.size());
+    }
+    return table;
+}
+
+void ResetProductTable() {
+    Table().clear();
+    Table().shrink_to_fit();
+}
+
+std::vector<ProductEntry>& SelectProducts(std::vector<ProductEntry>& result, const PracticeParameters& params,
+                                          bool countOnly, int32_t* count) {
+    result.clear();
+    if (count)
+        *count = 0;
+    const uint32_t allowed = static_cast<uint32_t>(params.allowedPrimes);
+    const uint32_t required = static_cast<uint32_t>(params.requiredPrimes);
+    for (const ProductEntry& entry : ProductTable()) {
+        if (entry.product < params.minProduct)
+            continue;
+        if (entry.product > params.maxProduct)
+            break; // the table is ascending
+        const auto factors = static_cast<int32_t>(entry.factors.size());
+        if (factors < params.minFactors || factors > params.maxFactors)
+            continue;
+        if (entry.primeMask & ~allowed)
+            continue;
+        if ((entry.primeMask & required) != required)
+            continue;
+        if (!countOnly)
+            result.push_back(entry);
+        if (count)
+            ++*count;
+    }
+    return result;
+}

@@ -1,0 +1,73 @@
+#include "CommandLine.h"
+
+#include "TextConv.h"
+
+void CommandLine::Parse(std::string_view text) {
+    options_.clear();
+    cursor_ = 0;
+    if (text.empty())
+        return;
+    size_t n = text.find('/');
+    while (n != std::string_view::npos) {
+        size_t nameEnd = text.find(' ', n + 1);
+        if (nameEnd == std::string_view::npos)
+            nameEnd = text.size();
+        if (nameEnd == n + 1)
+            return; // a "/" followed by a space or the end
+        CommandLineOption option;
+        option.name = Widen(text.substr(n + 1, nameEnd - n - 1));
+        size_t p = nameEnd;
+        if (p == text.size()) {
+            options_.push_back(std::move(option));
+            return;
+        }
+        size_t next = text.find('/', p);
+        std::string_view args = text.substr(p, next == std::string_view::npos ? std::string_view::npos : next - p);
+        size_t at = args.find_first_not_of(' ');
+        while (at != std::string_view::npos && at < args.size()) {
+            size_t end = args.find(' ', at);
+            if (end == std::string_view::npos)
+                end = args.size();
+            if (end == at)
+                break; // two spaces in a row end the list
+            option.values.push_back(Widen(args.substr(at, end - at)));
+            at = end + 1;
+        }
+        options_.push_back(std::move(option));
+        n = next;
+    }
+}
+
+std::string CommandLine::JoinArguments(int argc, const char* const* argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (!text.empty())
+            text.push_back(' ');
+        if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+            text.push_back('/');
+            text.append(arg.substr(2));
+        } else {
+            text.append(arg);
+        }
+    }
+    return text;
+}
+
+bool CommandLine::HasOption(std::u16string_view name) const {
+    for (const auto& option : options_)
+        if (option.name == name)
+            return true;
+    return false;
+}
+
+const CommandLineOption* CommandLine::FirstOption() {
+    cursor_ = 0;
+    return options_.empty() ? nullptr : &options_[0];
+}
+
+const CommandLineOption* CommandLine::NextOption() {
+    if (cursor_ < options_.size())
+        ++cursor_;
+    return cursor_ < options_.size() ? &options_[cursor_] : nullptr;
+}
