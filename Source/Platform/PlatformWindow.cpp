@@ -1,0 +1,286 @@
+#include "Platform/PlatformWindow.h"
+
+#include "shared/TextConv.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+WindowMessage Message(WindowMessage::Kind kind) {
+    WindowMessage m;
+    m.kind = kind;
+    return m;
+}
+
+int MouseButtonIndex(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// Keys that a desktop window system also reports as characters, which text boxes rely on.
+char16_t ControlCharacterOf(int virtualKey) {
+    switch (virtualKey) {
+    case VirtualKey::kBack:
+    case VirtualKey::kTab:
+    case VirtualKey::kReturn:
+    case VirtualKey::kEscape:
+        return static_cast<char16_t>(virtualKey);
+    default:
+        return 0;
+    }
+}
+
+std::vector<WindowMessage> Translate(const SDL_Event& event) {
+    std::vector<WindowMessage> out;
+    switch (event.type) {
+    case SDL_QUIT:
+        out.push_back(Message(WindowMessage::Kind::Close));
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.push_back(Message(WindowMessage::Kind::Close));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: {
+            WindowMessage m = Message(WindowMessage::Kind::Size);
+            m.minimised = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+            out.push_back(m);
+            break;
+        }
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        int vk = VirtualKeyFromSdl(event.key.keysym.sym);
+        if (vk == 0)
+            break;
+        bool down = event.type == SDL_KEYDOWN;
+        bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (down && (alt || vk == VirtualKey::kMenu)) {
+            WindowMessage m = Message(WindowMessage::Kind::SysKeyDown);
+            m.key = vk;
+            out.push_back(m);
+            break;
+        }
+        WindowMessage m = Message(down ? WindowMessage::Kind::KeyDown : WindowMessage::Kind::KeyUp);
+        m.key = vk;
+        m.repeat = 1;
+        out.push_back(m);
+        if (down) {
+            if (char16_t c = ControlCharacterOf(vk)) {
+                WindowMessage ch = Message(WindowMessage::Kind::Char);
+                ch.unit = c;
+                out.push_back(ch);
+            }
+        }
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        for (char16_t unit : FromUtf8(event.text.text)) {
+            WindowMessage m = Message(WindowMessage::Kind::Char);
+            m.unit = unit;
+            out.push_back(m);
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        WindowMessage m = Message(WindowMessage::Kind::MouseMove);
+        m.x = event.motion.x;
+        m.y = event.motion.y;
+        out.push_back(m);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int button = MouseButtonIndex(event.button.button);
+        if (button < 0)
+            break;
+        // A click carries its own position: report it as a move first, so a click that comes
+        // right after merged-away moves still lands where the pointer is.
+        WindowMessage move = Message(WindowMessage::Kind::MouseMove);
+        move.x = event.button.x;
+        move.y = event.button.y;
+        out.push_back(move);
+        WindowMessage m =
+            Message(event.type == SDL_MOUSEBUTTONDOWN ? WindowMessage::Kind::MouseDown : WindowMessage::Kind::MouseUp);
+        m.button = button;
+        m.x = event.button.x;
+        m.y = event.button.y;
+        out.push_back(m);
+        break;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        out.push_back(Message(WindowMessage::Kind::DisplayLost));
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+// Leaves only the newest of the queued mouse moves.
+void MergeMouseMoves() {
+    SDL_PumpEvents();
+    int pending = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    if (pending <= 1)
+        return;
+    std::vector<SDL_Event> moves(static_cast<size_t>(pending));
+    int taken = SDL_PeepEvents(moves.data(), pending, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+    if (taken > 0)
+        SDL_PeepEvents(&moves[static_cast<size_t>(taken - 1)], 1, SDL_ADDEVENT, 0, 0);
+}
+
+} // namespace
+
+int VirtualKeyFromSdl(int32_t sym) {
+    if (sym >= 'a' && sym <= 'z')
+        return sym - 'a' + 'A';
+    if (sym >= '0' && sym <= '9')
+        return sym;
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return VirtualKey::kF1 + (sym - SDLK_F1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return 0x61 + (sym - SDLK_KP_1);
+    switch (sym) {
+    case SDLK_BACKSPACE:
+        return VirtualKey::kBack;
+    case SDLK_TAB:
+        return VirtualKey::kTab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VirtualKey::kReturn;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VirtualKey::kShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VirtualKey::kControl;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VirtualKey::kMenu;
+    case SDLK_PAUSE:
+        return VirtualKey::kPause;
+    case SDLK_ESCAPE:
+        return VirtualKey::kEscape;
+    case SDLK_SPACE:
+        return VirtualKey::kSpace;
+    case SDLK_PAGEUP:
+        return VirtualKey::kPageUp;
+    case SDLK_PAGEDOWN:
+        return VirtualKey::kPageDown;
+    case SDLK_END:
+        return VirtualKey::kEnd;
+    case SDLK_HOME:
+        return VirtualKey::kHome;
+    case SDLK_LEFT:
+        return VirtualKey::kLeft;
+    case SDLK_UP:
+        return VirtualKey::kUp;
+    case SDLK_RIGHT:
+        return VirtualKey::kRight;
+    case SDLK_DOWN:
+        return VirtualKey::kDown;
+    case SDLK_INSERT:
+        return VirtualKey::kInsert;
+    case SDLK_DELETE:
+        return VirtualKey::kDelete;
+    case SDLK_KP_0:
+        return 0x60;
+    default:
+        return 0;
+    }
+}
+
+PlatformWindow::~PlatformWindow() { Destroy(); }
+
+bool PlatformWindow::InitVideo() {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+void PlatformWindow::QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+bool PlatformWindow::Create(const std::u16string& title, bool fullScreen) {
+    Destroy();
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,
+                               kClientHeight, flags);
+    fullScreen_ = fullScreen;
+    if (window_)
+        SDL_StartTextInput();
+    return window_ != nullptr;
+}
+
+void PlatformWindow::Destroy() {
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+void PlatformWindow::Show() {
+    if (window_)
+        SDL_ShowWindow(window_);
+}
+
+void PlatformWindow::Hide() {
+    if (window_)
+        SDL_HideWindow(window_);
+}
+
+void PlatformWindow::SetFullScreen(bool fullScreen) {
+    if (!window_)
+        return;
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen)
+        SDL_SetWindowSize(window_, kClientWidth, kClientHeight);
+    fullScreen_ = fullScreen;
+}
+
+bool PlatformWindow::HasPendingEvent() {
+    MergeMouseMoves();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+std::vector<WindowMessage> PlatformWindow::TakeEvent() {
+    SDL_Event event;
+    if (SDL_PollEvent(&event) != 1)
+        return {};
+    return Translate(event);
+}
+
+bool PlatformWindow::IsControlDown() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
+
+uint64_t PlatformWindow::PerformanceCounter() { return SDL_GetPerformanceCounter(); }
+
+uint64_t PlatformWindow::PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
+
+void PlatformWindow::Sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
+void PlatformWindow::ShowMessageBox(const std::u16string& text, bool error) {
+    std::string utf8 = ToUtf8(text);
+    std::fprintf(stderr, "Kelvado: Numberland: %s\n", utf8.c_str());
+    if (std::getenv("KELVADO_NO_MESSAGE_BOX") != nullptr)
+        return;
+    SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Kelvado: Numberland",
+                             utf8.c_str(), nullptr);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The game's one window on SDL2, and the window messages it produces. Nothing outside
+// Source/Platform sees an SDL type: the rest of the game works with WindowMessage.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+// The messages of the window procedure, in the form the game's input layer expects.
+struct WindowMessage {
+    enum class Kind {
+        Size,        // minimised: the window was minimised (else restored / shown)
+        Close,       // the player asked to close the window
+        KeyDown,     // key: virtual-key code, repeat: auto-repeat count
+        KeyUp,       // key: virtual-key code
+        Char,        // unit: one UTF-16 unit of typed text
+        SysKeyDown,  // key: a key pressed together with Alt (Return = Alt+Enter)
+        MouseMove,   // x, y
+        MouseDown,   // button 0 left, 1 right, 2 middle; x, y
+        MouseUp,
+        DisplayLost, // the display's surfaces went away (device reset)
+    };
+    Kind kind = Kind::Size;
+    int key = 0;
+    int repeat = 1;
+    char16_t unit = 0;
+    int x = 0;
+    int y = 0;
+    int button = 0;
+    bool minimised = false;
+};
+
+// Virtual-key codes the game uses.
+namespace VirtualKey {
+constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18, kPause = 19,
+              kEscape = 27, kSpace = 32, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37,
+              kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kDelete = 46, kF1 = 112;
+}
+
+class PlatformWindow {
+public:
+    static constexpr int kClientWidth = 1024;
+    static constexpr int kClientHeight = 768;
+
+    PlatformWindow() = default;
+    ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    // Brings up SDL's video and event subsystems: the window class of this platform.
+    static bool InitVideo();
+    static void QuitVideo();
+
+    // Creates the (hidden) window with a 1024 x 768 drawing area, full screen or windowed.
+    bool Create(const std::u16string& title, bool fullScreen);
+    void Destroy();
+    void Show();
+    void Hide();
+    // Switches between full screen and a window whose drawing area is 1024 x 768.
+    void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const { return fullScreen_; }
+
+    SDL_Window* Handle() const { return window_; }
+
+    // True when an event is waiting. Queued mouse moves are merged into the newest one first,
+    // as a desktop window system would, so one event per frame never lags behind the pointer.
+    static bool HasPendingEvent();
+    // Takes one event off the queue and turns it into window messages (none when the event
+    // means nothing to the game; several for a burst of typed text).
+    static std::vector<WindowMessage> TakeEvent();
+
+    // Ctrl held right now, as the keyboard state sees it.
+    static bool IsControlDown();
+
+    // High-resolution clock.
+    static uint64_t PerformanceCounter();
+    static uint64_t PerformanceFrequency();
+    static void Sleep(uint32_t milliseconds);
+
+    // A box without owner, titled "Kelvado: Numberland", also printed to stderr. Never hangs
+    // without a display.
+    static void ShowMessageBox(const std::u16string& text, bool error);
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool fullScreen_ = false;
+};
+
+// Translates one SDL key symbol (SDL_Keycode) into the virtual-key code, 0 when unmapped.
+int VirtualKeyFromSdl(int32_t sdlKeycode);
