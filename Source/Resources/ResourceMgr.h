@@ -1,0 +1,111 @@
+#pragma once
+// The one owner of every resource. At start-up it reads the entry tables of all resource data
+// files ("*.rdb", identifier "RSDB") in the program directory; afterwards resources are loaded
+// by ID on first request through the factory of their type code and cached until Terminate.
+#include "App/BinaryStream.h"
+#include "Resources/Resource.h"
+#include "Resources/ResourceHandle.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Makes a resource from its payload (positioned at 0), or returns null when the data is unusable.
+using ResourceFactory = std::unique_ptr<Resource> (*)(uint32_t id, MemoryInBuffer& data);
+
+// One 60-byte entry of a resource data file's table.
+struct ResourceEntry {
+    static constexpr size_t kNameUnits = 24;  // 23 characters and the terminating zero
+    static constexpr size_t kSize = 60;
+
+    uint32_t id = 0;
+    int32_t typeCode = -1;  // -1 in a slot that no file fills
+    uint32_t offset = 0;
+    char16_t name[kNameUnits] = {};
+
+    // The name up to its first zero (or all 24 units when a file leaves it unterminated).
+    std::u16string Name() const;
+    // Reads and writes the entry in its file layout (little-endian).
+    static ResourceEntry Decode(const uint8_t* bytes);
+    void Encode(uint8_t* bytes) const;
+};
+
+struct ResourceRecord {
+    ResourceEntry entry;
+    int32_t fileIndex = -1;  // into ResourceMgr's file list; -1 while no file defines this ID
+};
+
+class ResourceMgr {
+public:
+    static constexpr uint32_t kFirstId = 100;
+    static constexpr uint32_t kMaxEntries = 128;
+    static constexpr size_t kHeaderSize = 12;
+
+    static ResourceMgr& Get();
+
+    // Reads the entry table of every "*.rdb" file in the program directory.
+    void Init();
+    // Drops every resource's references, then destroys every loaded resource. The table and the
+    // file list stay, so a later request loads the resource from its file again.
+    void Terminate();
+
+    // Records or replaces the factory for a type code. With keepData the payload buffer is handed
+    // to the new resource (Resource::KeepData) instead of being freed after the factory returns.
+    void RegisterFactory(uint32_t typeCode, ResourceFactory factory, bool keepData);
+
+    // The loaded or newly loaded resource, or null (with a log line, see the .cpp).
+    Resource* GetResource(uint32_t id);
+
+    // Each returns an empty handle unless the resource exists and has the getter's type code.
+    // A resource of another type stays loaded.
+    ImageHandle GetImage(uint32_t id);
+    SampleHandle GetSample(uint32_t id);
+    MusicHandle GetMusic(uint32_t id);
+    FontHandle GetFont(uint32_t id);
+    SpriteHandle GetSprite(uint32_t id);
+
+    // Loaded images in ascending ID order.
+    std::vector<TCImage*> ListImages() const;
+
+    // Reads an image's payload again and hands it to the graphics manager: with recreate, the
+    // image gets a new display surface; otherwise its existing surface is rewritten.
+    void ReloadImage(TCImage* image, bool recreate);
+    void ReloadAllImages(bool recreate);
+
+    // Reads one file's table into the resource table (exposed for tests and tools).
+    void ReadResourceFile(const std::u16string& path);
+
+    // What is known, for tests and diagnostics.
+    const std::vector<ResourceRecord>& Table() const { return table_; }
+    const std::vector<std::u16string>& Files() const { return files_; }
+    bool IsLoaded(uint32_t id) const { return loaded_.count(id) != 0; }
+    size_t LoadedCount() const { return loaded_.size(); }
+
+    // Forgets the table, the files and the factories (after Terminate); tests start afresh with it.
+    void ResetForTesting();
+
+private:
+    ResourceMgr() = default;
+    ~ResourceMgr();
+    ResourceMgr(const ResourceMgr&) = delete;
+    ResourceMgr& operator=(const ResourceMgr&) = delete;
+
+    template <typename T>
+    ResourceHandle<T> GetTyped(uint32_t id, uint32_t typeCode);
+    const ResourceRecord* RecordFor(uint32_t id) const;
+    // Reads the data block of a record: the 4-byte size and the payload. False when the file
+    // cannot be opened or the block is not all there; memoryFailed tells an allocation failure.
+    bool ReadPayload(const ResourceRecord& record, std::vector<uint8_t>& payload, bool& memoryFailed) const;
+
+    struct FactoryEntry {
+        ResourceFactory factory = nullptr;
+        bool keepData = false;
+    };
+
+    std::vector<ResourceRecord> table_;  // index = ID - 100
+    std::vector<std::u16string> files_;
+    std::map<uint32_t, FactoryEntry> factories_;
+    std::map<uint32_t, std::unique_ptr<Resource>> loaded_;
+};
