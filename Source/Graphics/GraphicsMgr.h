@@ -1,0 +1,108 @@
+#pragma once
+// The one drawing service of the game. It validates its arguments, turns images, sprites and
+// fonts into surfaces and rectangles and forwards each call to its display back end. Without a
+// back end (before Init, after Terminate or a failed Init) every operation does nothing and
+// reports failure, except Present, which reports success so that the game keeps running.
+#include "App/BinaryStream.h"
+#include "App/Geometry.h"
+#include "Graphics/DDrawInterface.h"
+#include "Graphics/GraphicsTypes.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class PlatformWindow;
+class TCImage;
+class TCFont;
+class RefSprite;
+class CachedFontDraw;
+
+class GraphicsMgrBase {
+public:
+    virtual ~GraphicsMgrBase() = default;
+
+    virtual bool Init(PlatformWindow* window, bool fullScreen) = 0;
+    virtual bool DrawCachedText(const CachedFontDraw* text) = 0;
+    virtual bool DrawText(TCFont* font, std::u16string_view text, Point point) = 0;
+    virtual bool DrawTextClipped(TCFont* font, std::u16string_view text, Point point, const Rect& clip) = 0;
+    virtual bool DrawTextInRect(TCFont* font, std::u16string_view text, const Rect& rect) = 0;
+    virtual std::unique_ptr<CachedFontDraw> LayoutText(TCFont* font, std::u16string_view text, const Rect& rect) = 0;
+    virtual bool BlitStretched(const Rect& dest, TCImage* image, const Rect& source, uint32_t effects) = 0;
+    virtual bool Blit(Point point, TCImage* image, const Rect& source) = 0;
+    virtual bool DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t effects) = 0;
+    virtual bool DrawSprite(Point point, RefSprite* sprite) = 0;
+    virtual bool DrawSpriteFrameStretched(const Rect& dest, RefSprite* sprite, uint32_t frame) = 0;
+    virtual bool DrawSpriteCropped(const Rect& rect, RefSprite* sprite) = 0;
+    virtual bool DrawRectOutline(const Rect& rect, uint32_t colour) = 0;
+    virtual bool FillRect(const Rect& rect, uint32_t colour) = 0;
+    virtual bool Recolour(TCImage* image, const Rect& rect, const RecolourFunction& function) = 0;
+    virtual bool SetRenderTarget(TCImage* image) = 0;
+    virtual void ResetRenderTarget() = 0;
+    virtual std::unique_ptr<TCImage> CreateImage(uint32_t id, MemoryInBuffer& data) = 0;
+    virtual std::unique_ptr<TCFont> CreateFont(uint32_t id, MemoryInBuffer& data) = 0;
+    virtual std::unique_ptr<RefSprite> CreateSprite(uint32_t id, MemoryInBuffer& data) = 0;
+    virtual bool ReloadImageData(TCImage* image, MemoryInBuffer& data) = 0;
+    virtual bool RecreateImage(TCImage* image, MemoryInBuffer& data) = 0;
+    virtual void ReleaseImageSurfaces(const std::vector<TCImage*>& images) = 0;
+    virtual bool Present(bool clearAfter) = 0;
+    virtual ScreenInfo GetScreenInfo() const = 0;
+    virtual bool IsFullScreen() const = 0;
+    virtual void Terminate() = 0;
+    virtual bool SurfacesLost() const = 0;
+    virtual void ClearSurfacesLost() = 0;
+};
+
+class GraphicsMgr final : public GraphicsMgrBase {
+public:
+    // Makes the back end that Init initialises.
+    using BackEndFactory = std::function<std::unique_ptr<DDrawInterface>()>;
+
+    static GraphicsMgr& Get();
+
+    bool Init(PlatformWindow* window, bool fullScreen) override;
+    bool DrawCachedText(const CachedFontDraw* text) override;
+    bool DrawText(TCFont* font, std::u16string_view text, Point point) override;
+    bool DrawTextClipped(TCFont* font, std::u16string_view text, Point point, const Rect& clip) override;
+    bool DrawTextInRect(TCFont* font, std::u16string_view text, const Rect& rect) override;
+    std::unique_ptr<CachedFontDraw> LayoutText(TCFont* font, std::u16string_view text, const Rect& rect) override;
+    bool BlitStretched(const Rect& dest, TCImage* image, const Rect& source, uint32_t effects) override;
+    bool Blit(Point point, TCImage* image, const Rect& source) override;
+    bool DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t effects) override;
+    bool DrawSprite(Point point, RefSprite* sprite) override;
+    bool DrawSpriteFrameStretched(const Rect& dest, RefSprite* sprite, uint32_t frame) override;
+    bool DrawSpriteCropped(const Rect& rect, RefSprite* sprite) override;
+    bool DrawRectOutline(const Rect& rect, uint32_t colour) override;
+    bool FillRect(const Rect& rect, uint32_t colour) override;
+    bool Recolour(TCImage* image, const Rect& rect, const RecolourFunction& function) override;
+    bool SetRenderTarget(TCImage* image) override;
+    void ResetRenderTarget() override;
+    std::unique_ptr<TCImage> CreateImage(uint32_t id, MemoryInBuffer& data) override;
+    std::unique_ptr<TCFont> CreateFont(uint32_t id, MemoryInBuffer& data) override;
+    std::unique_ptr<RefSprite> CreateSprite(uint32_t id, MemoryInBuffer& data) override;
+    bool ReloadImageData(TCImage* image, MemoryInBuffer& data) override;
+    bool RecreateImage(TCImage* image, MemoryInBuffer& data) override;
+    void ReleaseImageSurfaces(const std::vector<TCImage*>& images) override;
+    bool Present(bool clearAfter) override;
+    ScreenInfo GetScreenInfo() const override;
+    bool IsFullScreen() const override;
+    void Terminate() override;
+    bool SurfacesLost() const override;
+    void ClearSurfacesLost() override;
+
+    // The SDL display by default; tests install the null display.
+    void SetBackEndFactory(BackEndFactory factory);
+    // Bits per pixel of the back buffer the default back end makes: 32 (default) or 16.
+    void SetDisplayDepth(int bitsPerPixel) { displayDepth_ = bitsPerPixel == 16 ? 16 : 32; }
+    int DisplayDepth() const { return displayDepth_; }
+    DDrawInterface* BackEnd() const { return backEnd_.get(); }
+
+private:
+    GraphicsMgr();
+    ~GraphicsMgr() override;
+
+    std::unique_ptr<DDrawInterface> backEnd_;
+    BackEndFactory factory_;
+    int displayDepth_ = 32;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// An image resource: a rectangle of pixels held in a display surface.
+#include "Graphics/DDrawInterface.h"
+#include "Resources/Resource.h"
+
+#include <memory>
+
+class TCImage : public Resource {
+public:
+    using Resource::Resource;
+    uint32_t TypeCode() const override { return kResourceImage; }
+
+    // The surface's size, or {0, 0} without a surface.
+    virtual ImageSize Size() const = 0;
+    virtual DDrawSurface* Surface() const = 0;
+    virtual void SetSurface(std::unique_ptr<DDrawSurface> surface) = 0;
+    // Hands the surface object over (the image is left without one).
+    virtual std::unique_ptr<DDrawSurface> TakeSurface() = 0;
+};
+
+class TCImageImpl final : public TCImage {
+public:
+    using TCImage::TCImage;
+
+    ImageSize Size() const override { return surface_ ? surface_->Size() : ImageSize{}; }
+    DDrawSurface* Surface() const override { return surface_.get(); }
+    void SetSurface(std::unique_ptr<DDrawSurface> surface) override { surface_ = std::move(surface); }
+    std::unique_ptr<DDrawSurface> TakeSurface() override { return std::move(surface_); }
+
+private:
+    std::unique_ptr<DDrawSurface> surface_;
+};
