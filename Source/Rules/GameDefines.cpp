@@ -144,7 +144,8 @@ std::vector<ProductEntry>& SelectProducts(std::vector<ProductEntry>& result, con
         const auto factors = static_cast<int32_t>(entry.factors.size());
         if (factors < params.minFactors || factors > params.maxFactors)
             continue;
-        if (entry.primeMask & ~allowed)
+        // A factor outside the eight primes cannot be played, even under the all-bits mask -1.
+        if (entry.primeMask & (~allowed | kForeignFactorBit))
             continue;
         if ((entry.primeMask & required) != required)
             continue;

@@ -1,0 +1,89 @@
+#include "shared/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ParsedOption {
+    std::u16string name;
+    std::vector<std::u16string> values;
+    bool operator==(const ParsedOption&) const = default;
+};
+
+struct ParseCase {
+    const char* text;
+    std::vector<ParsedOption> expected;
+};
+
+std::vector<ParsedOption> Parse(const char* text) {
+    CommandLine commandLine;
+    commandLine.Parse(text);
+    std::vector<ParsedOption> out;
+    for (const auto& option : commandLine.Options())
+        out.push_back({option.name, option.values});
+    return out;
+}
+
+class CommandLineParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParse, GivesTheOptionsInOrder) {
+    EXPECT_EQ(Parse(GetParam().text), GetParam().expected) << "text: \"" << GetParam().text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineParse,
+    testing::Values(ParseCase{"", {}}, ParseCase{"no options at all", {}},
+                    ParseCase{"/windowed /login Alice", {{u"windowed", {}}, {u"login", {u"Alice"}}}},
+                    ParseCase{"abc /windowed", {{u"windowed", {}}}},
+                    ParseCase{"/login Alice Bob", {{u"login", {u"Alice", u"Bob"}}}},
+                    ParseCase{"/login    Alice", {{u"login", {u"Alice"}}}},
+                    ParseCase{"/login Alice  Bob", {{u"login", {u"Alice"}}}},
+                    ParseCase{"/ windowed", {}}, ParseCase{"/windowed /", {{u"windowed", {}}}},
+                    ParseCase{"/windowed / /noupdate", {{u"windowed", {}}}},
+                    ParseCase{"/login A /login B", {{u"login", {u"A"}}, {u"login", {u"B"}}}},
+                    ParseCase{"/login Alice/noupdate", {{u"login", {u"Alice"}}, {u"noupdate", {}}}},
+                    ParseCase{"/login Alice ", {{u"login", {u"Alice"}}}},
+                    ParseCase{"/a/b", {{u"a/b", {}}}},
+                    // Bytes are widened one to one, as the launcher's 8-bit text demands.
+                    ParseCase{"/login \xE9va", {{u"login", {u"\u00E9va"}}}}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(CommandLine, OptionNamesAreCaseSensitive) {
+    CommandLine commandLine;
+    commandLine.Parse("/Windowed");
+    EXPECT_FALSE(commandLine.HasOption(u"windowed"));
+    EXPECT_TRUE(commandLine.HasOption(u"Windowed"));
+    EXPECT_FALSE(commandLine.HasOption(u"Window"));
+}
+
+TEST(CommandLine, IterationWalksEveryOptionThenStops) {
+    CommandLine commandLine;
+    EXPECT_EQ(commandLine.FirstOption(), nullptr);
+    commandLine.Parse("/a /b /c");
+    std::u16string seen;
+    for (auto* option = commandLine.FirstOption(); option; option = commandLine.NextOption())
+        seen += option->name;
+    EXPECT_EQ(seen, u"abc");
+    EXPECT_EQ(commandLine.NextOption(), nullptr);
+    EXPECT_EQ(commandLine.FirstOption()->name, u"a");
+}
+
+TEST(CommandLine, DoubleDashArgumentsReadLikeSlashOptions) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"kelvado"}, ""},
+        {{"kelvado", "--windowed"}, "/windowed"},
+        {{"kelvado", "--login", "Alice", "/noupdate"}, "/login Alice /noupdate"},
+        {{"kelvado", "-x", "--", "--log"}, "-x -- /log"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLine::JoinArguments(static_cast<int>(c.argv.size()), c.argv.data()), c.text);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// Writes the product table "numbers.rdb": every number up to a bound whose prime factors are
+// all among the game's eight primes and that has at least two of them, ascending, each with its
+// factors in ascending order.
+//
+//   numbers <output file> [bound]
+#include "Rules/GameDefines.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// Factors n over the eight primes; false when some other prime divides it.
+bool FactorOverGamePrimes(int32_t n, std::vector<uint8_t>& factors) {
+    factors.clear();
+    for (int prime : kPrimes) {
+        while (n % prime == 0) {
+            factors.push_back(static_cast<uint8_t>(prime));
+            n /= prime;
+        }
+    }
+    return n == 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: numbers <output file> [bound, default 100000]\n");
+        return 2;
+    }
+    long bound = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 100000;
+    if (bound < 4 || bound > 100000000) {
+        std::fprintf(stderr, "numbers: the bound must lie between 4 and 100000000\n");
+        return 2;
+    }
+
+    std::vector<uint8_t> body;
+    uint32_t count = 0;
+    std::vector<uint8_t> factors;
+    for (int32_t n = 4; n <= bound; ++n) {
+        if (!FactorOverGamePrimes(n, factors) || factors.size() < 2)
+            continue;
+        Put32(body, static_cast<uint32_t>(n));
+        body.push_back(static_cast<uint8_t>(factors.size()));
+        body.insert(body.end(), factors.begin(), factors.end());
+        ++count;
+    }
+    if (count > kMaxProductTableEntries) {
+        std::fprintf(stderr, "numbers: %u entries exceed the table limit\n", count);
+        return 1;
+    }
+
+    std::vector<uint8_t> file;
+    Put32(file, count);
+    file.insert(file.end(), body.begin(), body.end());
+    std::string tmp = std::string(argv[1]) + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        if (!out) {
+            std::fprintf(stderr, "numbers: cannot write %s\n", tmp.c_str());
+            return 1;
+        }
+    }
+    if (std::rename(tmp.c_str(), argv[1]) != 0) {
+        std::fprintf(stderr, "numbers: cannot replace %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
