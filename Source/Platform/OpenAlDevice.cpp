@@ -1,0 +1,494 @@
+#include "Platform/OpenAlDevice.h"
+
+#include "App/Logger.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/OpenAlDevice";
+
+// A channel number: the index in the low bits, the channel's start count above them. Kept
+// positive so that -1 stays "no channel".
+constexpr int kIndexBits = 8;
+constexpr uint32_t kGenerationMask = (1u << (31 - kIndexBits)) - 1;
+
+ALenum FormatFor(int channels) {
+    return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
+}  // namespace
+
+std::unique_ptr<AudioDevice> CreateAudioDevice() {
+    return std::make_unique<OpenAlDevice>();
+}
+
+OpenAlDevice::~OpenAlDevice() {
+    Close();
+}
+
+float OpenAlDevice::Version() const {
+    ALCint major = 0;
+    ALCint minor = 0;
+    alcGetIntegerv(nullptr, ALC_MAJOR_VERSION, 1, &major);
+    alcGetIntegerv(nullptr, ALC_MINOR_VERSION, 1, &minor);
+    return static_cast<float>(major) + static_cast<float>(minor) / 10.0f;
+}
+
+bool OpenAlDevice::Open(int outputRate, int channelCount) {
+    Close();
+    device_ = alcOpenDevice(nullptr);
+    if (!device_) {
+        LOG_WARNING(u"No OpenAL output device could be opened");
+        return false;
+    }
+    const ALCint attributes[] = {ALC_FREQUENCY, outputRate, ALC_MONO_SOURCES, channelCount,
+                                 ALC_STEREO_SOURCES, channelCount, 0};
+    context_ = alcCreateContext(device_, attributes);
+    if (!context_) {
+        LOG_WARNING(u"OpenAL refused a context on device \"%s\"", alcGetString(device_, ALC_DEVICE_SPECIFIER));
+        alcCloseDevice(device_);
+        device_ = nullptr;
+        return false;
+    }
+    MakeCurrent();
+    // Sounds are not placed in space: every channel plays at the listener, unattenuated.
+    alDistanceModel(AL_NONE);
+    channels_.resize(static_cast<size_t>(std::max(channelCount, 0)));
+    for (Channel& channel : channels_) {
+        alGetError();
+        alGenSources(1, &channel.source);
+        if (alGetError() != AL_NO_ERROR) {
+            LOG_WARNING(u"OpenAL gave fewer than %d sources", channelCount);
+            channel.source = 0;
+            Close();
+            return false;
+        }
+        alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(channel.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+    return true;
+}
+
+void OpenAlDevice::Close() {
+    if (!context_) {
+        if (device_)
+            alcCloseDevice(device_);
+        device_ = nullptr;
+        return;
+    }
+    MakeCurrent();
+    for (Channel& channel : channels_) {
+        if (channel.source) {
+            alSourceStop(channel.source);
+            alSourcei(channel.source, AL_BUFFER, 0);
+            alDeleteSources(1, &channel.source);
+        }
+    }
+    channels_.clear();
+    for (auto& [id, stream] : streams_)
+        alDeleteBuffers(kStreamBuffers, stream.buffers);
+    streams_.clear();
+    for (auto& [id, sample] : samples_)
+        alDeleteBuffers(1, &sample.buffer);
+    samples_.clear();
+    if (alcGetCurrentContext() == context_)
+        alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+    context_ = nullptr;
+    device_ = nullptr;
+}
+
+// Several devices may exist at once (tests); OpenAL has one current context per process.
+void OpenAlDevice::MakeCurrent() const {
+    if (context_ && alcGetCurrentContext() != context_)
+        alcMakeContextCurrent(context_);
+}
+
+int OpenAlDevice::HandleOf(size_t index) const {
+    return static_cast<int>((channels_[index].generation << kIndexBits) | static_cast<uint32_t>(index));
+}
+
+OpenAlDevice::Channel* OpenAlDevice::Resolve(int channel) {
+    return const_cast<Channel*>(static_cast<const OpenAlDevice*>(this)->Resolve(channel));
+}
+
+const OpenAlDevice::Channel* OpenAlDevice::Resolve(int channel) const {
+    if (channel < 0 || !context_)
+        return nullptr;
+    const size_t index = static_cast<uint32_t>(channel) & ((1u << kIndexBits) - 1);
+    if (index >= channels_.size())
+        return nullptr;
+    const Channel& entry = channels_[index];
+    if (entry.kind == ChannelKind::Idle || HandleOf(index) != channel)
+        return nullptr;
+    MakeCurrent();
+    return &entry;
+}
+
+bool OpenAlDevice::IsBusy(Channel& channel) {
+    if (channel.kind == ChannelKind::Idle)
+        return false;
+    if (channel.paused)
+        return true;
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING || state == AL_PAUSED)
+        return true;
+    if (channel.kind == ChannelKind::Stream) {
+        // A stream that ran dry between two updates is still playing; one whose data is all
+        // played is done.
+        auto it = streams_.find(channel.stream);
+        return it != streams_.end() && !it->second.decoderEnded;
+    }
+    return false;
+}
+
+void OpenAlDevice::ResetChannel(Channel& channel) {
+    alSourceStop(channel.source);
+    if (channel.kind == ChannelKind::Stream) {
+        auto it = streams_.find(channel.stream);
+        if (it != streams_.end())
+            it->second.channelIndex = -1;
+    }
+    alSourcei(channel.source, AL_BUFFER, 0);
+    alSourcei(channel.source, AL_LOOPING, AL_FALSE);
+    alSourcef(channel.source, AL_PITCH, 1.0f);
+    channel.kind = ChannelKind::Idle;
+    channel.sample = 0;
+    channel.stream = 0;
+    channel.paused = false;
+    channel.volume = kMaxVolume;
+}
+
+int OpenAlDevice::ClaimChannel() {
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        Channel& channel = channels_[i];
+        if (IsBusy(channel))
+            continue;
+        ResetChannel(channel);
+        channel.generation = (channel.generation + 1) & kGenerationMask;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void OpenAlDevice::ApplyGain(const Channel& channel) {
+    float gain = static_cast<float>(channel.volume) / kMaxVolume;
+    if (channel.kind == ChannelKind::Sample)
+        gain *= static_cast<float>(masterVolume_) / kMaxVolume;
+    alSourcef(channel.source, AL_GAIN, gain);
+}
+
+void OpenAlDevice::Update() {
+    if (!context_)
+        return;
+    MakeCurrent();
+    for (auto& [id, stream] : streams_)
+        PumpStream(stream);
+}
+
+// ---- Samples ------------------------------------------------------------------------------------
+
+SoundSampleId OpenAlDevice::CreateSample(const PcmSound& sound) {
+    if (!context_ || sound.samples.empty() || (sound.channels != 1 && sound.channels != 2) || sound.rate <= 0)
+        return 0;
+    MakeCurrent();
+    alGetError();
+    Sample sample;
+    sample.rate = sound.rate;
+    alGenBuffers(1, &sample.buffer);
+    alBufferData(sample.buffer, FormatFor(sound.channels), sound.samples.data(),
+                 static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.rate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &sample.buffer);
+        LOG_WARNING(u"OpenAL refused a sound buffer of %d frames", static_cast<int>(sound.Frames()));
+        return 0;
+    }
+    const SoundSampleId id = nextId_++;
+    samples_[id] = sample;
+    return id;
+}
+
+void OpenAlDevice::FreeSample(SoundSampleId id) {
+    auto it = samples_.find(id);
+    if (it == samples_.end())
+        return;
+    MakeCurrent();
+    // OpenAL keeps a buffer that a source still holds: free the channels first.
+    for (Channel& channel : channels_) {
+        if (channel.kind == ChannelKind::Sample && channel.sample == id)
+            ResetChannel(channel);
+    }
+    alDeleteBuffers(1, &it->second.buffer);
+    samples_.erase(it);
+}
+
+int OpenAlDevice::PlaySample(SoundSampleId id, bool paused) {
+    auto it = samples_.find(id);
+    if (!context_ || it == samples_.end())
+        return kNoChannel;
+    MakeCurrent();
+    const int index = ClaimChannel();
+    if (index < 0)
+        return kNoChannel;
+    Channel& channel = channels_[index];
+    channel.kind = ChannelKind::Sample;
+    channel.sample = id;
+    channel.baseRate = it->second.rate;
+    channel.frequency = it->second.rate;
+    channel.paused = paused;
+    alSourcei(channel.source, AL_BUFFER, static_cast<ALint>(it->second.buffer));
+    ApplyGain(channel);
+    if (!paused)
+        alSourcePlay(channel.source);
+    return HandleOf(index);
+}
+
+// ---- Streams ------------------------------------------------------------------------------------
+
+SoundStreamId OpenAlDevice::OpenStream(std::unique_ptr<PcmStreamDecoder> decoder) {
+    if (!context_ || !decoder || (decoder->Channels() != 1 && decoder->Channels() != 2) || decoder->Rate() <= 0)
+        return 0;
+    MakeCurrent();
+    alGetError();
+    Stream stream;
+    alGenBuffers(kStreamBuffers, stream.buffers);
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    stream.decoder = std::move(decoder);
+    const SoundStreamId id = nextId_++;
+    streams_.emplace(id, std::move(stream));
+    return id;
+}
+
+void OpenAlDevice::CloseStream(SoundStreamId id) {
+    auto it = streams_.find(id);
+    if (it == streams_.end())
+        return;
+    MakeCurrent();
+    DetachStream(it->second);
+    alDeleteBuffers(kStreamBuffers, it->second.buffers);
+    streams_.erase(it);
+}
+
+void OpenAlDevice::DetachStream(Stream& stream) {
+    if (stream.channelIndex < 0)
+        return;
+    ResetChannel(channels_[stream.channelIndex]);
+    stream.channelIndex = -1;
+}
+
+bool OpenAlDevice::FillBuffer(Stream& stream, unsigned buffer) {
+    if (stream.decoderEnded)
+        return false;
+    const int channels = stream.decoder->Channels();
+    scratch_.resize(kStreamBlockFrames * channels);
+    size_t frames = 0;
+    bool rewoundEmpty = false;
+    while (frames < kStreamBlockFrames) {
+        const size_t got = stream.decoder->Read(scratch_.data() + frames * channels, kStreamBlockFrames - frames);
+        frames += got;
+        if (got > 0) {
+            rewoundEmpty = false;
+            continue;
+        }
+        // End of the data: go round again while loops are left. A stream that yields nothing
+        // right after a rewind would spin for ever, so it ends instead.
+        if (stream.loopsLeft == 0 || rewoundEmpty || !stream.decoder->Rewind()) {
+            stream.decoderEnded = true;
+            break;
+        }
+        if (stream.loopsLeft > 0)
+            --stream.loopsLeft;
+        rewoundEmpty = true;
+    }
+    if (frames == 0)
+        return false;
+    alBufferData(buffer, FormatFor(channels), scratch_.data(), static_cast<ALsizei>(frames * channels * sizeof(int16_t)),
+                 stream.decoder->Rate());
+    return true;
+}
+
+void OpenAlDevice::QueueInitialBuffers(Stream& stream, Channel& channel) {
+    for (unsigned buffer : stream.buffers) {
+        if (!FillBuffer(stream, buffer))
+            break;
+        alSourceQueueBuffers(channel.source, 1, &buffer);
+    }
+}
+
+void OpenAlDevice::PumpStream(Stream& stream) {
+    if (stream.channelIndex < 0)
+        return;
+    Channel& channel = channels_[stream.channelIndex];
+    ALint processed = 0;
+    alGetSourcei(channel.source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        unsigned buffer = 0;
+        alSourceUnqueueBuffers(channel.source, 1, &buffer);
+        if (FillBuffer(stream, buffer))
+            alSourceQueueBuffers(channel.source, 1, &buffer);
+    }
+    ALint queued = 0;
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED && !channel.paused) {
+        if (queued > 0)
+            alSourcePlay(channel.source);  // ran dry between two updates: carry on
+        else if (stream.decoderEnded)
+            DetachStream(stream);  // played to its end
+    }
+}
+
+int OpenAlDevice::PlayStream(SoundStreamId id, bool paused) {
+    auto it = streams_.find(id);
+    if (!context_ || it == streams_.end())
+        return kNoChannel;
+    MakeCurrent();
+    Stream& stream = it->second;
+    // One decoder cannot feed two channels: a stream played again leaves its old channel.
+    DetachStream(stream);
+    if (stream.decoderEnded) {
+        // Played to its end before: start from the beginning.
+        stream.decoder->Rewind();
+        stream.decoderEnded = false;
+        stream.loopsLeft = stream.loopCount;
+    }
+    const int index = ClaimChannel();
+    if (index < 0)
+        return kNoChannel;
+    Channel& channel = channels_[index];
+    channel.kind = ChannelKind::Stream;
+    channel.stream = id;
+    channel.baseRate = stream.decoder->Rate();
+    channel.frequency = channel.baseRate;
+    channel.paused = paused;
+    stream.channelIndex = index;
+    ApplyGain(channel);
+    QueueInitialBuffers(stream, channel);
+    if (!paused)
+        alSourcePlay(channel.source);
+    return HandleOf(index);
+}
+
+void OpenAlDevice::StopStream(SoundStreamId id) {
+    auto it = streams_.find(id);
+    if (it == streams_.end())
+        return;
+    MakeCurrent();
+    DetachStream(it->second);
+}
+
+void OpenAlDevice::RewindStream(SoundStreamId id) {
+    auto it = streams_.find(id);
+    if (it == streams_.end())
+        return;
+    MakeCurrent();
+    Stream& stream = it->second;
+    stream.decoder->Rewind();
+    stream.decoderEnded = false;
+    stream.loopsLeft = stream.loopCount;
+    if (stream.channelIndex >= 0) {
+        // Playing: drop what is queued and carry on from the start.
+        Channel& channel = channels_[stream.channelIndex];
+        ALint state = AL_STOPPED;
+        alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+        alSourceStop(channel.source);
+        alSourcei(channel.source, AL_BUFFER, 0);
+        QueueInitialBuffers(stream, channel);
+        if (state == AL_PLAYING)
+            alSourcePlay(channel.source);
+    }
+}
+
+void OpenAlDevice::SetStreamLoopCount(SoundStreamId id, int count) {
+    auto it = streams_.find(id);
+    if (it == streams_.end())
+        return;
+    it->second.loopCount = count < 0 ? -1 : count;
+    it->second.loopsLeft = it->second.loopCount;
+}
+
+// ---- Channels -----------------------------------------------------------------------------------
+
+void OpenAlDevice::SetPaused(int handle, bool paused) {
+    Channel* channel = Resolve(handle);
+    if (!channel || channel->paused == paused)
+        return;
+    channel->paused = paused;
+    if (paused) {
+        alSourcePause(channel->source);
+        return;
+    }
+    ALint queued = 0;
+    alGetSourcei(channel->source, AL_BUFFERS_QUEUED, &queued);
+    if (queued > 0)
+        alSourcePlay(channel->source);
+}
+
+void OpenAlDevice::SetLooping(int handle, bool looping) {
+    // Streams loop through their loop count; AL_LOOPING on a queue would replay stale buffers.
+    if (Channel* channel = Resolve(handle); channel && channel->kind == ChannelKind::Sample)
+        alSourcei(channel->source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+}
+
+void OpenAlDevice::SetVolume(int handle, int volume) {
+    Channel* channel = Resolve(handle);
+    if (!channel)
+        return;
+    channel->volume = std::clamp(volume, 0, kMaxVolume);
+    ApplyGain(*channel);
+}
+
+int OpenAlDevice::GetVolume(int handle) const {
+    const Channel* channel = Resolve(handle);
+    return channel ? channel->volume : 0;
+}
+
+void OpenAlDevice::StopChannel(int handle) {
+    Channel* channel = Resolve(handle);
+    if (!channel)
+        return;
+    if (channel->kind == ChannelKind::Stream) {
+        auto it = streams_.find(channel->stream);
+        if (it != streams_.end()) {
+            DetachStream(it->second);
+            return;
+        }
+    }
+    ResetChannel(*channel);
+}
+
+bool OpenAlDevice::IsPlaying(int handle) const {
+    const Channel* channel = Resolve(handle);
+    return channel && const_cast<OpenAlDevice*>(this)->IsBusy(const_cast<Channel&>(*channel));
+}
+
+int OpenAlDevice::GetFrequency(int handle) const {
+    const Channel* channel = Resolve(handle);
+    return channel ? channel->frequency : 0;
+}
+
+void OpenAlDevice::SetFrequency(int handle, int hertz) {
+    Channel* channel = Resolve(handle);
+    if (!channel || channel->baseRate <= 0)
+        return;
+    // OpenAL plays at pitch = wanted rate / the sound's own rate; keep it within what it mixes.
+    channel->frequency = std::clamp(hertz, 1, channel->baseRate * 16);
+    alSourcef(channel->source, AL_PITCH, static_cast<float>(channel->frequency) / channel->baseRate);
+}
+
+void OpenAlDevice::SetEffectsMasterVolume(int volume) {
+    masterVolume_ = std::clamp(volume, 0, kMaxVolume);
+    if (!context_)
+        return;
+    MakeCurrent();
+    for (const Channel& channel : channels_) {
+        if (channel.kind == ChannelKind::Sample)
+            ApplyGain(channel);
+    }
+}

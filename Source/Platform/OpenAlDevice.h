@@ -1,0 +1,106 @@
+#pragma once
+// The sound device on OpenAL Soft: one source per channel, samples as single buffers, streams
+// through a small queue of buffers that Update keeps filled.
+#include "Platform/AudioDevice.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+class OpenAlDevice final : public AudioDevice {
+public:
+    // Buffers queued per playing stream and the frames in each: about 0.75 s ahead at 44.1 kHz,
+    // so a frame that takes long (loading a screen) does not starve the music.
+    static constexpr int kStreamBuffers = 4;
+    static constexpr size_t kStreamBlockFrames = 8192;
+
+    OpenAlDevice() = default;
+    ~OpenAlDevice() override;
+    OpenAlDevice(const OpenAlDevice&) = delete;
+    OpenAlDevice& operator=(const OpenAlDevice&) = delete;
+
+    float Version() const override;
+    float RequiredVersion() const override { return 1.1f; }
+
+    bool Open(int outputRate, int channelCount) override;
+    void Close() override;
+    bool IsOpen() const override { return context_ != nullptr; }
+    int ChannelCount() const override { return static_cast<int>(channels_.size()); }
+    void Update() override;
+
+    SoundSampleId CreateSample(const PcmSound& sound) override;
+    void FreeSample(SoundSampleId sample) override;
+    int PlaySample(SoundSampleId sample, bool paused) override;
+
+    SoundStreamId OpenStream(std::unique_ptr<PcmStreamDecoder> decoder) override;
+    void CloseStream(SoundStreamId stream) override;
+    int PlayStream(SoundStreamId stream, bool paused) override;
+    void StopStream(SoundStreamId stream) override;
+    void RewindStream(SoundStreamId stream) override;
+    void SetStreamLoopCount(SoundStreamId stream, int count) override;
+
+    void SetPaused(int channel, bool paused) override;
+    void SetLooping(int channel, bool looping) override;
+    void SetVolume(int channel, int volume) override;
+    int GetVolume(int channel) const override;
+    void StopChannel(int channel) override;
+    bool IsPlaying(int channel) const override;
+    int GetFrequency(int channel) const override;
+    void SetFrequency(int channel, int hertz) override;
+
+    void SetEffectsMasterVolume(int volume) override;
+    int EffectsMasterVolume() const override { return masterVolume_; }
+
+private:
+    enum class ChannelKind { Idle, Sample, Stream };
+    struct Channel {
+        unsigned source = 0;
+        uint32_t generation = 0;
+        ChannelKind kind = ChannelKind::Idle;
+        SoundSampleId sample = 0;
+        SoundStreamId stream = 0;
+        int volume = kMaxVolume;
+        int baseRate = 0;
+        int frequency = 0;
+        bool paused = false;
+    };
+    struct Sample {
+        unsigned buffer = 0;
+        int rate = 0;
+    };
+    struct Stream {
+        std::unique_ptr<PcmStreamDecoder> decoder;
+        unsigned buffers[kStreamBuffers] = {};
+        int channelIndex = -1;  // the channel it plays on, -1 when not playing
+        int loopCount = 0;
+        int loopsLeft = 0;
+        bool decoderEnded = false;
+    };
+
+    void MakeCurrent() const;
+    Channel* Resolve(int channel);
+    const Channel* Resolve(int channel) const;
+    int HandleOf(size_t index) const;
+    bool IsBusy(Channel& channel);
+    // A free channel, already cleared of its last sound, or -1.
+    int ClaimChannel();
+    void ResetChannel(Channel& channel);
+    void ApplyGain(const Channel& channel);
+    void DetachStream(Stream& stream);
+    // Decodes the next block into the buffer; false when the stream has nothing more to give.
+    bool FillBuffer(Stream& stream, unsigned buffer);
+    void QueueInitialBuffers(Stream& stream, Channel& channel);
+    void PumpStream(Stream& stream);
+
+    ALCdevice_struct* device_ = nullptr;
+    ALCcontext_struct* context_ = nullptr;
+    std::vector<Channel> channels_;
+    std::map<SoundSampleId, Sample> samples_;
+    std::map<SoundStreamId, Stream> streams_;
+    std::vector<int16_t> scratch_;
+    uint32_t nextId_ = 1;
+    int masterVolume_ = kMaxVolume;
+};
