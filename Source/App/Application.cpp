@@ -1,0 +1,308 @@
+#include "App/Application.h"
+
+#include "App/Logger.h"
+#include "Audio/AudioMgr.h"
+#include "GUI/AppHooks.h"
+#include "GUI/GUILayout.h"
+#include "GUI/GUIMgr.h"
+#include "Graphics/GraphicsMgr.h"
+#include "Resources/ResourceFactories.h"
+#include "Resources/ResourceMgr.h"
+#include "Rules/GameDefines.h"
+#include "Rules/GameMgr.h"
+#include "shared/CommandLine.h"
+#include "shared/ProgramDirectory.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/Application";
+
+constexpr char16_t kWindowTitle[] = u"Kelvado";
+constexpr char16_t kGuiDataFile[] = u"gui.rdb";
+
+void ShowStartupFailure(const char16_t* text) { PlatformWindow::ShowMessageBox(text, false); }
+
+void QuitFromExitScreen() { Application::Get().RequestQuit(); }
+
+bool KeyIsDown(uint32_t key) {
+    return key == VirtualKey::kControl ? PlatformWindow::IsControlDown() : false;
+}
+} // namespace
+
+Application& Application::Get() {
+    static Application application;
+    return application;
+}
+
+float Application::ElapsedSeconds(uint64_t previous, uint64_t now, float secondsPerTick) {
+    float elapsed = static_cast<float>(now - previous) * secondsPerTick;
+    return elapsed > kMaxFrameSeconds ? kMaxFrameSeconds : elapsed;
+}
+
+std::u16string Application::DecodeCaption(const char16_t* stored) {
+    if (!stored || stored[0] == 0)
+        return {};
+    const unsigned count = stored[0];
+    if (count > 64)
+        return {};
+    std::u16string caption;
+    for (unsigned i = 1; i <= count; ++i) {
+        if (stored[i] == 0)
+            return {}; // fewer units than the count promises
+        caption.push_back(static_cast<char16_t>(stored[i] / 3));
+    }
+    return caption;
+}
+
+bool Application::Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption) {
+    quit_ = minimised_ = toggleRequested_ = false;
+    GraphicsMgr::Get();
+    RegisterResourceFactories(&AudioMgr::CreateSampleResource, &AudioMgr::CreateMusicResource);
+
+    if (!PlatformWindow::InitVideo()) {
+        Logger::Get().WriteLine(u"Failed to register window class.");
+        ShowStartupFailure(u"Could not register window class.");
+        return false;
+    }
+
+    instance_ = instance;
+    const bool fullScreen = !(commandLine && commandLine->HasOption(u"windowed"));
+    if (!window_.Create(kWindowTitle, fullScreen)) {
+        LOG_CRITICAL(u"Failed to create window");
+        ShowStartupFailure(u"Kelvado could not create a window for the game. Try restarting your computer and "
+                           u"playing again.");
+        PlatformWindow::QuitVideo();
+        return false;
+    }
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    LOG_NOTE(u"Window class registered and window created, now initializing graphics...");
+    if (!GraphicsMgr::Get().Init(&window_, fullScreen)) {
+        LOG_CRITICAL(u"Failed to intialize graphics manager.");
+        ShowStartupFailure(
+            u"The graphics could not be initialized properly. Kelvado requires at least DirectX 5 and a monitor "
+            u"that can display at least 1024x768 resolution. If you meet these requirements then make sure no "
+            u"other games are running and/or restart your computer and then try running Kelvado again.");
+        GraphicsMgr::Get().Terminate();
+        window_.Destroy();
+        PlatformWindow::QuitVideo();
+        return false;
+    }
+
+    Logger::Get().WriteLine(u"Initializing the resource manager");
+    ResourceMgr::Get().Init();
+
+    LOG_NOTE(u"Initializing audio...");
+    if (!AudioMgr::Get().Init())
+        LOG_ERROR(u"Failed to initialize audio...");
+
+    LOG_NOTE(u"Initializing GUI...");
+    if (!GUIMgr::Get().Init(&window_)) {
+        LOG_CRITICAL(u"Failed to intialize GUI manager.");
+        ShowStartupFailure(u"Kelvado failed to initialize the user interface system. Make sure no other copies of "
+                           u"Kelvado are running and/or reboot your system then try again.");
+        FailureTail();
+        return false;
+    }
+    GUIMgr::Get().SetKeyStateSource(&KeyIsDown);
+    SetQuitRequestHandler(&QuitFromExitScreen);
+
+    LOG_NOTE(u"Loading base resource objects...");
+    if (!LoadBaseResources()) {
+        LOG_ERROR(u"Failed to load required resources");
+        ShowStartupFailure(u"Kelvado failed to load/find all of the resources required to play. Try restarting "
+                           u"your computer to ensure no other files are using the required resources. If this "
+                           u"doesn't help please download Kelvado again.");
+        ReleaseBaseResources();
+        FailureTail();
+        return false;
+    }
+
+    window_.Show();
+
+    LOG_NOTE(u"Loading GUI data...");
+    if (!GUIMgr::Get().LoadLayoutFile(ProgramFilePath(kGuiDataFile)))
+        LOG_ERROR(u"Failed to load GUI data");
+
+    if (GUILayout* title = GUIMgr::Get().GetLayout(kTitleLayout)) {
+        if (scrambledCaption)
+            title->SetCustomText(DecodeCaption(scrambledCaption));
+        title->SetVersion(kVersion);
+    }
+    GUIMgr::Get().SwitchToLayout(kTitleLayout);
+
+    {
+        MusicHandle menuMusic = ResourceMgr::Get().GetMusic(kMenuMusic);
+        AudioMgr::Get().PlayMusic(menuMusic);
+    }
+
+    LogInFromCommandLine(commandLine);
+    return true;
+}
+
+void Application::LogInFromCommandLine(CommandLine* commandLine) {
+    if (!commandLine)
+        return;
+    for (const CommandLineOption* option = commandLine->FirstOption(); option; option = commandLine->NextOption()) {
+        if (option->name != u"login" || option->values.empty())
+            continue;
+        const std::u16string& name = option->values.front();
+        if (!GameMgr::Get().LogIn(name))
+            LOG_WARNING(u"Auto-log in specified, but the name was invalid");
+        else
+            LOG_NOTE(u"Auto-logging in %s", name);
+    }
+}
+
+void Application::FailureTail() {
+    GUIMgr::Get().Terminate();
+    AudioMgr::Get().Terminate();
+    ResourceMgr::Get().Terminate();
+    GraphicsMgr::Get().Terminate();
+    window_.Destroy();
+    PlatformWindow::QuitVideo();
+}
+
+void Application::PumpOneEvent() {
+    if (!PlatformWindow::HasPendingEvent())
+        return;
+    for (const WindowMessage& message : PlatformWindow::TakeEvent())
+        WindowProc(message);
+}
+
+void Application::MainLoop() {
+    const float secondsPerTick = 1.0f / static_cast<float>(PlatformWindow::PerformanceFrequency());
+    uint64_t previous = PlatformWindow::PerformanceCounter();
+    while (!quit_) {
+        PumpOneEvent();
+        uint64_t now = PlatformWindow::PerformanceCounter();
+        float elapsed = ElapsedSeconds(previous, now, secondsPerTick);
+        previous = now;
+        RunFrame(elapsed);
+        PlatformWindow::Sleep(kFrameSleepMilliseconds);
+    }
+}
+
+void Application::RunFrame(float elapsedSeconds) {
+    if (toggleRequested_) {
+        ToggleDisplayMode();
+        RebuildScreenBackground();
+        toggleRequested_ = false;
+    }
+    GUIMgr::Get().Update(elapsedSeconds);
+    AudioMgr::Get().Update(elapsedSeconds);
+    if (GameMgr::Get().IsRunning())
+        GameMgr::Get().Update(elapsedSeconds);
+    Redisplay();
+}
+
+void Application::WindowProc(const WindowMessage& message) {
+    GUIMgr& gui = GUIMgr::Get();
+    switch (message.kind) {
+    case WindowMessage::Kind::Size:
+        minimised_ = message.minimised;
+        break;
+    case WindowMessage::Kind::Close: {
+        GUILayout* active = gui.GetCurrentLayout();
+        if (!active) {
+            // Without any screen (no layout data) nothing could ever reach the exit screen: the
+            // close button must still end the game.
+            quit_ = true;
+        } else if (active->GetId() != kExitLayout) {
+            if (!gui.SwitchToLayout(kExitLayout))
+                quit_ = true;
+        }
+        break;
+    }
+    case WindowMessage::Kind::KeyDown:
+        for (int i = 0; i < (message.repeat & 0xFF); ++i)
+            gui.PostKeyDown(static_cast<uint32_t>(message.key));
+        break;
+    case WindowMessage::Kind::KeyUp:
+        for (int i = 0; i < (message.repeat & 0xFF); ++i)
+            gui.PostKeyUp(static_cast<uint32_t>(message.key));
+        break;
+    case WindowMessage::Kind::Char:
+        gui.PostKeyChar(message.unit);
+        break;
+    case WindowMessage::Kind::SysKeyDown:
+        if (message.key == VirtualKey::kReturn)
+            toggleRequested_ = true;
+        break;
+    case WindowMessage::Kind::MouseMove:
+        gui.SetMousePos(message.x, message.y);
+        break;
+    case WindowMessage::Kind::MouseDown:
+        gui.PostMouseDown(static_cast<uint32_t>(message.button));
+        break;
+    case WindowMessage::Kind::MouseUp:
+        gui.PostMouseUp(static_cast<uint32_t>(message.button));
+        break;
+    case WindowMessage::Kind::DisplayLost:
+        GraphicsMgr::Get().NoteDisplayLost();
+        break;
+    }
+}
+
+void Application::RebuildScreenBackground() {
+    if (GUILayout* active = GUIMgr::Get().GetCurrentLayout())
+        active->RebuildBackground();
+}
+
+void Application::Redisplay() {
+    if (minimised_)
+        return;
+    GUIMgr::Get().Draw();
+    GraphicsMgr& graphics = GraphicsMgr::Get();
+    if (graphics.Present(false))
+        return;
+    if (graphics.SurfacesLost()) {
+        ResourceMgr::Get().ReloadAllImages(false);
+        graphics.ClearSurfacesLost();
+        RebuildScreenBackground();
+        LOG_NOTE(u"Image data reloaded.");
+    }
+    if (graphics.Present(false))
+        return;
+    LOG_NOTE(u"Failed to redisplay, restarting graphics.");
+    const bool fullScreen = graphics.IsFullScreen();
+    graphics.Terminate();
+    graphics.Init(&window_, fullScreen);
+    ResourceMgr::Get().ReloadAllImages(true);
+    RebuildScreenBackground();
+}
+
+void Application::ToggleDisplayMode() {
+    GraphicsMgr& graphics = GraphicsMgr::Get();
+    // The window knows the mode even when a failed toggle left graphics without a display.
+    const bool wasFullScreen = window_.IsFullScreen();
+    graphics.ReleaseImageSurfaces(ResourceMgr::Get().ListImages());
+    graphics.Terminate();
+    if (wasFullScreen)
+        LOG_NOTE(u"Toggling from full screen to windowed mode");
+    else
+        LOG_NOTE(u"Toggling from windowed to full screen");
+    window_.SetFullScreen(!wasFullScreen);
+    window_.Show();
+    if (!graphics.Init(&window_, !wasFullScreen))
+        LOG_ERROR(u"Failed to reinitialize the graphics manager after toggling between windowed and full screen mode");
+    ResourceMgr::Get().ReloadAllImages(true);
+}
+
+void Application::Shutdown() {
+    AudioMgr::Get().ClearFades();
+    AudioMgr::Get().ClearMusic();
+    GameMgr::Get().SetProfile(nullptr);
+    GameMgr::Get().Cleanup();
+    ReleaseBaseResources();
+    GUIMgr::Get().Terminate();
+    ResourceMgr::Get().Terminate();
+    AudioMgr::Get().Terminate();
+    GraphicsMgr::Get().Terminate();
+    Logger::Get().Close();
+    window_.Destroy();
+    PlatformWindow::QuitVideo();
+}

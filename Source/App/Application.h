@@ -1,0 +1,62 @@
+#pragma once
+// The application: owns the game's window, brings every manager up, runs the main loop and
+// takes everything down again. One instance per process, reached through Get().
+#include "Platform/PlatformWindow.h"
+
+#include <string>
+
+class CommandLine;
+class GUILayout;
+
+class Application {
+public:
+    static constexpr int kTitleLayout = 0;
+    static constexpr int kExitLayout = 15;
+    static constexpr int kMenuMusic = 127;
+    static constexpr int kVersion = 11; // shown as 1.1
+    static constexpr float kMaxFrameSeconds = 1.0f;
+    static constexpr uint32_t kFrameSleepMilliseconds = 10;
+
+    static Application& Get();
+
+    // Start-up in the designed order; false when the game cannot run (the player was told why).
+    bool Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption);
+    void MainLoop();
+    void Shutdown();
+
+    // One pass of the main loop, with the elapsed time already measured (tests drive this).
+    void RunFrame(float elapsedSeconds);
+    // The window procedure: turns a window message into input, a toggle request or a close.
+    void WindowProc(const WindowMessage& message);
+    // Handles at most one waiting window event.
+    void PumpOneEvent();
+
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+    bool IsMinimised() const { return minimised_; }
+    bool ToggleRequested() const { return toggleRequested_; }
+    void HideWindow() { window_.Hide(); }
+    PlatformWindow& Window() { return window_; }
+
+    // Full screen <-> windowed, keeping every loaded image.
+    void ToggleDisplayMode();
+    // Draws and presents; repairs lost surfaces, and restarts graphics when that fails too.
+    void Redisplay();
+
+    // Seconds between two counter readings, clamped to one second.
+    static float ElapsedSeconds(uint64_t previous, uint64_t now, float secondsPerTick);
+    // The caption as the launcher stores it: a count unit, then each unit times three.
+    static std::u16string DecodeCaption(const char16_t* stored);
+
+private:
+    Application() = default;
+    void FailureTail();
+    void LogInFromCommandLine(CommandLine* commandLine);
+    static void RebuildScreenBackground();
+
+    PlatformWindow window_;
+    void* instance_ = nullptr;
+    bool quit_ = false;
+    bool minimised_ = false;
+    bool toggleRequested_ = false;
+};
