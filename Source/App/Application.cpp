@@ -257,8 +257,13 @@ void Application::Redisplay() {
         return;
     GUIMgr::Get().Draw();
     GraphicsMgr& graphics = GraphicsMgr::Get();
-    if (graphics.Present(false))
+    if (graphics.Present(false)) {
+        if (!firstFramePresented_) {
+            firstFramePresented_ = true;
+            LOG_NOTE(u"First frame presented");
+        }
         return;
+    }
     if (graphics.SurfacesLost()) {
         ResourceMgr::Get().ReloadAllImages(false);
         graphics.ClearSurfacesLost();

@@ -59,4 +59,5 @@ private:
     bool quit_ = false;
     bool minimised_ = false;
     bool toggleRequested_ = false;
+    bool firstFramePresented_ = false;
 };

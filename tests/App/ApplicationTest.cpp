@@ -1,0 +1,199 @@
+#include "App/Application.h"
+
+#include "GUI/GUILayout.h"
+#include "GUI/GUIMessage.h"
+#include "GUI/GUIMgr.h"
+#include "Rules/GameDefines.h"
+#include "shared/CommandLine.h"
+#include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A screen that only remembers what reached it.
+class RecordingLayout : public GUILayout {
+public:
+    explicit RecordingLayout(uint32_t id, std::vector<std::pair<uint32_t, uint32_t>>* seen)
+        : GUILayout(id), seen_(seen) {}
+    bool HandleMessage(const GUIMessage* message) override {
+        uint32_t value = 0;
+        switch (message->GetType()) {
+        case kMsgKeyDown:
+        case kMsgKeyUp:
+            value = static_cast<const GUIMessageKeyDown*>(message)->key;
+            break;
+        case kMsgKeyChar:
+            value = static_cast<const GUIMessageKeyChar*>(message)->character;
+            break;
+        default:
+            value = static_cast<const GUIMessageMouseDown*>(message)->button;
+            break;
+        }
+        seen_->push_back({message->GetType(), value});
+        return true;
+    }
+
+private:
+    std::vector<std::pair<uint32_t, uint32_t>>* seen_;
+};
+
+TEST(Application, ElapsedTimeIsClampedToOneSecond) {
+    struct Case {
+        uint64_t previous, now;
+        float secondsPerTick, expected;
+    };
+    const Case cases[] = {
+        {1000, 1010, 0.001f, 0.01f},
+        {0, 999, 0.001f, 0.999f},
+        {0, 1000, 0.001f, 1.0f},
+        {0, 3600000, 0.001f, 1.0f}, // a long stall advances the game by exactly one second
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(Application::ElapsedSeconds(c.previous, c.now, c.secondsPerTick), c.expected);
+}
+
+TEST(Application, CaptionDecoding) {
+    const char16_t ok[] = {2, u'O' * 3, u'K' * 3, 0};
+    const char16_t longer[] = {1, u'A' * 3, u'B' * 3, 0};
+    const char16_t shortOfUnits[] = {3, u'A' * 3, 0};
+    std::u16string tooMany(66, u'x' * 3);
+    tooMany[0] = 65;
+    EXPECT_EQ(Application::DecodeCaption(nullptr), u"");
+    EXPECT_EQ(Application::DecodeCaption(u""), u"");
+    EXPECT_EQ(Application::DecodeCaption(ok), u"OK");
+    EXPECT_EQ(Application::DecodeCaption(longer), u"A");
+    EXPECT_EQ(Application::DecodeCaption(shortOfUnits), u"");
+    EXPECT_EQ(Application::DecodeCaption(tooMany.c_str()), u"");
+}
+
+class WindowProcTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GUIMgr::Get().Init(nullptr);
+        GUIMgr::Get().RegisterLayout(std::make_unique<RecordingLayout>(3, &seen));
+        GUIMgr::Get().RegisterLayout(std::make_unique<RecordingLayout>(Application::kExitLayout, &seen));
+    }
+    void TearDown() override {
+        GUIMgr::Get().Terminate();
+        GUIMgr::Get().ClearLayouts();
+    }
+    static WindowMessage Msg(WindowMessage::Kind kind, int key = 0, int repeat = 1) {
+        WindowMessage m;
+        m.kind = kind;
+        m.key = key;
+        m.repeat = repeat;
+        return m;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> seen;
+};
+
+TEST_F(WindowProcTest, KeysCharactersAndClicksBecomeQueuedInput) {
+    Application& app = Application::Get();
+    GUIMgr::Get().SwitchToLayout(3);
+    GUIMgr::Get().Update(0.01f);
+    app.WindowProc(Msg(WindowMessage::Kind::KeyDown, 'A', 3));
+    app.WindowProc(Msg(WindowMessage::Kind::KeyUp, 'A'));
+    WindowMessage ch = Msg(WindowMessage::Kind::Char);
+    ch.unit = u'\u00E9';
+    app.WindowProc(ch);
+    WindowMessage move = Msg(WindowMessage::Kind::MouseMove);
+    move.x = 400;
+    move.y = 300;
+    app.WindowProc(move);
+    WindowMessage click = Msg(WindowMessage::Kind::MouseDown);
+    click.button = 1;
+    app.WindowProc(click);
+    EXPECT_TRUE(seen.empty()) << "input waits for the next frame";
+    GUIMgr::Get().Update(0.01f);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {kMsgKeyDown, 'A'}, {kMsgKeyDown, 'A'}, {kMsgKeyDown, 'A'}, {kMsgKeyUp, 'A'},
+        {kMsgKeyChar, 0xE9}, {kMsgMouseDown, 1}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(GUIMgr::Get().GetMousePos(), (Point{400, 300}));
+}
+
+TEST_F(WindowProcTest, CloseAsksForTheExitScreenOnce) {
+    Application& app = Application::Get();
+    GUIMgr::Get().SwitchToLayout(3);
+    GUIMgr::Get().Update(0.01f);
+    app.WindowProc(Msg(WindowMessage::Kind::Close));
+    EXPECT_FALSE(app.QuitRequested());
+    GUIMgr::Get().Update(0.01f);
+    ASSERT_NE(GUIMgr::Get().GetCurrentLayout(), nullptr);
+    EXPECT_EQ(GUIMgr::Get().GetCurrentLayout()->GetId(), uint32_t(Application::kExitLayout));
+    // Closing again while the exit screen shows changes nothing.
+    app.WindowProc(Msg(WindowMessage::Kind::Close));
+    EXPECT_EQ(GUIMgr::Get().GetPendingLayout(), nullptr);
+    EXPECT_FALSE(app.QuitRequested());
+}
+
+TEST_F(WindowProcTest, CloseWithoutAnyScreenQuits) {
+    Application& app = Application::Get();
+    GUIMgr::Get().Terminate();
+    GUIMgr::Get().ClearLayouts();
+    GUIMgr::Get().Init(nullptr);
+    app.WindowProc(Msg(WindowMessage::Kind::Close));
+    EXPECT_TRUE(app.QuitRequested());
+}
+
+TEST_F(WindowProcTest, MinimiseAndAltEnterSetTheirFlags) {
+    Application& app = Application::Get();
+    WindowMessage size = Msg(WindowMessage::Kind::Size);
+    size.minimised = true;
+    app.WindowProc(size);
+    EXPECT_TRUE(app.IsMinimised());
+    app.WindowProc(Msg(WindowMessage::Kind::SysKeyDown, 'X'));
+    EXPECT_FALSE(app.ToggleRequested());
+    app.WindowProc(Msg(WindowMessage::Kind::SysKeyDown, VirtualKey::kReturn));
+    app.WindowProc(Msg(WindowMessage::Kind::SysKeyDown, VirtualKey::kReturn));
+    EXPECT_TRUE(app.ToggleRequested());
+    size.minimised = false;
+    app.WindowProc(size);
+    EXPECT_FALSE(app.IsMinimised());
+}
+
+// The whole start-up and shutdown on the real window, under SDL's dummy video driver, with the
+// data files the build made.
+TEST(ApplicationRun, StartsShowsTheTitleAndShutsDown) {
+    SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
+    CommandLine commandLine;
+    commandLine.Parse("/windowed /noupdate");
+    Application& app = Application::Get();
+    ASSERT_TRUE(app.Startup(nullptr, &commandLine, nullptr));
+    EXPECT_FALSE(app.Window().IsFullScreen());
+    for (int i = 0; i < 5; ++i)
+        app.RunFrame(0.01f);
+    ASSERT_NE(GUIMgr::Get().GetCurrentLayout(), nullptr);
+    EXPECT_EQ(GUIMgr::Get().GetCurrentLayout()->GetId(), uint32_t(Application::kTitleLayout));
+    // Alt+Enter: full screen and back keeps the game running.
+    WindowMessage altEnter;
+    altEnter.kind = WindowMessage::Kind::SysKeyDown;
+    altEnter.key = VirtualKey::kReturn;
+    app.WindowProc(altEnter);
+    app.RunFrame(0.01f);
+    EXPECT_TRUE(app.Window().IsFullScreen());
+    app.WindowProc(altEnter);
+    app.RunFrame(0.01f);
+    EXPECT_FALSE(app.Window().IsFullScreen());
+    app.Shutdown();
+    SetProgramDirectoryForTesting(u"");
+}
+
+TEST(ApplicationRun, MissingDataStopsStartUpCleanly) {
+    auto empty = std::filesystem::path(testing::TempDir()) / "kelvado-empty-program-dir";
+    std::filesystem::create_directories(empty);
+    SetProgramDirectoryForTesting(FromUtf8(empty.string()));
+    Application& app = Application::Get();
+    EXPECT_FALSE(app.Startup(nullptr, nullptr, nullptr));
+    SetProgramDirectoryForTesting(u"");
+}
+
+} // namespace
