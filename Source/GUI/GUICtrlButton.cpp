@@ -1,0 +1,107 @@
+#include "GUI/GUICtrlButton.h"
+
+#include "GUI/GUIGraphics.h"
+#include "GUI/GUIMessage.h"
+
+namespace {
+// The caption moves this far right and down while the button is shown pressed.
+constexpr int32_t kPressedCaptionShift = 3;
+} // namespace
+
+Rect GUICtrlButton::GetRect() const {
+    GUISize size = GetGUIGraphics().SpriteSize(shownPressed ? pressedSprite : normalSprite);
+    return {x, y, size.width, size.height};
+}
+
+void GUICtrlButton::Click() {
+    if (clickAction)
+        clickAction(this);
+}
+
+bool GUICtrlButton::OnMouseDown(uint32_t button, int32_t, int32_t) {
+    if (button != kMouseLeft)
+        return true;
+    pressed = true;
+    shownPressed = true;
+    if (autoRepeat) {
+        // A negative start makes the first repeat wait two intervals.
+        repeatTimer = -kRepeatInterval;
+        Click();
+    }
+    return true;
+}
+
+bool GUICtrlButton::OnMouseUp(uint32_t button, int32_t, int32_t) {
+    if (button != kMouseLeft)
+        return true;
+    if (pressed && !autoRepeat)
+        Click();
+    pressed = false;
+    shownPressed = false;
+    return true;
+}
+
+bool GUICtrlButton::OnMouseUpElsewhere(uint32_t, int32_t, int32_t) {
+    pressed = false;
+    return true;
+}
+
+bool GUICtrlButton::OnMouseEnter() {
+    hover = true;
+    if (pressed)
+        shownPressed = true;
+    return true;
+}
+
+bool GUICtrlButton::OnMouseLeave() {
+    hover = false;
+    shownPressed = false;
+    return true;
+}
+
+void GUICtrlButton::Update(float elapsedSeconds) {
+    if (!(autoRepeat && shownPressed && pressed))
+        return;
+    repeatTimer += elapsedSeconds;
+    if (repeatTimer > kRepeatInterval) {
+        repeatTimer = 0;
+        Click();
+    }
+}
+
+void GUICtrlButton::Draw() {
+    GUIGraphics& gfx = GetGUIGraphics();
+    uint32_t sprite = normalSprite;
+    if (shownPressed && pressedSprite)
+        sprite = pressedSprite;
+    else if (hover && hoverSprite)
+        sprite = hoverSprite;
+    gfx.DrawSprite({x, y}, sprite);
+
+    if (!font)
+        return;
+    Rect area = GetHitRect();
+    int32_t textX = area.x + (area.width - gfx.MeasureWidth(font, caption)) / 2;
+    int32_t textY = area.y + (area.height - gfx.FontHeight(font)) / 2;
+    if (shownPressed) {
+        textX += kPressedCaptionShift;
+        textY += kPressedCaptionShift;
+    }
+    gfx.DrawText(font, caption, {textX, textY});
+}
+
+ControlData GUICtrlButton::SaveData() const {
+    return ButtonData{normalSprite, hoverSprite, pressedSprite, font, caption};
+}
+
+void GUICtrlButton::LoadData(const ControlData& data) {
+    const auto& d = std::get<ButtonData>(data);
+    pressed = false;
+    shownPressed = false;
+    clickAction = nullptr;
+    normalSprite = SpriteOrNone(d.normalSprite);
+    hoverSprite = SpriteOrNone(d.hoverSprite);
+    pressedSprite = SpriteOrNone(d.pressedSprite);
+    font = FontOrNone(d.font);
+    caption = d.caption;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The menu list: a column of entries centred on one another. The entry under the pointer is drawn
+// with the highlight font between two facing selector sprites; clicking an entry runs the action.
+#include "GUI/GUICtrlListBase.h"
+
+class GUICtrlList : public GUICtrlListBase {
+public:
+    static constexpr uint32_t kType = kCtrlList;
+    using SelectionAction = void (*)(int32_t index, GUICtrlList* list);
+
+    Rect GetRect() const override;
+    bool OnMouseDown(uint32_t button, int32_t x, int32_t y) override;
+    void Draw() override;
+    uint32_t GetType() const override { return kType; }
+    void Update(float elapsedSeconds) override;
+    void AfterLoad() override;
+    ControlData SaveData() const override;
+    void LoadData(const ControlData& data) override;
+
+    // The entry under the point, or -1.
+    int32_t RowAt(int32_t px, int32_t py) const;
+    int32_t GetHoveredIndex() const { return hoveredIndex; }
+
+    uint32_t selectorSprite = 0;
+    SelectionAction selectionAction = nullptr;
+
+private:
+    Rect ComputeRect() const;
+
+    std::unique_ptr<GUIAnimation> selector;
+    Rect cachedRect;
+    int32_t hoveredIndex = -1;
+};
