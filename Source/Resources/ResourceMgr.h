@@ -77,8 +77,10 @@ public:
     // Reads one file's table into the resource table (exposed for tests and tools).
     void ReadResourceFile(const std::u16string& path);
 
-    // What is known, for tests and diagnostics.
-    const std::vector<ResourceRecord>& Table() const { return table_; }
+    // What is known, for tests and diagnostics. The table covers IDs 100 to 99 + TableSize();
+    // Record gives the slot of an ID inside it (an empty slot for an ID no file defines).
+    uint32_t TableSize() const { return tableSize_; }
+    ResourceRecord Record(uint32_t id) const;
     const std::vector<std::u16string>& Files() const { return files_; }
     bool IsLoaded(uint32_t id) const { return loaded_.count(id) != 0; }
     size_t LoadedCount() const { return loaded_.size(); }
@@ -94,7 +96,7 @@ private:
 
     template <typename T>
     ResourceHandle<T> GetTyped(uint32_t id, uint32_t typeCode);
-    const ResourceRecord* RecordFor(uint32_t id) const;
+    const ResourceRecord* FindRecord(uint32_t id) const;
     // Reads the data block of a record: the 4-byte size and the payload. False when the file
     // cannot be opened or the block is not all there; memoryFailed tells an allocation failure.
     bool ReadPayload(const ResourceRecord& record, std::vector<uint8_t>& payload, bool& memoryFailed) const;
@@ -104,7 +106,11 @@ private:
         bool keepData = false;
     };
 
-    std::vector<ResourceRecord> table_;  // index = ID - 100
+    // The table is sparse: only defined slots are stored, tableSize_ says how far it reaches.
+    // A file may name any 32-bit ID, and a dense array would follow it to gigabytes.
+    std::map<uint32_t, ResourceRecord> table_;
+    uint32_t tableSize_ = 0;
+    std::vector<uint32_t> loading_;  // IDs whose factories are running, innermost last
     std::vector<std::u16string> files_;
     std::map<uint32_t, FactoryEntry> factories_;
     std::map<uint32_t, std::unique_ptr<Resource>> loaded_;

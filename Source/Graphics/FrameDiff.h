@@ -1,0 +1,27 @@
+#pragma once
+// Finds what changed between the frame about to be shown and the last one shown, so that a
+// present sends the window only those regions and nothing at all for an unchanged frame.
+#include "App/Geometry.h"
+#include "Graphics/MemorySurface.h"
+
+#include <vector>
+
+class FrameDiff {
+public:
+    static constexpr int32_t kTileWidth = 64;
+    static constexpr int32_t kTileHeight = 16;
+
+    // Compares the frame with the copy of the last one, tile by tile, takes the frame as the new
+    // copy and returns the changed regions: neighbouring changed tiles of a tile row join into
+    // one rectangle, and equal spans of consecutive tile rows join too. The whole frame comes
+    // back after Invalidate, on first use or when the frame's size or format changed.
+    std::vector<Rect> Update(const MemorySurface& frame);
+    // Forgets the last frame (the display lost what it was showing).
+    void Invalidate() { shown_.clear(); }
+
+private:
+    std::vector<uint8_t> shown_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t bytesPerPixel_ = 0;
+};

@@ -1,0 +1,242 @@
+#include "Graphics/GraphicsMgr.h"
+
+#include "Graphics/RefSprite.h"
+#include "Graphics/TCFont.h"
+#include "Graphics/TCImage.h"
+#include "Platform/SdlDisplay.h"
+
+#include <algorithm>
+
+namespace {
+struct ImageHeader {
+    ImageSize size;
+    uint32_t format = 0;
+};
+
+bool ReadU32(MemoryInBuffer& data, uint32_t& value) {
+    if (data.Remaining() < 4)
+        return false;
+    const uint8_t* b = data.Read(4);
+    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return true;
+}
+
+// Width, height and format code; the encoded picture follows up to the end of the data.
+bool ReadImageHeader(MemoryInBuffer& data, ImageHeader& header) {
+    uint32_t width = 0, height = 0;
+    if (!ReadU32(data, width) || !ReadU32(data, height) || !ReadU32(data, header.format))
+        return false;
+    // Sizes beyond the signed range can only come from damaged data; they become sizes that no
+    // surface accepts.
+    header.size = {int32_t(std::min<uint32_t>(width, INT32_MAX)), int32_t(std::min<uint32_t>(height, INT32_MAX))};
+    return true;
+}
+
+std::span<const uint8_t> RestOf(const MemoryInBuffer& data) { return {data.bytes + data.position, data.Remaining()}; }
+}  // namespace
+
+GraphicsMgr& GraphicsMgr::Get() {
+    static GraphicsMgr instance;
+    return instance;
+}
+
+GraphicsMgr::GraphicsMgr() {
+    factory_ = [this]() -> std::unique_ptr<DDrawInterface> { return std::make_unique<SdlDisplay>(displayDepth_); };
+}
+
+GraphicsMgr::~GraphicsMgr() { Terminate(); }
+
+void GraphicsMgr::SetBackEndFactory(BackEndFactory factory) {
+    if (factory)
+        factory_ = std::move(factory);
+    else
+        factory_ = [this]() -> std::unique_ptr<DDrawInterface> { return std::make_unique<SdlDisplay>(displayDepth_); };
+}
+
+bool GraphicsMgr::Init(PlatformWindow* window, bool fullScreen) {
+    backEnd_.reset();
+    std::unique_ptr<DDrawInterface> backEnd = factory_();
+    if (!backEnd)
+        return false;
+    if (!backEnd->Init(window, fullScreen)) {
+        backEnd->Shutdown();
+        return false;
+    }
+    backEnd_ = std::move(backEnd);
+    return true;
+}
+
+void GraphicsMgr::Terminate() {
+    if (!backEnd_)
+        return;
+    backEnd_->Shutdown();
+    backEnd_.reset();
+}
+
+bool GraphicsMgr::DrawCachedText(const CachedFontDraw* text) {
+    if (!backEnd_ || !text || !text->Font())
+        return false;
+    TCImage* image = text->Font()->Image();
+    if (!image)
+        return false;
+    for (const CachedFontDraw::Entry& entry : text->Entries())
+        backEnd_->Blit(entry.dest.x, entry.dest.y, image, entry.source);
+    return true;
+}
+
+bool GraphicsMgr::DrawText(TCFont* font, std::u16string_view text, Point point) {
+    if (!backEnd_ || !font || !font->Image())
+        return false;
+    TCImage* image = font->Image();
+    WalkText(*font, text, point, [&](Point dest, const Rect& source) { backEnd_->Blit(dest.x, dest.y, image, source); });
+    return true;
+}
+
+bool GraphicsMgr::DrawTextClipped(TCFont* font, std::u16string_view text, Point point, const Rect& clip) {
+    if (!backEnd_ || !font || !font->Image())
+        return false;
+    TCImage* image = font->Image();
+    WalkTextClipped(*font, text, point, clip,
+                    [&](Point dest, const Rect& source) { backEnd_->Blit(dest.x, dest.y, image, source); });
+    return true;
+}
+
+bool GraphicsMgr::DrawTextInRect(TCFont* font, std::u16string_view text, const Rect& rect) {
+    return DrawTextClipped(font, text, {rect.x, rect.y}, rect);
+}
+
+std::unique_ptr<CachedFontDraw> GraphicsMgr::LayoutText(TCFont* font, std::u16string_view text, const Rect& rect) {
+    if (!backEnd_ || !font)
+        return nullptr;
+    auto layout = std::make_unique<CachedFontDraw>();
+    if (!font->Image())
+        return layout;
+    const ImageSize size = WalkTextClipped(*font, text, {rect.x, rect.y}, rect, [&](Point dest, const Rect& source) {
+        layout->AddEntry({dest, source});
+    });
+    layout->SetSize(size);
+    layout->SetFont(FontHandle(font));
+    return layout;
+}
+
+bool GraphicsMgr::BlitStretched(const Rect& dest, TCImage* image, const Rect& source, uint32_t effects) {
+    return backEnd_ && image && backEnd_->BlitStretched(dest, image, source, effects);
+}
+
+bool GraphicsMgr::Blit(Point point, TCImage* image, const Rect& source) {
+    return backEnd_ && image && backEnd_->Blit(point.x, point.y, image, source);
+}
+
+bool GraphicsMgr::DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t effects) {
+    if (!backEnd_ || !sprite || !sprite->Image())
+        return false;
+    const Rect frame = sprite->FrameRect(0);
+    return backEnd_->BlitStretched({point.x, point.y, frame.width, frame.height}, sprite->Image(), frame, effects);
+}
+
+bool GraphicsMgr::DrawSprite(Point point, RefSprite* sprite) {
+    if (!backEnd_ || !sprite || !sprite->Image())
+        return false;
+    return backEnd_->Blit(point.x, point.y, sprite->Image(), sprite->FrameRect(0));
+}
+
+bool GraphicsMgr::DrawSpriteFrameStretched(const Rect& dest, RefSprite* sprite, uint32_t frame) {
+    if (!backEnd_ || !sprite || !sprite->Image())
+        return false;
+    return backEnd_->BlitStretched(dest, sprite->Image(), sprite->FrameRect(frame), 0);
+}
+
+bool GraphicsMgr::DrawSpriteCropped(const Rect& rect, RefSprite* sprite) {
+    if (!backEnd_ || !sprite || !sprite->Image())
+        return false;
+    Rect frame = sprite->FrameRect(0);
+    frame.width = std::min(frame.width, rect.width);
+    frame.height = std::min(frame.height, rect.height);
+    return backEnd_->Blit(rect.x, rect.y, sprite->Image(), frame);
+}
+
+bool GraphicsMgr::DrawRectOutline(const Rect& rect, uint32_t colour) {
+    return backEnd_ && backEnd_->DrawRectOutline(rect, colour);
+}
+
+bool GraphicsMgr::FillRect(const Rect& rect, uint32_t colour) { return backEnd_ && backEnd_->FillRect(rect, colour); }
+
+bool GraphicsMgr::Recolour(TCImage* image, const Rect& rect, const RecolourFunction& function) {
+    return backEnd_ && image && backEnd_->Recolour(image, rect, function);
+}
+
+bool GraphicsMgr::SetRenderTarget(TCImage* image) { return backEnd_ && image && backEnd_->SetRenderTarget(image); }
+
+void GraphicsMgr::ResetRenderTarget() {
+    if (backEnd_)
+        backEnd_->ResetRenderTarget();
+}
+
+std::unique_ptr<TCImage> GraphicsMgr::CreateImage(uint32_t id, MemoryInBuffer& data) {
+    ImageHeader header;
+    if (!backEnd_ || !ReadImageHeader(data, header))
+        return nullptr;
+    auto image = std::make_unique<TCImageImpl>(id);
+    // The image exists even when no surface could be made for it; drawing it does nothing.
+    image->SetSurface(backEnd_->CreateSurface(header.size, header.format, RestOf(data)));
+    return image;
+}
+
+std::unique_ptr<TCFont> GraphicsMgr::CreateFont(uint32_t id, MemoryInBuffer& data) {
+    if (!backEnd_)
+        return nullptr;
+    return ParseFont(id, data);
+}
+
+std::unique_ptr<RefSprite> GraphicsMgr::CreateSprite(uint32_t id, MemoryInBuffer& data) {
+    if (!backEnd_)
+        return nullptr;
+    return ParseSprite(id, data);
+}
+
+bool GraphicsMgr::ReloadImageData(TCImage* image, MemoryInBuffer& data) {
+    ImageHeader header;
+    if (!backEnd_ || !image || !ReadImageHeader(data, header))
+        return false;
+    return backEnd_->ReloadSurface(image, header.size, header.format, RestOf(data));
+}
+
+bool GraphicsMgr::RecreateImage(TCImage* image, MemoryInBuffer& data) {
+    ImageHeader header;
+    // The whole 12-byte header is needed; anything shorter leaves the image as it was.
+    if (!backEnd_ || !image || data.Remaining() < 12 || !ReadImageHeader(data, header))
+        return false;
+    image->TakeSurface();
+    image->SetSurface(backEnd_->CreateSurface(header.size, header.format, RestOf(data)));
+    return image->Surface() != nullptr;
+}
+
+void GraphicsMgr::ReleaseImageSurfaces(const std::vector<TCImage*>& images) {
+    for (TCImage* image : images) {
+        if (image && image->Surface())
+            image->Surface()->Release();
+    }
+}
+
+bool GraphicsMgr::Present(bool clearAfter) {
+    if (!backEnd_)
+        return true;
+    if (!backEnd_->Present())
+        return false;
+    if (clearAfter) {
+        const ScreenInfo screen = backEnd_->GetScreenInfo();
+        backEnd_->FillRect({0, 0, screen.width, screen.height}, 0xFF);
+    }
+    return true;
+}
+
+ScreenInfo GraphicsMgr::GetScreenInfo() const { return backEnd_ ? backEnd_->GetScreenInfo() : ScreenInfo{}; }
+
+bool GraphicsMgr::IsFullScreen() const { return backEnd_ && backEnd_->IsFullScreen(); }
+
+bool GraphicsMgr::SurfacesLost() const { return backEnd_ && backEnd_->SurfacesLost(); }
+
+void GraphicsMgr::ClearSurfacesLost() {
+    if (backEnd_)
+        backEnd_->ClearSurfacesLost();
+}

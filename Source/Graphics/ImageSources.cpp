@@ -1,0 +1,123 @@
+#include "Graphics/ImageSources.h"
+
+#include "Graphics/GraphicsTypes.h"
+#include "Platform/JpegDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+BmpSrcData::BmpSrcData(std::span<const uint8_t> bytes, uint64_t pixelCount) : bytes_(bytes), pixelCount_(pixelCount) {
+    hasPixel_ = pixelCount_ > 0 && bytes_.size() >= 3;
+}
+
+bool BmpSrcData::Next() {
+    if (!hasPixel_)
+        return false;
+    if (index_ + 1 >= pixelCount_ || position_ + 6 > bytes_.size()) {
+        hasPixel_ = false;
+        return false;
+    }
+    ++index_;
+    position_ += 3;
+    return true;
+}
+
+BitmapRLESrcData::BitmapRLESrcData(MemoryInBuffer data) : data_(data) { hasPixel_ = Next(); }
+
+bool BitmapRLESrcData::ReadWord(uint32_t& word) {
+    if (data_.Remaining() < 4)
+        return false;
+    const uint8_t* bytes = data_.Read(4);
+    word = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return true;
+}
+
+bool BitmapRLESrcData::Next() {
+    if (started_)
+        ++index_;
+    started_ = true;
+    // A run of count 0 still delivers its one pixel, so the test is "reached or passed".
+    if (index_ >= count_ || !hasPixel_) {
+        uint32_t header;
+        if (!ReadWord(header))
+            return hasPixel_ = false;
+        literal_ = (header & 0x80000000u) != 0;
+        count_ = header & 0x7FFFFFFFu;
+        index_ = 0;
+        if (!literal_ && !ReadWord(value_))
+            return hasPixel_ = false;
+    }
+    if (literal_ && !ReadWord(value_))
+        return hasPixel_ = false;
+    return hasPixel_ = true;
+}
+
+JPEGSrcData::JPEGSrcData(std::span<const uint8_t> bytes, int32_t width)
+    : decoder_(std::make_unique<JpegDecoder>()), row_(size_t(std::max(width, 0)) * 3, 0), width_(width) {
+    if (width_ <= 0 || !decoder_->Open(bytes))
+        return;
+    streamRow_.assign(size_t(decoder_->Width()) * 3, 0);
+    hasPixel_ = DecodeRow();
+}
+
+JPEGSrcData::~JPEGSrcData() = default;
+
+bool JPEGSrcData::DecodeRow() {
+    if (!decoder_->ReadRow(streamRow_.data()))
+        return false;
+    const size_t copied = std::min(streamRow_.size(), row_.size());
+    std::memcpy(row_.data(), streamRow_.data(), copied);
+    std::fill(row_.begin() + std::ptrdiff_t(copied), row_.end(), uint8_t(0));
+    column_ = 0;
+    return true;
+}
+
+bool JPEGSrcData::Next() {
+    if (!hasPixel_)
+        return false;
+    if (++column_ < width_)
+        return true;
+    return hasPixel_ = DecodeRow();
+}
+
+void DestImageData::Pull(SrcImgData& source) const {
+    if (!base || width <= 0 || height <= 0 || !source.HasPixel())
+        return;
+    uint8_t* pixel = base;
+    int32_t column = 0;
+    int32_t row = 0;
+    for (;;) {
+        pixel[redOffset] = source.Red();
+        pixel[greenOffset] = source.Green();
+        pixel[blueOffset] = source.Blue();
+        pixel += bytesPerPixel;
+        if (++column == width) {
+            column = 0;
+            if (++row == height)
+                return;
+            pixel = base + size_t(row) * size_t(pitch);
+        }
+        if (!source.Next())
+            return;
+    }
+}
+
+std::unique_ptr<SrcImgData> MakeImageSource(uint32_t format, std::span<const uint8_t> encoded, int32_t width,
+                                            int32_t height) {
+    switch (format) {
+    case kImageRawRgb:
+        return std::make_unique<BmpSrcData>(encoded, uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)));
+    case kImageJpeg:
+        return std::make_unique<JPEGSrcData>(encoded, width);
+    case kImageRunLength:
+        return std::make_unique<BitmapRLESrcData>(MemoryInBuffer(encoded.data(), encoded.size()));
+    default:
+        return nullptr;
+    }
+}
+
+void DecodeImage(uint32_t format, std::span<const uint8_t> encoded, const DestImageData& dest) {
+    std::unique_ptr<SrcImgData> source = MakeImageSource(format, encoded, dest.width, dest.height);
+    if (source)
+        dest.Pull(*source);
+}

@@ -1,0 +1,211 @@
+#include "Graphics/TCFont.h"
+
+#include "App/Logger.h"
+
+#include <algorithm>
+
+namespace {
+bool ReadI32(MemoryInBuffer& data, int32_t& value) {
+    if (data.Remaining() < 4)
+        return false;
+    const uint8_t* b = data.Read(4);
+    value = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    return true;
+}
+
+bool IsSeparator(char16_t c) { return c == u' ' || c == u'\n'; }
+}  // namespace
+
+std::unique_ptr<TCFontImpl> ParseFont(uint32_t id, MemoryInBuffer& data) {
+    constexpr size_t kHeaderSize = 20;
+    constexpr size_t kGlyphSize = 18;
+    if (data.Remaining() < kHeaderSize)
+        return nullptr;
+    int32_t version = 0, height = 0, spacing = 0, imageId = 0, count = 0;
+    ReadI32(data, version);
+    if (version != 1) {
+        Logger::Get().LogPlain(kLogNote, u"Unknown font file version.");
+        return nullptr;
+    }
+    ReadI32(data, height);
+    ReadI32(data, spacing);
+    ReadI32(data, imageId);
+    ReadI32(data, count);
+    const uint64_t glyphBytes = uint64_t(uint32_t(count)) * kGlyphSize;
+    if (count < 0 || data.Remaining() < glyphBytes) {
+        Logger::Get().LogPlain(kLogNote,
+                               u"Font data is not large enough to hold the number characters specified by the font.");
+        return nullptr;
+    }
+    auto font = std::make_unique<TCFontImpl>(id, height, spacing, uint32_t(imageId));
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* unit = data.Read(2);
+        Rect rect;
+        ReadI32(data, rect.x);
+        ReadI32(data, rect.y);
+        ReadI32(data, rect.width);
+        ReadI32(data, rect.height);
+        font->AddGlyph(char16_t(unit[0] | unit[1] << 8), rect);
+    }
+    return font;
+}
+
+const Rect* TCFontImpl::FindGlyph(char16_t character) const {
+    auto it = glyphs_.find(character);
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+int32_t TCFontImpl::MeasureWidth(std::u16string_view text) const {
+    int32_t widest = 0;
+    int32_t line = 0;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            widest = std::max(widest, line);
+            line = 0;
+        } else if (c == u' ') {
+            line += SpaceWidth() + spacing_;
+        } else if (const Rect* glyph = FindGlyph(c)) {
+            line += glyph->width + spacing_;
+        }
+    }
+    return std::max(widest, line);
+}
+
+int32_t TCFontImpl::TextHeight(std::u16string_view text) const {
+    if (text.empty())
+        return 0;
+    int32_t height = height_;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'\n')
+            height += LineAdvance();
+    }
+    return height;
+}
+
+std::u16string TCFontImpl::WrapText(std::u16string_view text, const Rect& rect) const {
+    std::u16string out;
+    int32_t lineWidth = 0;
+    int32_t usedHeight = height_;
+    size_t position = 0;
+    for (;;) {
+        size_t wordEnd = position;
+        while (wordEnd < text.size() && !IsSeparator(text[wordEnd]))
+            ++wordEnd;
+        size_t next = wordEnd;
+        while (next < text.size() && IsSeparator(text[next]))
+            ++next;
+        const std::u16string_view word = text.substr(position, wordEnd - position);
+        const bool breakAfter = wordEnd < text.size() && text[wordEnd] == u'\n';
+
+        const int32_t wordWidth = MeasureWidth(word);
+        const bool needsSpace = !out.empty() && lineWidth != 0;
+        const int32_t candidate = lineWidth + wordWidth + (needsSpace ? SpaceWidth() : 0);
+        if (candidate > rect.width) {
+            out += u'\n';
+            out += word;
+            lineWidth = wordWidth;
+            usedHeight += LineAdvance();
+            if (usedHeight >= rect.height)
+                break;
+        } else {
+            if (needsSpace) {
+                out += u' ';
+                lineWidth += SpaceWidth();
+            }
+            out += word;
+            lineWidth += wordWidth;
+        }
+        if (breakAfter) {
+            out += u'\n';
+            lineWidth = 0;
+        }
+        if (next >= text.size())
+            break;
+        position = next;
+    }
+    return out;
+}
+
+void CachedFontDraw::Move(int32_t dx, int32_t dy) {
+    for (Entry& entry : entries_) {
+        entry.dest.x += dx;
+        entry.dest.y += dy;
+    }
+}
+
+void CachedFontDraw::Clear() {
+    entries_.clear();
+    font_.Reset();
+}
+
+void WalkText(const TCFont& font, std::u16string_view text, Point point, const GlyphSink& emit) {
+    int32_t x = point.x;
+    int32_t y = point.y;
+    for (char16_t c : text) {
+        if (c == u' ') {
+            x += font.SpaceWidth();
+        } else if (c == u'\n') {
+            y += font.LineAdvance();
+            x = point.x;
+        } else if (const Rect* glyph = font.FindGlyph(c)) {
+            emit({x, y}, *glyph);
+            x += glyph->width + font.Spacing();
+        }
+    }
+}
+
+ImageSize WalkTextClipped(const TCFont& font, std::u16string_view text, Point point, const Rect& clip,
+                          const GlyphSink& emit) {
+    const int32_t bottom = clip.y + clip.height;
+    const int32_t right = clip.x + clip.width;
+    if (clip.IsEmpty() || bottom < point.y)
+        return {};
+    const int32_t height = font.Height();
+    int32_t x = point.x;
+    int32_t y = point.y;
+    int32_t lineTop = y;
+    int32_t widest = clip.x;
+    bool skipping = false;
+    for (char16_t c : text) {
+        if (skipping) {
+            if (c != u'\n')
+                continue;
+            skipping = false;
+        }
+        if (c == u' ') {
+            x += font.SpaceWidth();
+            continue;
+        }
+        if (c == u'\n') {
+            y += font.LineAdvance();
+            x = clip.x;
+            if (y >= bottom)
+                break;
+            lineTop = y;
+            continue;
+        }
+        const Rect* glyph = font.FindGlyph(c);
+        if (!glyph)
+            continue;
+        Rect source{glyph->x, glyph->y, glyph->width, height};
+        int32_t top = y;
+        if (top < clip.y) {
+            const int32_t cut = clip.y - top;
+            source.y += cut;
+            source.height -= cut;
+            top = clip.y;
+        }
+        source.height = std::min(source.height, bottom - top);
+        source.width = std::min(source.width, right - x);
+        const int32_t drawn = std::max(source.width, 0);
+        if (source.width > 0 && source.height > 0) {
+            emit({x, top}, source);
+            widest = std::max(widest, x + source.width);
+        }
+        x += drawn + font.Spacing();
+        if (x > right)
+            skipping = true;
+    }
+    const int32_t lineBottom = std::min(lineTop + height, bottom);
+    return {widest - clip.x, std::max(lineBottom - clip.y, 0)};
+}

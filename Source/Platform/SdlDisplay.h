@@ -1,0 +1,38 @@
+#pragma once
+// The display back end on SDL2: the back buffer is composed in memory by the shared drawing
+// code and shown through one streaming texture. A present uploads only the regions that differ
+// from the last frame shown, and shows nothing for an unchanged frame.
+#include "Graphics/FrameDiff.h"
+#include "Graphics/SoftwareDisplay.h"
+
+#include <memory>
+#include <vector>
+
+struct SDL_Window;
+
+class SdlDisplay final : public SoftwareDisplay {
+public:
+    explicit SdlDisplay(int bitsPerPixel = 32);
+    ~SdlDisplay() override;
+
+    bool Init(PlatformWindow* window, bool fullScreen) override;
+    // The same on a bare SDL window (tests, tools).
+    bool InitWithWindow(SDL_Window* window, bool fullScreen);
+    void Shutdown() override;
+    bool Present() override;
+
+    // The regions the last present sent to the window (empty for an unchanged frame).
+    const std::vector<Rect>& LastPresentedRegions() const { return lastRegions_; }
+    // Frames actually shown on the window.
+    int ShownFrames() const { return shownFrames_; }
+
+private:
+    struct Device;
+    bool CreateTexture();
+    void RepairAfterLoss(int code);
+
+    std::unique_ptr<Device> device_;
+    FrameDiff diff_;
+    std::vector<Rect> lastRegions_;
+    int shownFrames_ = 0;
+};
