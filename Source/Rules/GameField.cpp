@@ -1,0 +1,124 @@
+#include "Rules/GameField.h"
+
+#include "App/Format.h"
+#include "Rules/GameLogic.h"
+#include "Rules/GameMgr.h"
+#include "Rules/GameServices.h"
+
+#include <algorithm>
+
+GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product, GameServices& services) {
+    value = v;
+    isProduct = product;
+    if (isProduct) {
+        label = FormatText(u"%d", value);
+        if (label.size() > 5)
+            label.resize(5);
+    }
+    if (value >= 100)
+        width = 2;
+    labelX = (width * kBlockPixels - services.TextWidth(GameResources::kFontBlockNumber, label)) / 2;
+    labelY = (height * kBlockPixels - services.FontHeight(GameResources::kFontBlockNumber)) / 2;
+}
+
+std::optional<std::u16string_view> GameFieldBlockProduct::LabelText() const {
+    if (!isProduct)
+        return std::nullopt;
+    return std::u16string_view(label);
+}
+
+GameField::GameField(GameMgr& mgr, GameLogic* logic) : mgr_(mgr), logic_(logic) {}
+
+GameServices& GameField::Services() const { return mgr_.Services(); }
+bool GameField::IsPaused() const { return mgr_.IsPaused(); }
+GameType GameField::CurrentType() const { return logic_ ? logic_->type : kModeNone; }
+
+bool GameField::Init() {
+    GameServices& services = Services();
+    singleFrame.Load(GameResources::kSpriteFrameSingle, services.HasSprite(GameResources::kSpriteFrameSingle));
+    doubleFrame.Load(GameResources::kSpriteFrameDouble, services.HasSprite(GameResources::kSpriteFrameDouble));
+    selectSound = GameResources::kSoundSelect;
+    deselectSound = GameResources::kSoundDeselect;
+    landSound = GameResources::kSoundLand;
+    return true;
+}
+
+void GameField::OnMouseDown(int button, Point screenPoint) {
+    if (button == kMouseRight) {
+        GameType type = CurrentType();
+        if (type != (kVariantTutorial | kModeKelvado) && type != (kVariantTutorial | kModeAddition))
+            selection.clear();
+        return;
+    }
+    Point p = ToFieldPoint(screenPoint);
+    clicked = true;
+    clickX = p.x;
+    clickY = p.y;
+}
+
+bool GameField::IsSelected(const GameFieldBlock* block) const {
+    return std::find(selection.begin(), selection.end(), block) != selection.end();
+}
+
+void GameField::Deselect(const GameFieldBlock* block) {
+    std::erase(selection, block);
+}
+
+void GameField::PlaySound(int soundId, float volume) const {
+    if (!soundId)
+        return;
+    GameServices& services = Services();
+    int channel = services.PlaySound(soundId, false, 0.0f);
+    if (volume != 1.0f && channel >= 0)
+        services.SetChannelVolume(channel, volume);
+}
+
+void GameField::ProcessClick() {
+    if (!clicked)
+        return;
+    clicked = false;
+    GameFieldBlock* block = BlockAt({clickX, clickY});
+    if (!block)
+        return;
+    if (IsSelected(block)) {
+        int code = logic_ ? logic_->OnBlockDeselected(block) : SelectAction::kRefuse;
+        if (code == SelectAction::kRefuse)
+            Deselect(block);
+        PlaySound(deselectSound);
+        return;
+    }
+    selection.push_back(block);
+    int code = logic_ ? logic_->OnBlockSelected(block) : SelectAction::kNothing;
+    switch (code) {
+    case SelectAction::kRemoveBlock:
+        RemoveBlock(block);
+        break;
+    case SelectAction::kRemoveSelection:
+        while (!selection.empty()) {
+            GameFieldBlock* oldest = selection.front();
+            RemoveBlock(oldest);
+            // A field always drops a removed block from the selection; make sure of it so a
+            // block the field does not know cannot keep this loop alive.
+            std::erase(selection, oldest);
+        }
+        break;
+    case SelectAction::kClearSelection:
+        selection.clear();
+        break;
+    case SelectAction::kRefuse:
+        if (!selection.empty())
+            selection.pop_back();
+        break;
+    default:
+        PlaySound(selectSound);
+        break;
+    }
+}
+
+void GameField::DrawSelectionFrame(Point at, int32_t width, const Rect* clip) const {
+    const SpriteAnim& frame = width >= 2 ? doubleFrame : singleFrame;
+    if (!frame.spriteId)
+        return;
+    GameServices& services = Services();
+    services.DrawSprite(frame.spriteId, services.SpriteFrameAt(frame.spriteId, frame.time), at, clip);
+}

@@ -1,0 +1,325 @@
+#include "Rules/GameFieldMult.h"
+
+#include "App/Logger.h"
+#include "Rules/GameMgr.h"
+#include "Rules/GameServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+constexpr float kGravity = 700.0f; // pixels per second squared
+} // namespace
+
+float LandingVolume(float v) {
+    if (v < 200.0f)
+        return 1.0f / 16.0f;
+    if (v > 1200.0f)
+        return 1.0f;
+    return 1.0f / 16.0f + (v - 200.0f) / 1000.0f * 15.0f / 16.0f;
+}
+
+GameFieldMult::GameFieldMult(GameMgr& mgr, GameLogic* logic) : GameField(mgr, logic) {}
+GameFieldMult::~GameFieldMult() = default;
+
+bool GameFieldMult::Init() {
+    toppedOut = false;
+    return GameField::Init();
+}
+
+void GameFieldMult::Clear() {
+    for (auto& column : columns)
+        column.clear();
+    blocks.clear();
+    clicked = false;
+    rowOffset = 0;
+    selection.clear();
+}
+
+GameFieldBlock* GameFieldMult::BlockAt(Point p) {
+    int column = p.x / kBlockPixels; // truncates toward zero
+    if (column < 0 || column >= kFieldColumns)
+        return nullptr;
+    const float py = static_cast<float>(p.y);
+    for (GameFieldBlockProduct* block : columns[column]) {
+        if (py < block->y)
+            return nullptr;
+        if (py < block->Top())
+            return block;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GameFieldBlockProduct> GameFieldMult::DetachBlock(GameFieldBlockProduct* block) {
+    auto owned = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.get() == block; });
+    if (owned == blocks.end())
+        return nullptr;
+    std::unique_ptr<GameFieldBlockProduct> result = std::move(*owned);
+    blocks.erase(owned);
+    Deselect(block);
+    if (SpansGrid(*block)) {
+        for (int c = block->column; c < block->column + block->width; ++c) {
+            auto& list = columns[c];
+            auto it = std::find(list.begin(), list.end(), block);
+            if (it == list.end())
+                continue;
+            it = list.erase(it);
+            if (it != list.end())
+                ReleaseBlock(*it);
+        }
+    }
+    return result;
+}
+
+void GameFieldMult::RemoveBlock(GameFieldBlock* block) {
+    Deselect(block);
+    DetachBlock(static_cast<GameFieldBlockProduct*>(block));
+}
+
+void GameFieldMult::ReleaseBlock(GameFieldBlockProduct* block) {
+    if (!block || block->falling)
+        return;
+    if (!SpansGrid(*block))
+        return;
+    for (int c = block->column; c < block->column + block->width; ++c) {
+        auto& list = columns[c];
+        auto it = std::find(list.begin(), list.end(), block);
+        if (it == list.end()) {
+            Logger::Get().LogPlain(kLogError, u"Block not found in column list that it intersects.");
+            continue;
+        }
+        if (it != list.begin()) {
+            const GameFieldBlockProduct* below = *(it - 1);
+            if (!below->falling && below->Top() >= block->y - 1.0f)
+                return; // still held in this column
+        }
+    }
+    block->fallSpeed = 0;
+    block->falling = true;
+    for (int c = block->column; c < block->column + block->width; ++c) {
+        auto& list = columns[c];
+        auto it = std::find(list.begin(), list.end(), block);
+        if (it == list.end() || it + 1 == list.end())
+            continue;
+        GameFieldBlockProduct* above = *(it + 1);
+        if (std::fabs(above->y - block->Top()) <= 1.0f)
+            ReleaseBlock(above);
+    }
+}
+
+void GameFieldMult::AddRisingRow(Row row) {
+    float y = -kBlockSize;
+    for (const auto& column : columns) {
+        if (!column.empty() && column.front()->y < 0) {
+            y = column.front()->y - kBlockSize;
+            break;
+        }
+    }
+    rowOffset = y;
+    for (auto& owned : row) {
+        GameFieldBlockProduct* block = owned.get();
+        block->y = y;
+        block->fallSpeed = 0;
+        block->falling = false;
+        blocks.push_back(std::move(owned));
+        if (SpansGrid(*block))
+            for (int c = block->column; c < block->column + block->width; ++c)
+                columns[c].insert(columns[c].begin(), block);
+    }
+}
+
+void GameFieldMult::DropRow(Row row) {
+    for (auto& owned : row) {
+        GameFieldBlockProduct* block = owned.get();
+        block->y = static_cast<float>(rect.height);
+        block->fallSpeed = 0;
+        block->falling = true;
+        blocks.push_back(std::move(owned));
+        if (SpansGrid(*block))
+            for (int c = block->column; c < block->column + block->width; ++c)
+                columns[c].push_back(block);
+    }
+}
+
+GameFieldBlockProduct* GameFieldMult::PlaceBlock(std::unique_ptr<GameFieldBlockProduct> owned) {
+    GameFieldBlockProduct* block = owned.get();
+    float y = 0;
+    if (SpansGrid(*block))
+        for (int c = block->column; c < block->column + block->width; ++c)
+            if (!columns[c].empty())
+                y = std::max(y, columns[c].back()->Top());
+    block->y = y;
+    block->fallSpeed = 0;
+    block->falling = false;
+    blocks.push_back(std::move(owned));
+    if (SpansGrid(*block))
+        for (int c = block->column; c < block->column + block->width; ++c)
+            columns[c].push_back(block);
+    return block;
+}
+
+float GameFieldMult::DangerLevel() const {
+    float h = *std::max_element(columnHeight.begin(), columnHeight.end());
+    float r = std::min(h / (static_cast<float>(rect.height) * 0.9f), 1.0f);
+    return r < 0.75f ? 0.0f : (r - 0.75f) * 4.0f;
+}
+
+GameFieldBlockProduct* GameFieldMult::HighestResting(int column) const {
+    const auto& list = columns[column];
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!(*it)->falling)
+            return *it;
+    return nullptr;
+}
+
+void GameFieldMult::Update(float seconds) {
+    if (IsPaused())
+        return;
+
+    // 1. Shake once the danger level passes 0.6, more often the higher the stack.
+    rect.x -= shakeOffset.x;
+    rect.y -= shakeOffset.y;
+    shakeOffset = {};
+    shakeTimer += seconds;
+    const float s = (DangerLevel() - 0.6f) / 0.4f;
+    if (s > 0 && shakeTimer > (1.0f - s) + 1.0f / 64.0f) {
+        shakeOffset.y = std::rand() % 3 - 1;
+        shakeOffset.x = std::rand() % 3 - 1;
+        rect.x += shakeOffset.x;
+        rect.y += shakeOffset.y;
+        shakeTimer = 0;
+    }
+
+    // 2. Animations.
+    singleFrame.Advance(seconds);
+    doubleFrame.Advance(seconds);
+
+    // 3. How far the waiting rows may rise, and the column heights.
+    float rise = riseSpeed * seconds;
+    bool waiting = false;
+    for (int c = 0; c < kFieldColumns; ++c) {
+        if (columns[c].empty()) {
+            columnHeight[c] = 0;
+            continue;
+        }
+        if (!waiting) {
+            const GameFieldBlockProduct* bottom = columns[c].front();
+            if (bottom->y < 0) {
+                waiting = true;
+                rise = std::min(rise, -bottom->y); // never above the bottom edge
+            }
+        }
+        if (const GameFieldBlockProduct* top = HighestResting(c))
+            columnHeight[c] = top->Top();
+    }
+
+    // 4. The rows rise while one waits below (or while there is nothing at all).
+    const bool rising = waiting || blocks.empty();
+    if (rising)
+        rowOffset += rise;
+
+    // 5. The click of this frame.
+    ProcessClick();
+
+    // 6. Move every block.
+    const float fieldHeight = static_cast<float>(rect.height);
+    for (const auto& owned : blocks) {
+        GameFieldBlockProduct& block = *owned;
+        if (block.falling) {
+            block.fallSpeed += kGravity * seconds;
+            block.y -= seconds * block.fallSpeed;
+        } else {
+            if (block.Top() > fieldHeight)
+                toppedOut = true;
+            if (rising && block.y < 0)
+                block.y += rise;
+        }
+    }
+
+    // 7. Land and stack.
+    for (int c = 0; c < kFieldColumns; ++c) {
+        if (columns[c].empty())
+            continue;
+        bool soundPlayed = false;
+        SettleColumn(c, 0, soundPlayed);
+    }
+}
+
+void GameFieldMult::SettleColumn(int c, size_t from, bool& soundPlayed) {
+    auto& list = columns[c];
+    for (size_t i = from; i < list.size(); ++i) {
+        GameFieldBlockProduct* block = list[i];
+        float impact = 0;
+        if (block->falling && block->y < 0) {
+            block->y = 0;
+            block->falling = false;
+            impact = block->fallSpeed;
+            // A block at rest carries no speed, so pushing it later is no landing.
+            block->fallSpeed = 0;
+        }
+        if (i > 0) {
+            const GameFieldBlockProduct* below = list[i - 1];
+            if (block->y < below->Top()) {
+                block->y = below->Top();
+                if (block->width == 2 && block->column != c && c > 0) {
+                    auto& left = columns[c - 1];
+                    auto it = std::find(left.begin(), left.end(), block);
+                    if (it != left.end())
+                        SettleColumn(c - 1, static_cast<size_t>(it - left.begin()), soundPlayed);
+                }
+                impact = block->fallSpeed;
+                block->fallSpeed = below->fallSpeed;
+                if (!below->falling)
+                    block->falling = false;
+            }
+        }
+        if (impact > 0 && !soundPlayed) {
+            soundPlayed = true;
+            PlaySound(landSound, LandingVolume(impact));
+        }
+    }
+}
+
+Point GameFieldMult::ScreenPosition(const GameFieldBlockProduct& block) const {
+    return {rect.x + block.column * kBlockPixels,
+            rect.y + rect.height - block.height * kBlockPixels - static_cast<int32_t>(block.y)};
+}
+
+void GameFieldMult::DrawBlock(const GameFieldBlockProduct& block, Point mouse) const {
+    GameServices& services = Services();
+    const Point at = ScreenPosition(block);
+    int sprite = block.spriteId;
+    const bool hover = mouse.x >= at.x && mouse.x <= at.x + kBlockPixels && mouse.y >= at.y &&
+                       mouse.y <= at.y + kBlockPixels;
+    if (hover) {
+        if (block.isProduct) {
+            sprite = block.width >= 2 ? GameResources::kSpriteProductPointerDouble
+                                      : GameResources::kSpriteProductPointerSingle;
+        } else if (int slot = PrimeSlot(block.value); slot >= 0) {
+            sprite = GameResources::kSpritePrimePointer[slot];
+        }
+    }
+    const Rect clip = BottomClip();
+    const Rect* clipArg = block.y < 0 ? &clip : nullptr;
+    if (sprite)
+        services.DrawSprite(sprite, 0, at, clipArg);
+    if (auto text = block.LabelText()) {
+        Point offset = block.LabelOffset();
+        services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y}, clipArg);
+    }
+}
+
+void GameFieldMult::Draw() {
+    const Point mouse = Services().MousePosition();
+    for (const auto& owned : blocks)
+        if (owned->y >= -kBlockSize)
+            DrawBlock(*owned, mouse);
+    const Rect clip = BottomClip();
+    for (const GameFieldBlock* selected : selection) {
+        auto* block = static_cast<const GameFieldBlockProduct*>(selected);
+        if (block->column < 0)
+            continue;
+        DrawSelectionFrame(ScreenPosition(*block), block->width, block->y < 0 ? &clip : nullptr);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The column field of the multiplication modes: five columns of stacked blocks that rise from
+// below, fall when what holds them is cleared, and fill up toward the top.
+#include "Rules/GameField.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+constexpr int kFieldColumns = 5;
+
+class GameFieldMult : public GameField {
+public:
+    using Row = std::vector<std::unique_ptr<GameFieldBlockProduct>>;
+
+    GameFieldMult(GameMgr& mgr, GameLogic* logic);
+    ~GameFieldMult() override;
+
+    bool IsToppedOut() override { return toppedOut; }
+    bool Init() override;
+    void Update(float seconds) override;
+    void Draw() override;
+    void Clear() override;
+    void RemoveBlock(GameFieldBlock* block) override;
+    GameFieldBlock* BlockAt(Point fieldPoint) override;
+
+    // A new row below the bottom edge, waiting to rise; the blocks' columns are already set.
+    void AddRisingRow(Row row);
+    // A row dropped from above the top edge; it falls into place.
+    void DropRow(Row row);
+    // Puts a resting block on top of the columns it spans (scripted fields).
+    GameFieldBlockProduct* PlaceBlock(std::unique_ptr<GameFieldBlockProduct> block);
+    // 0 while the stack is below three quarters of 90% of the height, rising to 1 at 90%.
+    float DangerLevel() const;
+
+    const std::array<std::vector<GameFieldBlockProduct*>, kFieldColumns>& Columns() const { return columns; }
+    const std::vector<std::unique_ptr<GameFieldBlockProduct>>& Blocks() const { return blocks; }
+    // Screen position of a block in the grid.
+    Point ScreenPosition(const GameFieldBlockProduct& block) const;
+    // Highest resting block of a column, or none when the column is empty or all falling.
+    GameFieldBlockProduct* HighestResting(int column) const;
+
+    std::array<std::vector<GameFieldBlockProduct*>, kFieldColumns> columns;
+    std::vector<std::unique_ptr<GameFieldBlockProduct>> blocks;
+    float riseSpeed = 1.0f;
+    float rowOffset = 0;
+    bool toppedOut = false;
+    float shakeTimer = 0;
+    std::array<float, kFieldColumns> columnHeight{};
+    Point shakeOffset{};
+
+protected:
+    void ReleaseBlock(GameFieldBlockProduct* block);
+    // Puts every block of the column on what is below it, from index `from` up.
+    void SettleColumn(int column, size_t from, bool& soundPlayed);
+    // Takes a block out of the columns and the blocks list and releases what stood on it.
+    std::unique_ptr<GameFieldBlockProduct> DetachBlock(GameFieldBlockProduct* block);
+    bool SpansGrid(const GameFieldBlockProduct& block) const {
+        return block.column >= 0 && block.column + block.width <= kFieldColumns;
+    }
+    void DrawBlock(const GameFieldBlockProduct& block, Point mouse) const;
+    Rect BottomClip() const { return {0, 0, kScreenWidth, rect.y + rect.height}; }
+};
+
+// Volume of the landing sound for an impact speed in pixels per second.
+float LandingVolume(float impactSpeed);

@@ -1,0 +1,53 @@
+#pragma once
+// The rules object of one game: created by the game manager for the chosen game type, started,
+// updated every frame and ended; the field asks it what each selection means.
+#include "Rules/GameDefines.h"
+
+#include <cstdint>
+
+class GameDisplay;
+class GameField;
+class GameFieldBlock;
+class GameMgr;
+class GameSessionStatsMult;
+struct GameSessionStatsAdd;
+
+class GameLogic {
+public:
+    explicit GameLogic(GameMgr& mgr) : mgr_(mgr) {}
+    GameLogic(const GameLogic&) = delete;
+    GameLogic& operator=(const GameLogic&) = delete;
+
+    virtual bool Start() { return true; }
+    virtual void UpdatePlay(float /*seconds*/) {}
+    virtual bool IsLost() { return false; }
+    virtual ~GameLogic() = default;
+    virtual void End() {}
+    // Clock, game-over test and the mode's own work.
+    virtual void Update(float seconds);
+    virtual int OnBlockSelected(GameFieldBlock* block) = 0;
+    virtual int OnBlockDeselected(GameFieldBlock* block);
+    virtual GameField* GetField() = 0;
+    virtual bool IgnoresFastRise() const = 0;
+    // Ctrl held / released; only modes that rise know what to do with it.
+    virtual void StartFastRise() {}
+    virtual void StopFastRise() {}
+
+    // The record the results screen shows, by kind of game.
+    virtual const GameSessionStatsMult* ProductStats() const { return nullptr; }
+    virtual const GameSessionStatsAdd* AdditionStats() const { return nullptr; }
+
+    GameMgr& Manager() const { return mgr_; }
+
+    GameType type = kModeNone;
+    GameDisplay* screen = nullptr;
+    float secondTimer = 0;
+    int32_t level = 1;
+    uint32_t timeLimit = 0;
+
+protected:
+    // Pauses the game and asks "Game Over": Retry restarts, Quit ends.
+    void GameOver();
+
+    GameMgr& mgr_;
+};

@@ -1,0 +1,520 @@
+#include "Rules/GameLogicProduct.h"
+
+#include "App/Logger.h"
+#include "Rules/GameFieldCeiling.h"
+#include "Rules/GameFieldKelvado.h"
+#include "Rules/GameMgr.h"
+#include "Rules/GameServices.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/GameLogicProduct";
+
+constexpr int32_t kMaskUpTo3 = 0x03;  // 2, 3
+constexpr int32_t kMaskUpTo5 = 0x07;  // 2, 3, 5
+constexpr int32_t kMaskUpTo7 = 0x0F;  // 2 to 7
+constexpr int32_t kMaskUpTo11 = 0x1F; // 2 to 11
+constexpr int32_t kMaskUpTo13 = 0x3F; // 2 to 13
+constexpr int32_t kMaskUpTo17 = 0x7F; // 2 to 17
+constexpr int32_t kMaskAll = 0xFF;    // 2 to 19
+
+constexpr int64_t kProductCap = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+
+ProductEntry BuiltInProduct(int32_t product, std::vector<int32_t> factors) {
+    ProductEntry entry;
+    entry.product = product;
+    entry.factors = std::move(factors);
+    for (int32_t f : entry.factors)
+        entry.primeMask |= 1u << PrimeSlot(f);
+    return entry;
+}
+} // namespace
+
+PracticeParameters LevelParameters(int32_t difficulty, int32_t L) {
+    PracticeParameters p;
+    p.requiredPrimes = 0;
+    p.minProduct = 0;
+    p.minFactors = 1;
+    auto easyPrimes = [&] { return L <= 12 ? kMaskUpTo5 : kMaskUpTo17; };
+    auto hardPrimes = [&] { return L <= 3 ? kMaskUpTo13 : kMaskUpTo17; };
+    switch (difficulty) {
+    case 0:
+        p.maxProduct = 5 * L + 10;
+        p.maxFactors = L <= 5 ? 2 : (L <= 8 ? 4 : 5);
+        p.allowedPrimes = L <= 1   ? kMaskUpTo3
+                          : L == 2 ? kMaskUpTo5
+                          : L <= 5 ? kMaskUpTo7
+                          : L <= 8 ? kMaskUpTo11
+                                   : kMaskUpTo17;
+        break;
+    case 1:
+        p.maxProduct = 7 * L + 12;
+        p.maxFactors = 3;
+        p.allowedPrimes = L <= 2 ? kMaskUpTo5 : L <= 4 ? kMaskUpTo7 : L <= 8 ? kMaskUpTo11 : kMaskUpTo17;
+        break;
+    case 2:
+        p.maxProduct = 6 * L + 30;
+        p.maxFactors = 3;
+        p.allowedPrimes = easyPrimes();
+        break;
+    case 3:
+        p.maxProduct = 9 * L + 30;
+        p.maxFactors = 4;
+        p.allowedPrimes = easyPrimes();
+        break;
+    case 4:
+        p.maxProduct = 12 * L + 30;
+        p.maxFactors = 5;
+        p.allowedPrimes = easyPrimes();
+        break;
+    case 5:
+        p.maxProduct = 20 * L + 75;
+        p.maxFactors = 9;
+        p.allowedPrimes = hardPrimes();
+        break;
+    case 6:
+        p.maxProduct = 20 * L + 115;
+        p.maxFactors = 9;
+        p.allowedPrimes = hardPrimes();
+        break;
+    case 8:
+        p.maxProduct = 75 * L + 500;
+        p.maxFactors = 20;
+        p.allowedPrimes = kMaskAll;
+        break;
+    case 9:
+        p.maxProduct = 100 * L + 1200;
+        p.maxFactors = 20;
+        p.allowedPrimes = kMaskAll;
+        break;
+    default: // 7 and anything out of range
+        p.maxProduct = 40 * L + 100;
+        p.maxFactors = 20;
+        p.allowedPrimes = kMaskAll;
+        break;
+    }
+    return p;
+}
+
+float KelvadoLevelSpeed(int32_t level) {
+    return static_cast<float>(level + 1) / 20.0f * kBlockSize;
+}
+
+uint32_t ClearPoints(uint32_t factorCount, uint64_t factorSum, uint32_t chain) {
+    // Whole numbers throughout, so a chain of 3 on a base of 10 is 13, not 12.999.
+    const uint64_t base = uint64_t{factorCount} * factorSum;
+    const uint64_t points = base * (10u + uint64_t{chain}) / 10u;
+    return static_cast<uint32_t>(std::min<uint64_t>(points, std::numeric_limits<uint32_t>::max()));
+}
+
+GameLogicProduct::GameLogicProduct(GameMgr& mgr) : GameLogic(mgr) {}
+GameLogicProduct::~GameLogicProduct() = default;
+
+GameFieldKelvado* GameLogicProduct::KelvadoField() const {
+    return GameMode(type) == kModeKelvado ? static_cast<GameFieldKelvado*>(field.get()) : nullptr;
+}
+
+GameFieldCeiling* GameLogicProduct::CeilingField() const {
+    return field && GameMode(type) != kModeKelvado ? static_cast<GameFieldCeiling*>(field.get()) : nullptr;
+}
+
+void GameLogicProduct::HandRiseSpeedToField() {
+    if (field)
+        field->riseSpeed = riseSpeed;
+}
+
+bool GameLogicProduct::Start() {
+    riseSpeed = kStartRiseSpeed;
+    savedRiseSpeed = 0;
+    clears = 0;
+    chain = 0;
+    level = 1;
+    field.reset();
+    // The prime balances carry over from a previous attempt.
+
+    if (GameMode(type) == kModeKelvado)
+        field = std::make_unique<GameFieldKelvado>(mgr_, this);
+    else
+        field = std::make_unique<GameFieldCeiling>(mgr_, this);
+
+    field->SetRect({389, 61, 5 * kBlockPixels, 12 * kBlockPixels});
+    field->Init();
+    HandRiseSpeedToField();
+
+    stats.Reset();
+    stats.gameType = type;
+    stats.difficulty = mgr_.Difficulty();
+    stats.timeLimit = mgr_.TimeLimit();
+    stats.startTime = SessionTime::Now();
+
+    SetLevel(1);
+
+    GameServices& services = mgr_.Services();
+    services.PreloadSound(GameResources::kSoundFastRise);
+    services.PreloadSound(GameResources::kSoundClear);
+    services.PreloadSound(GameResources::kSoundMistake);
+
+    if (screen) {
+        screen->ShowScore(0);
+        screen->ShowLevel(1);
+        screen->ShowCount(0);
+        screen->ShowClock(0);
+        screen->ArrangeForGame(type);
+    }
+
+    if (GameMode(type) == kModeCeiling)
+        SetUpCeiling();
+
+    for (int i = 0; i < 3; ++i)
+        field->DropRow(GenerateRow());
+    return true;
+}
+
+void GameLogicProduct::SetLevel(int32_t L) {
+    if (practice)
+        return;
+    if (L < 1)
+        L = 1;
+    level = L;
+    if (screen)
+        screen->ShowLevel(L);
+    stats.levelReached = L;
+
+    int32_t ruleLevel = L;
+    if (GameMode(type) == kModeCeiling) {
+        ruleLevel = 2 * L;
+    } else {
+        const float speed = KelvadoLevelSpeed(L);
+        if (IsFastRiseOn()) {
+            savedRiseSpeed = speed;
+            riseSpeed = speed * kFastRiseFactor;
+        } else {
+            riseSpeed = speed;
+        }
+    }
+    HandRiseSpeedToField();
+
+    params = LevelParameters(mgr_.Difficulty(), ruleLevel);
+    weightSum = 0;
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot)
+        if (params.allowedPrimes & (1 << slot))
+            weightSum += kPrimeWeights[slot];
+    if (weightSum == 0)
+        weightSum = 1;
+
+    SelectProducts(subset, params);
+    if (subset.empty()) {
+        LOG_ERROR(u"Failed to generate a valid subset.");
+        subset.push_back(BuiltInProduct(12, {2, 2, 3}));
+    }
+}
+
+void GameLogicProduct::SetPracticeParameters(const PracticeParameters& block) {
+    params = block;
+    practice = true;
+    showSelectionProduct = true;
+    SelectProducts(subset, params);
+    if (subset.empty()) {
+        LOG_ERROR(u"Failed to generate a valid subset for practice mode.");
+        subset.push_back(BuiltInProduct(4, {2, 2}));
+    }
+}
+
+std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakePrime(int slot) {
+    ++balance[slot];
+    auto block = std::make_unique<GameFieldBlockProduct>(kPrimes[slot], false, mgr_.Services());
+    block->spriteId = GameResources::kSpritePrime[slot];
+    return block;
+}
+
+std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeRandomPrime() {
+    const uint32_t f = static_cast<uint32_t>(std::rand()) % weightSum;
+    uint32_t sum = 0;
+    int chosen = 0;
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
+        if (!(params.allowedPrimes & (1 << slot)))
+            continue;
+        sum += kPrimeWeights[slot];
+        if (sum > f) {
+            chosen = slot;
+            break;
+        }
+    }
+    return MakePrime(chosen);
+}
+
+std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeProduct(int32_t maxWidth) {
+    const ProductEntry* entry = &subset[static_cast<unsigned>(std::rand()) % subset.size()];
+    if (entry->product >= 100 && maxWidth < 2) {
+        entry = &subset.front();
+        if (entry->product >= 100)
+            return MakeRandomPrime();
+    }
+    for (int32_t factor : entry->factors)
+        if (int slot = PrimeSlot(factor); slot >= 0)
+            --balance[slot];
+    auto block = std::make_unique<GameFieldBlockProduct>(entry->product, true, mgr_.Services());
+    block->spriteId = entry->product >= 100 ? GameResources::kSpriteProductDouble : GameResources::kSpriteProductSingle;
+    return block;
+}
+
+std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::GenerateBlock(int32_t maxWidth) {
+    // 1. Look for the prime the field owes most.
+    int owed = -1;
+    bool lookedInVain = false;
+    if (practice || std::rand() % 100 < 75) {
+        for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
+            if (balance[slot] >= 0)
+                continue;
+            if (owed < 0 || balance[slot] < balance[owed])
+                owed = slot;
+            else if (balance[slot] == balance[owed] && std::rand() % 100 < 50)
+                owed = slot;
+        }
+        lookedInVain = owed < 0;
+    }
+    // 2. Pay the debt, or make a product or a random prime.
+    const int draw = std::rand() % 100;
+    if (owed >= 0)
+        return MakePrime(owed);
+    if (draw < 25 || lookedInVain)
+        return MakeProduct(maxWidth);
+    return MakeRandomPrime();
+}
+
+GameFieldMult::Row GameLogicProduct::GenerateRow() {
+    GameFieldMult::Row row;
+    int32_t col = 0;
+    while (col < kFieldColumns) {
+        auto block = GenerateBlock(kFieldColumns - col);
+        block->column = col;
+        col += block->width;
+        row.push_back(std::move(block));
+    }
+    return row;
+}
+
+void GameLogicProduct::UpdatePlay(float seconds) {
+    if (mgr_.IsPaused() || !field)
+        return;
+    GameServices& services = mgr_.Services();
+    if (IsFastRiseOn() && !services.IsControlKeyDown())
+        StopFastRise();
+    if (field->rowOffset > kNewRowOffset) {
+        GameFieldMult::Row row = GenerateRow();
+        if (!row.empty())
+            field->AddRisingRow(std::move(row));
+    }
+    field->Update(seconds);
+
+    const float danger = field->DangerLevel();
+    if (mgr_.DangerMusic())
+        services.SetStreamVolume(mgr_.DangerMusic(), danger);
+    const float rate = 1.0f + 0.5f * danger;
+    if (mgr_.GameMusic())
+        services.SetStreamSpeed(mgr_.GameMusic(), rate);
+    if (mgr_.DangerMusic())
+        services.SetStreamSpeed(mgr_.DangerMusic(), rate);
+}
+
+bool GameLogicProduct::IsLost() {
+    if (!field)
+        return false;
+    const bool topped = field->IsToppedOut();
+    GameFieldCeiling* ceiling = CeilingField();
+    if (!ceiling || !topped)
+        return topped;
+
+    StopFastRise();
+    if (!ceiling->flush)
+        return true; // the stack reached the crates without fitting them
+
+    stats.levelReached = level + 1;
+    mgr_.SetPaused(true);
+    MsgBoxHandle box = mgr_.Services().CreateMsgBox(u"Level Completed!", MsgBoxButtons::kOk);
+    mgr_.ShowMessage(box, [this](int result) {
+        // A box closed unanswered (the game is ending) moves nothing on.
+        if (result == MsgBoxResult::kNone)
+            return;
+        SetLevel(level + 1);
+        field->Clear();
+        field->Init();
+        StopFastRise();
+        SetUpCeiling();
+    });
+    return false;
+}
+
+void GameLogicProduct::ShowSelectionProduct(const GameFieldBlock* without) {
+    if (!showSelectionProduct || !screen || !field)
+        return;
+    int64_t product = 1;
+    bool any = false;
+    for (const GameFieldBlock* block : field->selection) {
+        if (block == without)
+            continue;
+        any = true;
+        product *= block->value;
+        if (product >= kProductCap || product < 0) {
+            screen->ShowCurrentProduct(0);
+            return;
+        }
+    }
+    screen->ShowCurrentProduct(any ? static_cast<int32_t>(product) : 0);
+}
+
+int GameLogicProduct::OnBlockSelected(GameFieldBlock* block) {
+    if (!block || !field || field->selection.empty())
+        return SelectAction::kNothing;
+    GameFieldKelvado* kelvado = KelvadoField();
+    const bool isCombo = kelvado && block == kelvado->ComboBlock();
+    if (block->IsProductBlock() && !isCombo) {
+        if (showSelectionProduct && screen)
+            screen->ShowCurrentProduct(0);
+        return Evaluate(field->selection);
+    }
+    ShowSelectionProduct(nullptr);
+    return SelectAction::kNothing;
+}
+
+int GameLogicProduct::OnBlockDeselected(GameFieldBlock* block) {
+    ShowSelectionProduct(block);
+    return SelectAction::kRefuse;
+}
+
+int GameLogicProduct::Evaluate(const std::vector<GameFieldBlock*>& selectionRef) {
+    if (selectionRef.empty())
+        return SelectAction::kNothing;
+    // The field's selection changes while the clear is carried out (the combo block is
+    // replaced); work on the selection as the player made it.
+    const std::vector<GameFieldBlock*> selection = selectionRef;
+    GameServices& services = mgr_.Services();
+    GameFieldBlock* product = selection.back();
+    GameFieldKelvado* kelvado = KelvadoField();
+    const GameFieldBlock* combo = kelvado ? kelvado->ComboBlock() : nullptr;
+
+    uint32_t comboUses = 0;
+    int64_t prod = 1;
+    uint64_t sum = 0;
+    for (size_t i = 0; i + 1 < selection.size(); ++i) {
+        const GameFieldBlock* block = selection[i];
+        if (block == combo) {
+            if (combo->value == product->value) {
+                stats.RecordMistake(selection);
+                return SelectAction::kClearSelection;
+            }
+            ++comboUses;
+        }
+        prod = std::min(prod * block->value, kProductCap);
+        sum += static_cast<uint64_t>(block->value);
+    }
+    const auto factorCount = static_cast<uint32_t>(selection.size() - 1);
+    const bool correct = prod == product->value;
+
+    uint32_t points;
+    if (kelvado) {
+        if (kelvado->IsStatic(product))
+            ++comboUses;
+        points = ClearPoints(factorCount, sum, chain);
+        if (comboUses == 0) {
+            chain = 0;
+            kelvado->ClearStatic();
+        } else {
+            chain += comboUses;
+        }
+        if (correct) {
+            ++stats.kelvadoClears;
+            stats.longestChain = std::max(stats.longestChain, chain);
+            kelvado->MarkNeighboursStatic();
+        } else {
+            chain = 0;
+            kelvado->ClearStatic();
+        }
+        if (screen)
+            screen->ShowCombo(chain);
+    } else {
+        points = ClearPoints(factorCount, sum, 0);
+    }
+
+    if (!correct) {
+        stats.RecordMistake(selection);
+        services.PlaySound(GameResources::kSoundMistake, false, 0.0f);
+        return SelectAction::kClearSelection;
+    }
+
+    services.PlaySound(GameResources::kSoundClear, false, 0.0f);
+    ++clears;
+    stats.score += points;
+    if (screen) {
+        screen->ShowCount(clears);
+        screen->ShowScore(stats.score);
+    }
+    // Counted before the combo block is replaced, so the block used as a factor is counted too.
+    stats.RecordClear(selection);
+    if (kelvado) {
+        auto copy = std::make_unique<GameFieldBlockProduct>(*static_cast<GameFieldBlockProduct*>(product));
+        kelvado->SetComboBlock(std::move(copy));
+    }
+    if (clears % 10 == 0 && GameMode(type) == kModeKelvado)
+        SetLevel(level + 1);
+    return SelectAction::kRemoveSelection;
+}
+
+void GameLogicProduct::StartFastRise() {
+    if (IsFastRiseOn())
+        return;
+    savedRiseSpeed = riseSpeed;
+    riseSpeed *= kFastRiseFactor;
+    HandRiseSpeedToField();
+    GameServices& services = mgr_.Services();
+    if (fastRiseChannel >= 0)
+        services.StopChannel(fastRiseChannel);
+    fastRiseChannel = services.PlaySound(GameResources::kSoundFastRise, false, 0.25f);
+}
+
+void GameLogicProduct::StopFastRise() {
+    if (!IsFastRiseOn())
+        return;
+    riseSpeed = savedRiseSpeed;
+    savedRiseSpeed = 0;
+    HandRiseSpeedToField();
+    if (fastRiseChannel >= 0)
+        mgr_.Services().FadeOutChannel(fastRiseChannel, 0.25f);
+    fastRiseChannel = -1;
+}
+
+void GameLogicProduct::End() {
+    stats.playTime = mgr_.Elapsed();
+    if (IGameProfile* profile = mgr_.Profile(); profile && stats.playTime > 0)
+        profile->InsertMultiplicationRecord(stats);
+    if (fastRiseChannel >= 0) {
+        mgr_.Services().StopChannel(fastRiseChannel);
+        fastRiseChannel = -1;
+    }
+}
+
+void GameLogicProduct::SetUpCeiling() {
+    GameFieldCeiling* ceiling = CeilingField();
+    if (!ceiling)
+        return;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::array<int32_t, kFieldColumns> values{};
+        for (auto& v : values)
+            v = std::rand() % 3;
+        const int32_t least = *std::min_element(values.begin(), values.end());
+        bool allZero = true;
+        for (auto& v : values) {
+            v -= least;
+            allZero = allZero && v == 0;
+        }
+        if (!allZero) {
+            ceiling->crates = values;
+            return;
+        }
+    }
+    LOG_NOTE(u"Failed to setup ceiling field successfully.");
+    ceiling->crates = {0, 2, 0, 0, 0};
+}

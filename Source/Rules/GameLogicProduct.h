@@ -1,0 +1,82 @@
+#pragma once
+// The logic of the two multiplication modes, Kelvado mode and Ceiling: products per level, rows
+// of prime and product blocks, judging and scoring selections, combo chains, levels and speeds,
+// the ceiling crates and the game's statistics record.
+#include "Rules/GameFieldMult.h"
+#include "Rules/GameLogic.h"
+#include "Rules/GameSessionStatsMult.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class GameFieldKelvado;
+class GameFieldCeiling;
+
+// Prime generation weights by prime slot.
+constexpr std::array<uint32_t, kPrimeSlotCount> kPrimeWeights = {16, 9, 7, 5, 4, 3, 2, 1};
+// Start speed of every game: a tenth of a block per second.
+constexpr float kStartRiseSpeed = kBlockSize * 0.1f;
+// Ctrl multiplies the rise speed by this.
+constexpr float kFastRiseFactor = 30.0f;
+// A new row is made once the newest row has risen above this y.
+constexpr float kNewRowOffset = -27.0f;
+
+// The products a level of a difficulty may show. Ceiling asks with twice its game level.
+PracticeParameters LevelParameters(int32_t difficulty, int32_t ruleLevel);
+// Rise speed of a Kelvado-mode level, pixels per second.
+float KelvadoLevelSpeed(int32_t level);
+// Points of a correct clear: factors used times their sum, times (1 + chain / 10), truncated.
+uint32_t ClearPoints(uint32_t factorCount, uint64_t factorSum, uint32_t chain);
+
+class GameLogicProduct : public GameLogic {
+public:
+    explicit GameLogicProduct(GameMgr& mgr);
+    ~GameLogicProduct() override;
+
+    bool Start() override;
+    void UpdatePlay(float seconds) override;
+    bool IsLost() override;
+    void End() override;
+    int OnBlockSelected(GameFieldBlock* block) override;
+    int OnBlockDeselected(GameFieldBlock* block) override;
+    GameField* GetField() override { return field.get(); }
+    bool IgnoresFastRise() const override { return false; }
+    void StartFastRise() override;
+    void StopFastRise() override;
+    const GameSessionStatsMult* ProductStats() const override { return &stats; }
+
+    virtual std::unique_ptr<GameFieldBlockProduct> GenerateBlock(int32_t maxWidth);
+    virtual GameFieldMult::Row GenerateRow();
+
+    void SetLevel(int32_t level);
+    void SetPracticeParameters(const PracticeParameters& params);
+    void SetUpCeiling();
+    int Evaluate(const std::vector<GameFieldBlock*>& selection);
+
+    bool IsFastRiseOn() const { return savedRiseSpeed != 0; }
+    GameFieldMult* Field() const { return field.get(); }
+    GameFieldKelvado* KelvadoField() const;
+    GameFieldCeiling* CeilingField() const;
+
+    int32_t clears = 0;
+    float riseSpeed = kStartRiseSpeed;
+    float savedRiseSpeed = 0;
+    std::unique_ptr<GameFieldMult> field;
+    uint32_t chain = 0;
+    int fastRiseChannel = -1;
+    GameSessionStatsMult stats;
+    std::vector<ProductEntry> subset;
+    PracticeParameters params{-1, 0, 0, 10000, 2, 100};
+    bool practice = false;
+    bool showSelectionProduct = false;
+    std::array<int32_t, kPrimeSlotCount> balance{};
+    uint32_t weightSum = 1;
+
+protected:
+    std::unique_ptr<GameFieldBlockProduct> MakePrime(int slot);
+    std::unique_ptr<GameFieldBlockProduct> MakeRandomPrime();
+    std::unique_ptr<GameFieldBlockProduct> MakeProduct(int32_t maxWidth);
+    void ShowSelectionProduct(const GameFieldBlock* without);
+    void HandRiseSpeedToField();
+};

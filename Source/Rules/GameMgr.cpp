@@ -1,0 +1,195 @@
+#include "Rules/GameMgr.h"
+
+#include "App/Logger.h"
+#include "Rules/GameLogic.h"
+#include "Rules/GameLogicProduct.h"
+#include "Rules/GameSessionStatsMult.h"
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/GameMgr";
+
+NullGameServices& NullServices() {
+    static NullGameServices services;
+    return services;
+}
+} // namespace
+
+GameMgr& GameMgr::Get() {
+    static GameMgr mgr;
+    return mgr;
+}
+
+GameMgr::GameMgr() : services_(&NullServices()) {}
+
+GameMgr::~GameMgr() {
+    Cleanup();
+    SetProfile(nullptr);
+}
+
+void GameMgr::SetServices(GameServices* services) { services_ = services ? services : &NullServices(); }
+
+void GameMgr::SetProfile(std::unique_ptr<IGameProfile> profile) {
+    if (profile_ && profile_ != profile) {
+        profile_->Save();
+        profile_.reset();
+    }
+    profile_ = std::move(profile);
+}
+
+std::unique_ptr<GameLogic> GameMgr::MakeLogic(GameType type) {
+    const GameType mode = GameMode(type);
+    const GameType variant = GameVariant(type);
+    const bool product = mode == kModeKelvado || mode == kModeCeiling;
+    if (product && variant != kVariantTutorial && variant != kVariantComboTutorial)
+        return std::make_unique<GameLogicProduct>(*this);
+    if (logicFactory_)
+        return logicFactory_(type, *this);
+    return nullptr;
+}
+
+int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
+    elapsed_ = 0;
+    running_ = true;
+    paused_ = false;
+    Cleanup();
+
+    const GameType mode = GameMode(type);
+    if (mode == kModeNone || mode > kModeAddition) {
+        // Nothing to play: leave the menu music alone.
+        running_ = false;
+        return 0;
+    }
+
+    GameServices& services = Services();
+    gameMusic_ = services.HasMusic(GameResources::kMusicGame) ? GameResources::kMusicGame : 0;
+    dangerMusic_ = services.HasMusic(GameResources::kMusicDanger) ? GameResources::kMusicDanger : 0;
+    services.PlayMenuMusic(0);
+    if (gameMusic_) {
+        services.PlayStream(gameMusic_, true, 0.0f);
+        services.SetStreamVolume(gameMusic_, 0.5f);
+    }
+    if (dangerMusic_) {
+        services.PlayStream(dangerMusic_, true, 0.0f);
+        services.SetStreamVolume(dangerMusic_, 0.0f);
+    }
+
+    logic_ = MakeLogic(type);
+    if (!logic_) {
+        LOG_ERROR(u"No game logic for the game type 0x%04X.", static_cast<unsigned>(type));
+        Cleanup();
+        running_ = false;
+        return 0;
+    }
+    if (GameVariant(type) == kVariantPractice)
+        if (auto* product = dynamic_cast<GameLogicProduct*>(logic_.get()))
+            product->SetPracticeParameters(params);
+
+    logic_->type = type;
+    logic_->timeLimit = timeLimit_;
+    logic_->screen = services.InGameDisplay();
+    if (!logic_->Start()) {
+        LOG_ERROR(u"The game of type 0x%04X could not be started.", static_cast<unsigned>(type));
+        Cleanup();
+        running_ = false;
+        return 0;
+    }
+    return 1;
+}
+
+void GameMgr::Update(float seconds) {
+    GameServices& services = Services();
+    if (endRequested_) {
+        running_ = false;
+        if (logic_) {
+            logic_->End();
+            const GameType type = logic_->type;
+            const GameType variant = GameVariant(type);
+            if (variant == kVariantTutorial || variant == kVariantComboTutorial) {
+                services.SwitchToLayout(GameLayouts::kTitle);
+            } else {
+                services.SwitchToLayout(GameLayouts::kResults);
+                if (services.HasLayout(GameLayouts::kResults)) {
+                    if ((type == kModeKelvado || type == kModeCeiling) && logic_->ProductStats())
+                        services.ShowProductResults(*logic_->ProductStats());
+                    else if (type == kModeAddition && logic_->AdditionStats())
+                        services.ShowAdditionResults(*logic_->AdditionStats());
+                }
+            }
+        }
+        if (gameMusic_)
+            services.FadeOutStream(gameMusic_, 0.75f);
+        if (dangerMusic_)
+            services.FadeOutStream(dangerMusic_, 0.75f);
+        gameMusic_ = dangerMusic_ = 0;
+        services.PlayMenuMusic(GameResources::kMusicMenu);
+        Cleanup();
+        return;
+    }
+
+    if (restartRequested_) {
+        elapsed_ = 0;
+        restartRequested_ = false;
+        paused_ = false;
+        if (logic_) {
+            logic_->timeLimit = timeLimit_;
+            logic_->screen = services.InGameDisplay();
+            logic_->Start();
+        }
+    }
+
+    if (messageBox_) {
+        const int result = services.MsgBoxResultOf(messageBox_);
+        if (result == MsgBoxResult::kNone)
+            return;
+        // Detach first: the handler may open the next box.
+        const MsgBoxHandle box = messageBox_;
+        MessageHandler handler = std::move(messageHandler_);
+        messageBox_ = 0;
+        messageHandler_ = nullptr;
+        paused_ = false;
+        services.CloseMsgBox(box);
+        if (handler)
+            handler(result);
+        return;
+    }
+
+    if (!paused_)
+        elapsed_ += seconds;
+    if (logic_)
+        logic_->Update(seconds);
+}
+
+void GameMgr::CloseOpenMessage(bool warn) {
+    if (!messageBox_)
+        return;
+    if (warn)
+        LOG_WARNING(u"Closing message because a new one is to be opened.");
+    const MsgBoxHandle box = messageBox_;
+    MessageHandler handler = std::move(messageHandler_);
+    messageBox_ = 0;
+    messageHandler_ = nullptr;
+    Services().CloseMsgBox(box);
+    paused_ = false;
+    if (handler)
+        handler(MsgBoxResult::kNone);
+}
+
+void GameMgr::ShowMessage(MsgBoxHandle box, MessageHandler handler) {
+    CloseOpenMessage(box != 0);
+    if (!box)
+        return;
+    messageBox_ = box;
+    messageHandler_ = std::move(handler);
+    Services().ShowMsgBox(box);
+    paused_ = true;
+}
+
+void GameMgr::Cleanup() {
+    CloseOpenMessage(false);
+    logic_.reset();
+    gameMusic_ = 0;
+    dangerMusic_ = 0;
+    endRequested_ = false;
+    restartRequested_ = false;
+    elapsed_ = 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The owner of the game in progress: the logged-in player, the chosen difficulty and time limit,
+// starting a game by type word, running it every frame, pausing it under message boxes, and
+// handing the results on when it ends.
+#include "Rules/GameDefines.h"
+#include "Rules/GameServices.h"
+
+#include <functional>
+#include <memory>
+
+class GameLogic;
+
+class GameMgr {
+public:
+    using MessageHandler = std::function<void(int result)>;
+    // Makes the logics the rules core does not build itself (tutorials, the addition game).
+    using LogicFactory = std::function<std::unique_ptr<GameLogic>(GameType type, GameMgr& mgr)>;
+
+    // The process-wide manager.
+    static GameMgr& Get();
+
+    GameMgr();
+    virtual ~GameMgr();
+    GameMgr(const GameMgr&) = delete;
+    GameMgr& operator=(const GameMgr&) = delete;
+
+    // Starts a game; returns 1 when it runs, 0 otherwise.
+    int StartGame(GameType type, const PracticeParameters& params = PracticeParameters{});
+    virtual void Update(float seconds);
+    // Opens a box over the game and pauses it; the handler hears the answer once, or -1 when the
+    // box is closed unanswered. A box handle of 0 only closes the open box.
+    void ShowMessage(MsgBoxHandle box, MessageHandler handler);
+    void RequestEnd() { endRequested_ = true; }
+    void RequestRestart() { restartRequested_ = true; }
+    // Saves and drops the current player before taking the new one.
+    void SetProfile(std::unique_ptr<IGameProfile> profile);
+    void Cleanup();
+
+    GameLogic* Logic() const { return logic_.get(); }
+    bool IsRunning() const { return running_; }
+    bool IsPaused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
+    float Elapsed() const { return elapsed_; }
+    IGameProfile* Profile() const { return profile_.get(); }
+    int32_t Difficulty() const { return difficulty_; }
+    void SetDifficulty(int32_t difficulty) { difficulty_ = difficulty; }
+    uint32_t TimeLimit() const { return timeLimit_; }
+    void SetTimeLimit(uint32_t seconds) { timeLimit_ = seconds; }
+    // Resource ids of the two game tracks, 0 when not held.
+    int GameMusic() const { return gameMusic_; }
+    int DangerMusic() const { return dangerMusic_; }
+    bool HasOpenMessage() const { return messageBox_ != 0; }
+
+    // The screens, sound and pictures the rules talk to; a null set until the application wires
+    // its managers in. The services must outlive the manager's use of them.
+    void SetServices(GameServices* services);
+    GameServices& Services() const { return *services_; }
+    void SetLogicFactory(LogicFactory factory) { logicFactory_ = std::move(factory); }
+
+private:
+    std::unique_ptr<GameLogic> MakeLogic(GameType type);
+    void CloseOpenMessage(bool warn);
+
+    float elapsed_ = 0;
+    std::unique_ptr<GameLogic> logic_;
+    bool running_ = false;
+    bool endRequested_ = false;
+    bool restartRequested_ = false;
+    bool paused_ = false;
+    std::unique_ptr<IGameProfile> profile_;
+    int32_t difficulty_ = 2;
+    uint32_t timeLimit_ = 0;
+    MsgBoxHandle messageBox_ = 0;
+    MessageHandler messageHandler_;
+    int gameMusic_ = 0;
+    int dangerMusic_ = 0;
+    GameServices* services_;
+    LogicFactory logicFactory_;
+};

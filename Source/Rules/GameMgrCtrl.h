@@ -1,0 +1,39 @@
+#pragma once
+// The control on the in-game screen through which keys, clicks and drawing reach the game.
+// The screen wraps it into its control list; it has the screen's full size.
+#include "App/Geometry.h"
+#include "Rules/GameServices.h"
+
+#include <string_view>
+
+class GameMgr;
+
+class GameMgrCtrl {
+public:
+    static constexpr int kTypeCode = 7;
+    static constexpr std::u16string_view kName = u"gamefield_ctrl";
+    static constexpr std::u16string_view kQuitQuestion =
+        u"Would you like to quit the current game and exit back to the main menu?";
+
+    explicit GameMgrCtrl(GameMgr& mgr);
+    ~GameMgrCtrl();
+    GameMgrCtrl(const GameMgrCtrl&) = delete;
+    GameMgrCtrl& operator=(const GameMgrCtrl&) = delete;
+
+    Rect GetRect() const;
+    bool OnKeyDown(int key);
+    bool OnKeyUp(int key);
+    bool OnChar(char16_t) { return false; }
+    bool OnMouseDown(int button, int x, int y);
+    void Draw();
+    void Update(float seconds);
+    bool IsInteractive() const { return true; }
+    bool AcceptsFocus() const { return true; }
+    int GetType() const { return kTypeCode; }
+
+    bool QuitBoxOpen() const { return quitBox_ != 0; }
+
+private:
+    GameMgr& mgr_;
+    MsgBoxHandle quitBox_ = 0;
+};

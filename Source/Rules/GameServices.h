@@ -1,0 +1,181 @@
+#pragma once
+// Everything the game rules need from the screens, the GUI, audio and graphics, gathered in one
+// small interface so the rules run headless. The application wires a real implementation onto
+// its managers; tests and headless runs use NullGameServices or HeadlessGameServices.
+#include "App/Geometry.h"
+#include "Rules/GameDefines.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+class GameSessionStatsMult;
+struct GameSessionStatsAdd;
+
+// Resource identifiers the rules use.
+namespace GameResources {
+constexpr int kSoundSelect = 118;
+constexpr int kSoundDeselect = 119;
+constexpr int kSoundLand = 120;
+constexpr int kSoundFastRise = 130;
+constexpr int kSoundClear = 131;
+constexpr int kSoundMistake = 132;
+constexpr int kMusicGame = 125;
+constexpr int kMusicDanger = 126;
+constexpr int kMusicMenu = 127;
+constexpr int kSpriteStaticSingle = 140;
+constexpr int kSpriteStaticDouble = 156;
+constexpr int kSpriteProductSingle = 160;
+constexpr int kSpriteProductDouble = 155;
+constexpr int kSpriteProductPointerSingle = 201;
+constexpr int kSpriteProductPointerDouble = 200;
+constexpr int kSpriteCrate = 153;
+constexpr int kSpriteFrameSingle = 185;
+constexpr int kSpriteFrameDouble = 186;
+constexpr int kFontBlockNumber = 172;
+// Prime block faces and their pointer (hover) faces, by prime slot.
+constexpr int kSpritePrime[kPrimeSlotCount] = {142, 144, 146, 148, 149, 150, 151, 152};
+constexpr int kSpritePrimePointer[kPrimeSlotCount] = {143, 145, 147, 196, 197, 198, 195, 199};
+} // namespace GameResources
+
+// Layout identifiers the rules switch to.
+namespace GameLayouts {
+constexpr int kTitle = 0;
+constexpr int kResults = 7;
+constexpr int kInGame = 8;
+} // namespace GameLayouts
+
+// Message box answers and button layouts.
+namespace MsgBoxResult {
+constexpr int kNone = -1;
+constexpr int kOk = 0;
+constexpr int kYes = 1;
+constexpr int kNo = 2;
+constexpr int kCancel = 3;
+constexpr int kOption1 = 4;
+constexpr int kOption2 = 5;
+constexpr int kOption3 = 6;
+} // namespace MsgBoxResult
+namespace MsgBoxButtons {
+constexpr int kOk = 0;
+constexpr int kYesNo = 2;
+} // namespace MsgBoxButtons
+
+// Virtual-key codes the game control reacts to.
+constexpr int kKeyControl = 17;
+constexpr int kKeyEscape = 27;
+
+// The in-game screen's head-up display, as the logic fills it.
+class GameDisplay {
+public:
+    virtual ~GameDisplay() = default;
+    virtual void ShowScore(uint32_t score) = 0;
+    virtual void ShowLevel(int32_t level) = 0;
+    virtual void ShowCount(int32_t count) = 0;
+    virtual void ShowClock(uint32_t seconds) = 0;
+    virtual void ShowCombo(uint32_t chain) = 0;
+    virtual void ShowCurrentProduct(int32_t product) = 0; // 0 hides it
+    virtual void ArrangeForGame(GameType type) = 0;
+};
+
+// Message boxes are named by a handle; 0 is "no box".
+using MsgBoxHandle = int32_t;
+
+class GameServices {
+public:
+    virtual ~GameServices() = default;
+
+    // Screens.
+    virtual GameDisplay* InGameDisplay() = 0; // the in-game screen, or none
+    virtual void SwitchToLayout(int layoutId) = 0;
+    virtual bool HasLayout(int layoutId) = 0;
+    virtual void ShowProductResults(const GameSessionStatsMult& stats) = 0;
+    virtual void ShowAdditionResults(const GameSessionStatsAdd& stats) = 0;
+
+    // Message boxes: created, shown over everything, polled for an answer, closed and destroyed.
+    virtual MsgBoxHandle CreateMsgBox(std::u16string_view text, int buttonLayout) = 0;
+    virtual MsgBoxHandle CreateOptionsMsgBox(std::u16string_view text, std::u16string_view caption1,
+                                             std::u16string_view caption2, std::u16string_view caption3) = 0;
+    virtual void ShowMsgBox(MsgBoxHandle box) = 0;
+    virtual int MsgBoxResultOf(MsgBoxHandle box) = 0; // MsgBoxResult::kNone until answered
+    virtual void CloseMsgBox(MsgBoxHandle box) = 0;   // closes and destroys
+
+    // Sound effects: a channel, or -1 when nothing plays.
+    virtual void PreloadSound(int soundId) = 0;
+    virtual int PlaySound(int soundId, bool loop, float fadeInSeconds) = 0;
+    virtual void SetChannelVolume(int channel, float level) = 0;
+    virtual void FadeOutChannel(int channel, float seconds) = 0;
+    virtual void StopChannel(int channel) = 0;
+
+    // Music streams by resource id.
+    virtual bool HasMusic(int musicId) = 0;
+    virtual void PlayStream(int musicId, bool loop, float fadeInSeconds) = 0;
+    virtual void SetStreamVolume(int musicId, float level) = 0;
+    virtual void SetStreamSpeed(int musicId, float factor) = 0;
+    virtual void FadeOutStream(int musicId, float seconds) = 0;
+    virtual void PlayMenuMusic(int musicId) = 0; // 0 fades the menu music out
+
+    // Drawing. A clip rectangle, when given, limits what is drawn.
+    virtual bool HasSprite(int spriteId) = 0;
+    virtual int SpriteFrameAt(int spriteId, float seconds) = 0;
+    virtual void DrawSprite(int spriteId, int frame, Point at, const Rect* clip) = 0;
+    virtual void DrawText(int fontId, std::u16string_view text, Point at, const Rect* clip) = 0;
+    virtual void FillRect(const Rect& rect, uint32_t colour) = 0;
+    virtual int TextWidth(int fontId, std::u16string_view text) = 0;
+    virtual int FontHeight(int fontId) = 0;
+
+    // Input state.
+    virtual bool IsControlKeyDown() = 0;
+    virtual Point MousePosition() = 0;
+    virtual Rect ScreenRect() = 0;
+};
+
+// Does nothing and has nothing: no screen, no boxes, no sound, no pictures.
+class NullGameServices : public GameServices {
+public:
+    GameDisplay* InGameDisplay() override { return nullptr; }
+    void SwitchToLayout(int) override {}
+    bool HasLayout(int) override { return false; }
+    void ShowProductResults(const GameSessionStatsMult&) override {}
+    void ShowAdditionResults(const GameSessionStatsAdd&) override {}
+    MsgBoxHandle CreateMsgBox(std::u16string_view, int) override { return 0; }
+    MsgBoxHandle CreateOptionsMsgBox(std::u16string_view, std::u16string_view, std::u16string_view,
+                                     std::u16string_view) override {
+        return 0;
+    }
+    void ShowMsgBox(MsgBoxHandle) override {}
+    int MsgBoxResultOf(MsgBoxHandle) override { return MsgBoxResult::kNone; }
+    void CloseMsgBox(MsgBoxHandle) override {}
+    void PreloadSound(int) override {}
+    int PlaySound(int, bool, float) override { return -1; }
+    void SetChannelVolume(int, float) override {}
+    void FadeOutChannel(int, float) override {}
+    void StopChannel(int) override {}
+    bool HasMusic(int) override { return false; }
+    void PlayStream(int, bool, float) override {}
+    void SetStreamVolume(int, float) override {}
+    void SetStreamSpeed(int, float) override {}
+    void FadeOutStream(int, float) override {}
+    void PlayMenuMusic(int) override {}
+    bool HasSprite(int) override { return false; }
+    int SpriteFrameAt(int, float) override { return 0; }
+    void DrawSprite(int, int, Point, const Rect*) override {}
+    void DrawText(int, std::u16string_view, Point, const Rect*) override {}
+    void FillRect(const Rect&, uint32_t) override {}
+    int TextWidth(int, std::u16string_view) override { return 0; }
+    int FontHeight(int) override { return 0; }
+    bool IsControlKeyDown() override { return false; }
+    Point MousePosition() override { return {-1000, -1000}; }
+    Rect ScreenRect() override { return {0, 0, kScreenWidth, kScreenHeight}; }
+};
+
+// The logged-in player as the game manager sees it, until the profile store provides it.
+class IGameProfile {
+public:
+    virtual ~IGameProfile() = default;
+    // Puts a copy at the front of the multiplication history; false when the profile has none.
+    virtual bool InsertMultiplicationRecord(const GameSessionStatsMult& stats) = 0;
+    // Hands a finished addition game to the addition history; false when the profile has none.
+    virtual bool AddAdditionRecord(const GameSessionStatsAdd& stats) = 0;
+    virtual void Save() = 0;
+};

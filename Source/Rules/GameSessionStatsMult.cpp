@@ -1,0 +1,125 @@
+#include "Rules/GameSessionStatsMult.h"
+
+#include "App/BinaryStream.h"
+#include "App/Logger.h"
+#include "Rules/GameField.h"
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/GameSessionStatsMult";
+
+// Counts each selected prime block into `table`; a value that is none of the eight primes ends
+// the count for this selection.
+void CountPrimes(const std::vector<GameFieldBlock*>& selection, std::array<uint32_t, kPrimeSlotCount>& table) {
+    for (const GameFieldBlock* block : selection) {
+        if (!block || block->IsProductBlock())
+            continue;
+        int slot = PrimeSlot(block->value);
+        if (slot < 0)
+            return;
+        ++table[slot];
+    }
+}
+} // namespace
+
+SessionTime SessionTime::From(const std::tm& tm) {
+    SessionTime t;
+    t.second = tm.tm_sec;
+    t.minute = tm.tm_min;
+    t.hour = tm.tm_hour;
+    t.dayOfMonth = tm.tm_mday;
+    t.month = tm.tm_mon;
+    t.yearsSince1900 = tm.tm_year;
+    t.dayOfWeek = tm.tm_wday;
+    t.dayOfYear = tm.tm_yday;
+    t.daylightSaving = tm.tm_isdst;
+    return t;
+}
+
+SessionTime SessionTime::Now() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return From(tm);
+}
+
+void SessionTime::Serialize(BinaryStream& stream) {
+    stream.Transfer(second);
+    stream.Transfer(minute);
+    stream.Transfer(hour);
+    stream.Transfer(dayOfMonth);
+    stream.Transfer(month);
+    stream.Transfer(yearsSince1900);
+    stream.Transfer(dayOfWeek);
+    stream.Transfer(dayOfYear);
+    stream.Transfer(daylightSaving);
+}
+
+void GameSessionStatsMult::Reset() {
+    playTime = 0;
+    score = 0;
+    clears = 0;
+    mistakes = 0;
+    blocksCleared = 0;
+    primeUsed.fill(0);
+    primeMissed.fill(0);
+    difficulty = 2;
+    gameType = kModeKelvado;
+    kelvadoClears = 0;
+    longestChain = 0;
+    timeLimit = 0;
+    levelReached = 0;
+    focusMark = 0;
+    startTime = SessionTime{};
+}
+
+void GameSessionStatsMult::RecordClear(const std::vector<GameFieldBlock*>& selection) {
+    ++clears;
+    blocksCleared += static_cast<uint32_t>(selection.size());
+    CountPrimes(selection, primeUsed);
+}
+
+void GameSessionStatsMult::RecordMistake(const std::vector<GameFieldBlock*>& selection) {
+    ++mistakes;
+    CountPrimes(selection, primeMissed);
+}
+
+void GameSessionStatsMult::Serialize(BinaryStream& stream, uint32_t primeSlots) {
+    stream.Transfer(playTime);
+    stream.Transfer(score);
+    stream.Transfer(clears);
+    stream.Transfer(mistakes);
+    stream.Transfer(blocksCleared);
+    for (uint32_t i = 0; i < primeSlots; ++i) {
+        if (i >= kStoredPrimeSlots) {
+            LOG_WARNING(u"Unexpected number of primes in multiplication game session");
+            return;
+        }
+        stream.Transfer(primeUsed[i]);
+        stream.Transfer(primeMissed[i]);
+    }
+    if (stream.IsReading()) {
+        for (uint32_t i = primeSlots; i < kStoredPrimeSlots; ++i) {
+            primeUsed[i] = 0;
+            primeMissed[i] = 0;
+        }
+    }
+    stream.Transfer(difficulty);
+    stream.Transfer(gameType);
+    stream.Transfer(kelvadoClears);
+    stream.Transfer(longestChain);
+    stream.Transfer(timeLimit);
+    stream.Transfer(levelReached);
+    stream.Transfer(focusMark);
+    startTime.Serialize(stream);
+}
+
+void GameSessionStatsAdd::Serialize(BinaryStream& stream) {
+    stream.Transfer(playTime);
+    stream.Transfer(sumTotal);
+    stream.Transfer(sumsCleared);
+    stream.Transfer(mistakes);
+    stream.Transfer(addendsUsed);
+    stream.Transfer(timeLimit);
+    stream.Transfer(difficulty);
+    startTime.Serialize(stream);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Game services without screen or speakers that remember what the game asked for: the display
+// texts, the layouts, the message boxes (answered by the caller), sounds, music and drawing.
+// Used by tests, the benchmark and any headless run.
+#include "Rules/GameServices.h"
+#include "Rules/GameSessionStatsMult.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class HeadlessDisplay : public GameDisplay {
+public:
+    void ShowScore(uint32_t v) override { score = v; }
+    void ShowLevel(int32_t v) override { level = v; }
+    void ShowCount(int32_t v) override { count = v; }
+    void ShowClock(uint32_t v) override {
+        clock = v;
+        ++clockUpdates;
+    }
+    void ShowCombo(uint32_t v) override { combo = v; }
+    void ShowCurrentProduct(int32_t v) override { currentProduct = v; }
+    void ArrangeForGame(GameType t) override { arrangedFor = t; }
+
+    uint32_t score = 0;
+    int32_t level = 0;
+    int32_t count = 0;
+    uint32_t clock = 0;
+    int clockUpdates = 0;
+    uint32_t combo = 0;
+    int32_t currentProduct = 0;
+    std::optional<GameType> arrangedFor;
+};
+
+class HeadlessGameServices : public GameServices {
+public:
+    struct Box {
+        std::u16string text;
+        int buttonLayout = 0;
+        std::vector<std::u16string> captions;
+        int result = MsgBoxResult::kNone;
+        bool shown = false;
+        bool closed = false;
+    };
+    struct SoundPlay {
+        int soundId;
+        int channel;
+        bool loop;
+        float fadeIn;
+    };
+    struct SpriteDraw {
+        int spriteId;
+        int frame;
+        Point at;
+        bool clipped;
+    };
+
+    GameDisplay* InGameDisplay() override { return hasScreen ? &display : nullptr; }
+    void SwitchToLayout(int id) override { layouts.push_back(id); }
+    bool HasLayout(int id) override { return missingLayouts.count(id) == 0; }
+    void ShowProductResults(const GameSessionStatsMult& s) override { productResults = s; }
+    void ShowAdditionResults(const GameSessionStatsAdd& s) override { additionResults = s; }
+
+    MsgBoxHandle CreateMsgBox(std::u16string_view text, int buttonLayout) override;
+    MsgBoxHandle CreateOptionsMsgBox(std::u16string_view text, std::u16string_view c1, std::u16string_view c2,
+                                     std::u16string_view c3) override;
+    void ShowMsgBox(MsgBoxHandle box) override;
+    int MsgBoxResultOf(MsgBoxHandle box) override;
+    void CloseMsgBox(MsgBoxHandle box) override;
+
+    void PreloadSound(int id) override { preloaded.insert(id); }
+    int PlaySound(int id, bool loop, float fadeIn) override;
+    void SetChannelVolume(int channel, float level) override { channelVolume[channel] = level; }
+    void FadeOutChannel(int channel, float) override { fadedChannels.push_back(channel); }
+    void StopChannel(int channel) override { stoppedChannels.push_back(channel); }
+
+    bool HasMusic(int id) override { return missingMusic.count(id) == 0; }
+    void PlayStream(int id, bool, float) override { streamsPlayed.push_back(id); }
+    void SetStreamVolume(int id, float level) override { streamVolume[id] = level; }
+    void SetStreamSpeed(int id, float factor) override { streamSpeed[id] = factor; }
+    void FadeOutStream(int id, float) override { streamsFaded.push_back(id); }
+    void PlayMenuMusic(int id) override { menuMusic.push_back(id); }
+
+    bool HasSprite(int id) override { return missingSprites.count(id) == 0; }
+    int SpriteFrameAt(int, float seconds) override { return static_cast<int>(seconds * 10.0f); }
+    void DrawSprite(int id, int frame, Point at, const Rect* clip) override {
+        sprites.push_back({id, frame, at, clip != nullptr});
+    }
+    void DrawText(int, std::u16string_view text, Point at, const Rect*) override {
+        texts.emplace_back(std::u16string(text), at);
+    }
+    void FillRect(const Rect& r, uint32_t colour) override { fills.emplace_back(r, colour); }
+    int TextWidth(int, std::u16string_view text) override { return charWidth * static_cast<int>(text.size()); }
+    int FontHeight(int) override { return fontHeight; }
+
+    bool IsControlKeyDown() override { return controlDown; }
+    Point MousePosition() override { return mouse; }
+    Rect ScreenRect() override { return {0, 0, kScreenWidth, kScreenHeight}; }
+
+    // The newest box not yet closed, or 0.
+    MsgBoxHandle OpenBox() const;
+    const Box* BoxInfo(MsgBoxHandle box) const;
+    // Answers a box as a click on one of its buttons would.
+    void Answer(MsgBoxHandle box, int result);
+    int CountSounds(int soundId) const;
+    void ForgetDrawing() {
+        sprites.clear();
+        texts.clear();
+        fills.clear();
+    }
+
+    // Configuration.
+    bool hasScreen = true;
+    bool controlDown = false;
+    Point mouse{-1000, -1000};
+    int charWidth = 9;
+    int fontHeight = 20;
+    std::set<int> missingLayouts;
+    std::set<int> missingMusic;
+    std::set<int> missingSprites;
+    // Keeps the sound log short when a long run does not need it.
+    bool recordSounds = true;
+
+    // What happened.
+    HeadlessDisplay display;
+    std::vector<int> layouts;
+    std::optional<GameSessionStatsMult> productResults;
+    std::optional<GameSessionStatsAdd> additionResults;
+    std::map<MsgBoxHandle, Box> boxes;
+    std::set<int> preloaded;
+    std::vector<SoundPlay> sounds;
+    std::map<int, float> channelVolume;
+    std::vector<int> fadedChannels;
+    std::vector<int> stoppedChannels;
+    std::vector<int> streamsPlayed;
+    std::map<int, float> streamVolume;
+    std::map<int, float> streamSpeed;
+    std::vector<int> streamsFaded;
+    std::vector<int> menuMusic;
+    std::vector<SpriteDraw> sprites;
+    std::vector<std::pair<std::u16string, Point>> texts;
+    std::vector<std::pair<Rect, uint32_t>> fills;
+
+private:
+    MsgBoxHandle nextBox_ = 1;
+    int nextChannel_ = 1;
+};
