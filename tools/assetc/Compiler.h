@@ -1,0 +1,30 @@
+#pragma once
+// Compiles the data folder: every "<name>.manifest" becomes "<name>.rdb".
+//
+// Manifest lines (ids 100 and up, unique over all manifests; names at most 23 characters):
+//   image  <id> <name> art=<generator> [format=rle|raw|jpeg] [quality=1..100] [generator options]
+//   sprite <id> <name> image=<image id> cell=<cell> [mode=loop|bounce|once] [ms=<frame time>]
+//   font   <id> <name> glyphs=<image id> face=<ttf> size=<pixels> [fill=#rrggbb] [fill2=#rrggbb]
+//          [outline=#rrggbb] [outlinewidth=n] [shadow=n] [spacing=n] [chars=all|digits]
+//   sound  <id> <name> synth=<file.sfx>
+//   music  <id> <name> song=<file.song> [quality=-0.1..1]
+#include "Rsdb.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace assetc {
+
+struct CompiledFile {
+    std::string fileName;  // "<name>.rdb"
+    std::vector<RsdbEntry> entries;
+};
+
+// Compiles every manifest of the folder (sorted by file name) into memory.
+std::vector<CompiledFile> CompileData(const std::string& dataDir);
+
+// The manifests of a data folder, sorted.
+std::vector<std::string> ListManifests(const std::string& dataDir);
+
+}  // namespace assetc
