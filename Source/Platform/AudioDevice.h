@@ -83,6 +83,8 @@ public:
     // Playback rate in Hz; the sound's own rate plays it at normal speed. 0 for a stale channel.
     virtual int GetFrequency(int channel) const = 0;
     virtual void SetFrequency(int channel, int hertz) = 0;
+    // The gain the channel is mixed with: its volume, times the master for effects. 0 when stale.
+    virtual float OutputGain(int channel) const = 0;
 
     // Effects master volume 0 to 255 (clamped). It scales sample channels, never streams.
     virtual void SetEffectsMasterVolume(int volume) = 0;

@@ -369,9 +369,11 @@ int OpenAlDevice::PlayStream(SoundStreamId id, bool paused) {
     channel.paused = paused;
     stream.channelIndex = index;
     ApplyGain(channel);
-    QueueInitialBuffers(stream, channel);
-    if (!paused)
+    // A stream started paused decodes nothing yet: its loop count may still change before it runs.
+    if (!paused) {
+        QueueInitialBuffers(stream, channel);
         alSourcePlay(channel.source);
+    }
     return HandleOf(index);
 }
 
@@ -426,6 +428,12 @@ void OpenAlDevice::SetPaused(int handle, bool paused) {
     }
     ALint queued = 0;
     alGetSourcei(channel->source, AL_BUFFERS_QUEUED, &queued);
+    if (queued == 0 && channel->kind == ChannelKind::Stream) {
+        auto it = streams_.find(channel->stream);
+        if (it != streams_.end())
+            QueueInitialBuffers(it->second, *channel);
+        alGetSourcei(channel->source, AL_BUFFERS_QUEUED, &queued);
+    }
     if (queued > 0)
         alSourcePlay(channel->source);
 }
@@ -480,6 +488,15 @@ void OpenAlDevice::SetFrequency(int handle, int hertz) {
     // OpenAL plays at pitch = wanted rate / the sound's own rate; keep it within what it mixes.
     channel->frequency = std::clamp(hertz, 1, channel->baseRate * 16);
     alSourcef(channel->source, AL_PITCH, static_cast<float>(channel->frequency) / channel->baseRate);
+}
+
+float OpenAlDevice::OutputGain(int handle) const {
+    const Channel* channel = Resolve(handle);
+    if (!channel)
+        return 0.0f;
+    ALfloat gain = 0.0f;
+    alGetSourcef(channel->source, AL_GAIN, &gain);
+    return gain;
 }
 
 void OpenAlDevice::SetEffectsMasterVolume(int volume) {

@@ -50,6 +50,7 @@ public:
     bool IsPlaying(int channel) const override;
     int GetFrequency(int channel) const override;
     void SetFrequency(int channel, int hertz) override;
+    float OutputGain(int channel) const override;
 
     void SetEffectsMasterVolume(int volume) override;
     int EffectsMasterVolume() const override { return masterVolume_; }
