@@ -1,0 +1,75 @@
+#include "Screens/GameGUILayout.h"
+
+#include "App/Format.h"
+#include "Audio/AudioMgr.h"
+#include "Audio/AudioSample.h"
+#include "GUI/GUIMgr.h"
+#include "Graphics/GraphicsMgr.h"
+#include "Graphics/RefSprite.h"
+#include "Graphics/TCFont.h"
+#include "Resources/ResourceMgr.h"
+#include "Rules/GameDefines.h"
+
+#include <cstdlib>
+
+void GameGUILayout::Enter() {
+    GUILayout::Enter();
+    timeOnScreen_ = 0;
+    channelFont_ = ResourceMgr::Get().GetFont(kChannelFontId);
+    SampleHandle sound = ResourceMgr::Get().GetSample(kSwitchSoundId);
+    int channel = AudioMgr::Get().PlaySample(sound, false, 0.0f);
+    AudioMgr::Get().SetChannelVolume(channel, 0.5f);
+}
+
+void GameGUILayout::Update(float elapsedSeconds) {
+    GUILayout::Update(elapsedSeconds);
+    if (timeOnScreen_ < kStaticSeconds && timeOnScreen_ + elapsedSeconds > kStaticSeconds)
+        CacheStaticControls();
+    timeOnScreen_ += elapsedSeconds;
+}
+
+void GameGUILayout::Draw() {
+    if (timeOnScreen_ < kStaticSeconds) {
+        SpriteHandle tvStatic = TvStaticSprite();
+        if (tvStatic && tvStatic->FrameCount() > 0) {
+            uint32_t frame = static_cast<uint32_t>(std::rand()) % tvStatic->FrameCount();
+            GraphicsMgr::Get().BlitStretched({0, 0, kScreenWidth, kScreenHeight}, tvStatic->Image(),
+                                             tvStatic->FrameRect(frame), 0);
+        }
+        for (const char16_t* name : {u"tvframe_sprite", u"back_button"}) {
+            if (GUIControl* control = FindControl(name))
+                control->Draw();
+        }
+        return;
+    }
+    GUILayout::Draw();
+    if (timeOnScreen_ < kChannelSeconds && GetId() != kInGameLayoutId && channelFont_) {
+        GraphicsMgr::Get().DrawText(channelFont_.Get(), FormatText(u"%d", static_cast<int>(GetId()) + 2),
+                                    {800, 75});
+    }
+}
+
+float GameGUILayout::NextEffectsVolume(float volume) {
+    if (volume < 0.1f)
+        return 1.0f;
+    if (volume < 0.6f)
+        return 0.0f;
+    return 0.5f;
+}
+
+bool GameGUILayout::HandleMessage(const GUIMessage* message) {
+    if (GUILayout::HandleMessage(message))
+        return true;
+    if (message->GetType() != kMsgKeyDown)
+        return false;
+    if (static_cast<const GUIMessageKeyDown*>(message)->key == kKeyS) {
+        AudioMgr& audio = AudioMgr::Get();
+        audio.SetMasterVolume(NextEffectsVolume(audio.MasterVolume()));
+    }
+    return true;
+}
+
+void GameGUILayout::RebuildBackground() {
+    if (GUILayout* current = GUIMgr::Get().GetCurrentLayout())
+        current->CacheStaticControls();
+}
