@@ -1,0 +1,143 @@
+#include "Graphics/ImageSources.h"
+
+#include "Graphics/GraphicsTypes.h"
+#include "GraphicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::PutU32;
+using testsupport::RawRgb;
+
+namespace {
+
+// A 32-bit XRGB destination of w x h, pre-filled with a marker so unwritten pixels show.
+struct Canvas {
+    static constexpr uint32_t kMarker = 0xA5A5A5A5;
+    int32_t width, height;
+    std::vector<uint32_t> pixels;
+    Canvas(int32_t w, int32_t h) : width(w), height(h), pixels(size_t(w * h), kMarker) {}
+    DestImageData Dest() {
+        return {reinterpret_cast<uint8_t*>(pixels.data()), width * 4, 4, 2, 1, 0, width, height};
+    }
+    uint32_t Rgb(int x, int y) const { return pixels[size_t(y * width + x)] & 0xFFFFFF; }
+    uint32_t Raw(int x, int y) const { return pixels[size_t(y * width + x)]; }
+};
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
+    std::vector<uint8_t> out;
+    for (uint32_t w : words)
+        PutU32(out, w);
+    return out;
+}
+
+TEST(ImageSources, RawRgbKeepsMagentaCornersAndLeavesOtherBytes) {
+    Canvas canvas(2, 2);
+    const std::vector<uint8_t> bytes = {0xFF, 0x00, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0x00, 0xFF};
+    DecodeImage(kImageRawRgb, bytes, canvas.Dest());
+    EXPECT_EQ(canvas.Rgb(0, 0), kMagentaRgb);
+    EXPECT_EQ(canvas.Rgb(1, 0), 0u);
+    EXPECT_EQ(canvas.Rgb(0, 1), 0u);
+    EXPECT_EQ(canvas.Rgb(1, 1), kMagentaRgb);
+    // The fourth byte of each pixel is not a colour byte and stays as it was.
+    EXPECT_EQ(canvas.Raw(1, 0) >> 24, 0xA5u);
+}
+
+TEST(ImageSources, ShortRawPayloadLeavesTheRestOfThePicture) {
+    Canvas canvas(2, 2);
+    DecodeImage(kImageRawRgb, RawRgb({0x102030, 0x405060}), canvas.Dest());
+    EXPECT_EQ(canvas.Rgb(0, 0), 0x102030u);
+    EXPECT_EQ(canvas.Rgb(1, 0), 0x405060u);
+    EXPECT_EQ(canvas.Raw(0, 1), Canvas::kMarker);
+    EXPECT_EQ(canvas.Raw(1, 1), Canvas::kMarker);
+}
+
+TEST(ImageSources, RunLengthRepeatAndLiteralRuns) {
+    Canvas canvas(2, 2);
+    DecodeImage(kImageRunLength, Words({0x00000002, 0x00FF0000, 0x80000002, 0x0000FF00, 0x000000FF}), canvas.Dest());
+    EXPECT_EQ(canvas.Rgb(0, 0), 0xFF0000u);
+    EXPECT_EQ(canvas.Rgb(1, 0), 0xFF0000u);
+    EXPECT_EQ(canvas.Rgb(0, 1), 0x00FF00u);
+    EXPECT_EQ(canvas.Rgb(1, 1), 0x0000FFu);
+}
+
+TEST(ImageSources, RunLengthEdgeCases) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        std::vector<uint32_t> expected;  // kMarker for an unwritten pixel
+    };
+    const uint32_t m = Canvas::kMarker;
+    const std::vector<Case> cases = {
+        {"stream ends after three pixels", Words({0x00000003, 0x00112233}), {0x112233, 0x112233, 0x112233, m}},
+        {"run of zero delivers one pixel", Words({0x00000000, 0x00AABBCC, 0x00000003, 0x00010203}),
+         {0xAABBCC, 0x010203, 0x010203, 0x010203}},
+        {"top byte of a pixel is ignored", Words({0x00000004, 0xFF445566}), {0x445566, 0x445566, 0x445566, 0x445566}},
+        {"literal run cut short", Words({0x80000004, 0x00000001, 0x00000002}), {0x000001, 0x000002, m, m}},
+        {"header without its colour", Words({0x00000004}), {m, m, m, m}},
+        {"empty data", {}, {m, m, m, m}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(2, 2);
+        DecodeImage(kImageRunLength, c.data, canvas.Dest());
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t got = c.expected[size_t(i)] == m ? canvas.Raw(i % 2, i / 2) : canvas.Rgb(i % 2, i / 2);
+            EXPECT_EQ(got, c.expected[size_t(i)]) << c.name << " pixel " << i;
+        }
+    }
+}
+
+TEST(ImageSources, UnknownFormatWritesNothing) {
+    Canvas canvas(2, 1);
+    DecodeImage(7, RawRgb({0x123456, 0x123456}), canvas.Dest());
+    EXPECT_EQ(canvas.Raw(0, 0), Canvas::kMarker);
+    EXPECT_EQ(canvas.Raw(1, 0), Canvas::kMarker);
+}
+
+TEST(ImageSources, DestinationHonoursByteOffsetsAndRowPitch) {
+    // A 24-bit bitmap: blue, green, red, rows padded to four bytes (2 pixels = 6 bytes -> 8).
+    std::vector<uint8_t> bitmap(16, 0xEE);
+    DestImageData dest{bitmap.data(), 8, 3, 2, 1, 0, 2, 2};
+    DecodeImage(kImageRawRgb, RawRgb({0x010203, 0x040506, 0x070809, 0x0A0B0C}), dest);
+    const std::vector<uint8_t> expected = {3, 2, 1, 6, 5, 4, 0xEE, 0xEE, 9, 8, 7, 0xC, 0xB, 0xA, 0xEE, 0xEE};
+    EXPECT_EQ(bitmap, expected);
+}
+
+// 16 x 8, solid rgb(200, 40, 60), baseline JPEG at quality 100 without chroma subsampling.
+const std::vector<uint8_t> kSolidJpeg = {
+#include "solid_16x8.jpg.inc"
+};
+
+TEST(ImageSources, JpegDecodesRowsOfRgb) {
+    Canvas canvas(16, 8);
+    DecodeImage(kImageJpeg, kSolidJpeg, canvas.Dest());
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t c = canvas.Rgb(x, y);
+            EXPECT_NEAR(int(c >> 16), 200, 2);
+            EXPECT_NEAR(int((c >> 8) & 0xFF), 40, 2);
+            EXPECT_NEAR(int(c & 0xFF), 60, 2);
+        }
+    }
+}
+
+TEST(ImageSources, JpegWiderPayloadThanStreamPadsRowsWithBlack) {
+    Canvas canvas(20, 2);
+    DecodeImage(kImageJpeg, kSolidJpeg, canvas.Dest());
+    EXPECT_NEAR(int(canvas.Rgb(15, 0) >> 16), 200, 2);
+    EXPECT_EQ(canvas.Rgb(16, 0), 0u);
+    EXPECT_EQ(canvas.Rgb(19, 1), 0u);
+}
+
+TEST(ImageSources, CorruptJpegEndsWithoutCrashing) {
+    testsupport::LogCapture log;
+    std::vector<uint8_t> truncated(kSolidJpeg.begin(), kSolidJpeg.begin() + 40);
+    std::vector<uint8_t> garbage(64, 0x5A);
+    for (const auto& bytes : {truncated, garbage, std::vector<uint8_t>{}}) {
+        Canvas canvas(16, 8);
+        DecodeImage(kImageJpeg, bytes, canvas.Dest());
+        EXPECT_EQ(canvas.Raw(0, 0), Canvas::kMarker);
+    }
+    EXPECT_GE(log.Count(u"Corrupt JPEG data"), 2);
+}
+
+}  // namespace
