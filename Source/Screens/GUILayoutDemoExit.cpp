@@ -1,0 +1,48 @@
+#include "Screens/GUILayoutDemoExit.h"
+
+#include "App/Format.h"
+#include "GUI/AppHooks.h"
+#include "GUI/GUICtrlButton.h"
+#include "GUI/GUICtrlLabel.h"
+
+GUILayoutDemoExit::GUILayoutDemoExit() : GameGUILayout(kLayoutId) {
+    HookUp(timeLeftLabel, u"time_left_label");
+    HookUp(exitButton, u"exit_button");
+}
+
+void GUILayoutDemoExit::OnExitClicked(GUICtrlButton*) { RequestQuit(); }
+
+void GUILayoutDemoExit::HookUpControls() {
+    GameGUILayout::HookUpControls();
+    if (exitButton)
+        exitButton->clickAction = &GUILayoutDemoExit::OnExitClicked;
+}
+
+void GUILayoutDemoExit::Enter() {
+    GameGUILayout::Enter();
+    if (exitButton)
+        exitButton->visible = false; // neither drawn nor clickable while counting
+    counting = true;
+}
+
+void GUILayoutDemoExit::Update(float elapsedSeconds) {
+    GameGUILayout::Update(elapsedSeconds);
+    if (!counting)
+        return;
+    if (timeLeftLabel) {
+        int secondsLeft = static_cast<int>(kFrozenSeconds) - static_cast<int>(TimeOnScreen());
+        timeLeftLabel->SetText(FormatText(u"This screen is frozen for %d more seconds...", secondsLeft));
+        CenterHorizontally(timeLeftLabel);
+    }
+    if (TimeOnScreen() > kFrozenSeconds) {
+        if (timeLeftLabel) {
+            timeLeftLabel->SetText(u"Press the exit button to quit");
+            CenterHorizontally(timeLeftLabel);
+        }
+        counting = false;
+        if (exitButton)
+            exitButton->visible = true;
+        else
+            RequestQuit();
+    }
+}
