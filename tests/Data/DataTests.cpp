@@ -1,0 +1,292 @@
+// The built data files, read back through the game's resource manager, graphics and sound
+// decoders: every resource the game asks for exists with the right kind and reads cleanly.
+#include "Graphics/GraphicsMgr.h"
+#include "Graphics/NullDisplay.h"
+#include "Graphics/RefSprite.h"
+#include "Graphics/TCFont.h"
+#include "Graphics/TCImage.h"
+#include "Platform/AudioDevice.h"
+#include "Platform/SoundDecoder.h"
+#include "Resources/ResourceFactories.h"
+#include "Resources/ResourceMgr.h"
+#include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Kind : int32_t { kImage = 0, kSound = 1, kMusic = 2, kFont = 3, kSprite = 4 };
+
+struct Wanted {
+    uint32_t id;
+    Kind kind;
+    const char* role;
+};
+
+// Every resource the game's code asks for by number.
+const Wanted kWanted[] = {
+    {105, kFont, "message box and read-out text"},
+    {110, kSprite, "message box button, pressed"},
+    {111, kSprite, "message box button"},
+    {112, kSprite, "message box button, hover"},
+    {121, kSprite, "message box frame"},
+    {172, kFont, "block numbers"},
+    {170, kSprite, "TV static"},
+    {118, kSound, "select"},
+    {119, kSound, "deselect"},
+    {120, kSound, "land"},
+    {130, kSound, "fast rise"},
+    {131, kSound, "correct clear"},
+    {132, kSound, "mistake"},
+    {187, kSound, "channel switch"},
+    {125, kMusic, "game music"},
+    {126, kMusic, "danger music"},
+    {127, kMusic, "menu music"},
+    {140, kSprite, "static border, one column"},
+    {156, kSprite, "static border, two columns"},
+    {142, kSprite, "prime 2"}, {144, kSprite, "prime 3"}, {146, kSprite, "prime 5"}, {148, kSprite, "prime 7"},
+    {149, kSprite, "prime 11"}, {150, kSprite, "prime 13"}, {151, kSprite, "prime 17"}, {152, kSprite, "prime 19"},
+    {143, kSprite, "prime 2 hover"}, {145, kSprite, "prime 3 hover"}, {147, kSprite, "prime 5 hover"},
+    {196, kSprite, "prime 7 hover"}, {197, kSprite, "prime 11 hover"}, {198, kSprite, "prime 13 hover"},
+    {195, kSprite, "prime 17 hover"}, {199, kSprite, "prime 19 hover"},
+    {160, kSprite, "product, one column"},
+    {155, kSprite, "product, two columns"},
+    {201, kSprite, "product hover, one column"},
+    {200, kSprite, "product hover, two columns"},
+    {153, kSprite, "crate"},
+    {185, kSprite, "selection frame, one column"},
+    {186, kSprite, "selection frame, two columns"},
+    {129, kSprite, "in-game background with font 105"},
+    {194, kSprite, "in-game background with font 133"},
+    {133, kFont, "read-outs over background 194"},
+    {174, kFont, "channel number"},
+};
+
+std::string BinDir() {
+    const char* dir = std::getenv("KELVADO_BIN_DIR");
+    return dir ? dir : "";
+}
+
+class BuiltData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
+        ASSERT_TRUE(GraphicsMgr::Get().Init(nullptr, false));
+        SetProgramDirectoryForTesting(FromUtf8(BinDir() + "/"));
+        RegisterResourceFactories(nullptr, nullptr);
+        ResourceMgr::Get().Init();
+    }
+    static void TearDownTestSuite() {
+        ResourceMgr::Get().Terminate();
+        ResourceMgr::Get().ResetForTesting();
+        GraphicsMgr::Get().Terminate();
+        GraphicsMgr::Get().SetBackEndFactory(nullptr);
+        SetProgramDirectoryForTesting(u"");
+    }
+
+    // The payload of a resource as stored in its file.
+    static std::vector<uint8_t> Payload(uint32_t id) {
+        ResourceRecord record = ResourceMgr::Get().Record(id);
+        std::ifstream in(ToUtf8(ResourceMgr::Get().Files().at(size_t(record.fileIndex))), std::ios::binary);
+        in.seekg(record.entry.offset);
+        uint32_t size = 0;
+        in.read(reinterpret_cast<char*>(&size), 4);
+        std::vector<uint8_t> bytes(size);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        return bytes;
+    }
+
+    static ImageSize ImageSizeOf(uint32_t imageId) {
+        ImageHandle image = ResourceMgr::Get().GetImage(imageId);
+        return image ? image->Size() : ImageSize{};
+    }
+};
+
+bool Inside(const Rect& r, ImageSize size) {
+    return r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= size.width && r.y + r.height <= size.height;
+}
+
+TEST_F(BuiltData, EveryWantedIdResolvesToItsKind) {
+    ResourceMgr& mgr = ResourceMgr::Get();
+    for (const Wanted& w : kWanted) {
+        SCOPED_TRACE(std::to_string(w.id) + " " + w.role);
+        ResourceRecord record = mgr.Record(w.id);
+        ASSERT_GE(record.fileIndex, 0) << "no data file defines it";
+        EXPECT_EQ(record.entry.typeCode, w.kind);
+        switch (w.kind) {
+        case kImage: EXPECT_TRUE(mgr.GetImage(w.id)); break;
+        case kFont: {
+            FontHandle font = mgr.GetFont(w.id);
+            ASSERT_TRUE(font);
+            EXPECT_NE(font->Image(), nullptr) << "its glyph image is missing";
+            break;
+        }
+        case kSprite: {
+            SpriteHandle sprite = mgr.GetSprite(w.id);
+            ASSERT_TRUE(sprite);
+            EXPECT_NE(sprite->Image(), nullptr) << "its frame image is missing";
+            break;
+        }
+        case kSound:
+        case kMusic: break;  // decoded in their own tests
+        }
+    }
+}
+
+TEST_F(BuiltData, EveryEntryHasAUniqueIdAndAShortName) {
+    // Read every file's table directly: ids may not repeat across files (the first file read
+    // would silently win) and names fit the 23 characters of an entry.
+    std::map<uint32_t, std::string> seen;
+    for (const auto& file : std::filesystem::directory_iterator(BinDir())) {
+        if (file.path().extension() != ".rdb") continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        if (std::string(magic, 4) != "RSDB") continue;
+        uint32_t header[2] = {};
+        in.read(reinterpret_cast<char*>(header), 8);
+        ASSERT_GE(header[1], 1u);
+        ASSERT_LE(header[1], 128u);
+        for (uint32_t i = 0; i < header[1]; ++i) {
+            uint8_t bytes[ResourceEntry::kSize];
+            in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+            ResourceEntry e = ResourceEntry::Decode(bytes);
+            EXPECT_GE(e.id, 100u);
+            EXPECT_EQ(e.name[23], u'\0') << e.id;
+            EXPECT_FALSE(e.Name().empty()) << e.id;
+            auto [it, fresh] = seen.emplace(e.id, file.path().filename().string());
+            EXPECT_TRUE(fresh) << "id " << e.id << " in " << file.path().filename() << " and " << it->second;
+        }
+    }
+    EXPECT_GE(seen.size(), std::size(kWanted));
+}
+
+TEST_F(BuiltData, FontGlyphsAndSpriteFramesLieInsideTheirImages) {
+    ResourceMgr& mgr = ResourceMgr::Get();
+    int fonts = 0, sprites = 0;
+    for (uint32_t id = 100; id < 100 + mgr.TableSize(); ++id) {
+        ResourceRecord record = mgr.Record(id);
+        if (record.fileIndex < 0) continue;
+        SCOPED_TRACE("resource " + std::to_string(id));
+        if (record.entry.typeCode == kFont) {
+            FontHandle font = mgr.GetFont(id);
+            ASSERT_TRUE(font);
+            ImageSize size = ImageSizeOf(font->ImageID());
+            int glyphs = 0;
+            for (uint32_t c = 1; c < 0x10000; ++c) {
+                const Rect* g = font->FindGlyph(char16_t(c));
+                if (!g) continue;
+                ++glyphs;
+                EXPECT_TRUE(Inside(*g, size)) << "glyph " << c;
+                EXPECT_EQ(g->height, font->Height()) << "glyph " << c;
+            }
+            EXPECT_GE(glyphs, 10);
+            ++fonts;
+        } else if (record.entry.typeCode == kSprite) {
+            SpriteHandle sprite = mgr.GetSprite(id);
+            ASSERT_TRUE(sprite);
+            ImageSize size = ImageSizeOf(sprite->ImageID());
+            ASSERT_GE(sprite->FrameCount(), 1u);
+            for (uint32_t f = 0; f < sprite->FrameCount(); ++f) EXPECT_TRUE(Inside(sprite->FrameRect(f), size)) << "frame " << f;
+            ++sprites;
+        }
+    }
+    EXPECT_GT(fonts, 0);
+    EXPECT_GT(sprites, 0);
+}
+
+TEST_F(BuiltData, TextFontsCoverPrintableAsciiAndLatinLetters) {
+    // The block font only needs digits; every other font shows names players type.
+    for (uint32_t id : {105u, 133u}) {
+        FontHandle font = ResourceMgr::Get().GetFont(id);
+        ASSERT_TRUE(font);
+        for (char16_t c : std::u16string(u"AZaz09!?%:.,-()\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00e9\u00f1\u00ff")) {
+            EXPECT_NE(font->FindGlyph(c), nullptr) << "font " << id << " lacks " << int(c);
+        }
+    }
+    FontHandle block = ResourceMgr::Get().GetFont(172);
+    ASSERT_TRUE(block);
+    EXPECT_LE(block->MeasureWidth(u"9999"), 106) << "four digits fit a two-column block";
+    EXPECT_LE(block->MeasureWidth(u"97"), 51) << "two digits fit a one-column block";
+    EXPECT_LE(block->Height(), 50);
+}
+
+TEST_F(BuiltData, NoDrawnPixelIsNearlyTheColourKey) {
+    // The game blits without alpha: a pixel that is almost magenta shows as a pink fringe.
+    ResourceMgr& mgr = ResourceMgr::Get();
+    for (uint32_t id = 100; id < 100 + mgr.TableSize(); ++id) {
+        ResourceRecord record = mgr.Record(id);
+        if (record.fileIndex < 0 || record.entry.typeCode != kImage) continue;
+        ImageHandle image = mgr.GetImage(id);
+        ASSERT_TRUE(image) << id;
+        const auto* surface = dynamic_cast<const MemorySurface*>(image->Surface());
+        ASSERT_NE(surface, nullptr) << id;
+        int pinkish = 0;
+        for (int32_t y = 0; y < surface->Height(); ++y) {
+            for (int32_t x = 0; x < surface->Width(); ++x) {
+                uint8_t r, g, b;
+                surface->Format().ToRgb(surface->PixelAt(x, y), r, g, b);
+                bool key = r == 255 && g == 0 && b == 255;
+                pinkish += !key && r > 200 && b > 200 && g < 90;
+            }
+        }
+        EXPECT_EQ(pinkish, 0) << "image " << id;
+    }
+}
+
+TEST_F(BuiltData, SoundsDecodeAndStayBelowFullScale) {
+    for (uint32_t id : {118u, 119u, 120u, 130u, 131u, 132u, 187u}) {
+        SCOPED_TRACE(id);
+        std::vector<uint8_t> bytes = Payload(id);
+        PcmSound pcm;
+        std::string error;
+        ASSERT_TRUE(DecodeSound(bytes.data(), bytes.size(), pcm, error)) << error;
+        ASSERT_GT(pcm.Frames(), size_t(pcm.rate / 50)) << "at least 20 ms";
+        EXPECT_LT(pcm.Frames(), size_t(pcm.rate) * 2) << "effects are short";
+        int peak = 0;
+        for (int16_t s : pcm.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_LT(peak, 32000) << "clipped";
+        EXPECT_GT(peak, 3000) << "too quiet to hear";
+    }
+}
+
+TEST_F(BuiltData, MusicLoopsRunIntoTheirStartWithoutAJump) {
+    std::vector<size_t> lengths;
+    for (uint32_t id : {125u, 126u, 127u}) {
+        SCOPED_TRACE(id);
+        std::vector<uint8_t> bytes = Payload(id);
+        std::string error;
+        std::unique_ptr<PcmStreamDecoder> stream = OpenSoundStream(bytes.data(), bytes.size(), error);
+        ASSERT_TRUE(stream) << error;
+        const int channels = stream->Channels();
+        std::vector<int16_t> all, block(4096 * size_t(channels));
+        size_t got;
+        while ((got = stream->Read(block.data(), 4096)) > 0) all.insert(all.end(), block.begin(), block.begin() + long(got * channels));
+        size_t frames = all.size() / size_t(channels);
+        ASSERT_GT(frames, size_t(stream->Rate()) * 15) << "a loop of at least 15 seconds";
+        lengths.push_back(frames);
+        int peak = 0;
+        double typicalStep = 0;
+        for (size_t i = 0; i < all.size(); ++i) peak = std::max(peak, std::abs(int(all[i])));
+        for (size_t i = size_t(channels); i < all.size(); ++i) typicalStep += std::abs(all[i] - all[i - size_t(channels)]);
+        typicalStep /= double(all.size());
+        EXPECT_LT(peak, 32700) << "clipped";
+        // The step from the last frame back to the first is no bigger than the music's own steps.
+        for (int c = 0; c < channels; ++c) {
+            int seam = std::abs(all[size_t(c)] - all[(frames - 1) * size_t(channels) + size_t(c)]);
+            EXPECT_LT(seam, 6 * typicalStep + 200) << "channel " << c;
+        }
+    }
+    // Danger music plays alongside the game music, so both loops have the same length.
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_EQ(lengths[0], lengths[1]);
+}
+
+}  // namespace
