@@ -62,6 +62,9 @@ TEST(DecodeSound, BadBytesFailWithAReason) {
     wavBadFormat[20] = 0x55;  // an audio format code no decoder knows
     std::vector<uint8_t> wavNoChannels = wav;
     wavNoChannels[22] = 0;
+    std::vector<uint8_t> wavHugeData = wav;  // a data chunk that claims 2 GB
+    wavHugeData[40] = wavHugeData[41] = wavHugeData[42] = 0xFF;
+    wavHugeData[43] = 0x7F;
     std::vector<uint8_t> oggBadHeader = ogg;
     oggBadHeader[40] ^= 0xFF;  // inside the identification header
     const std::vector<uint8_t> cases[] = {
@@ -70,6 +73,7 @@ TEST(DecodeSound, BadBytesFailWithAReason) {
         std::vector<uint8_t>(wav.begin(), wav.begin() + 30),
         wavBadFormat,
         wavNoChannels,
+        wavHugeData,
         std::vector<uint8_t>(ogg.begin(), ogg.begin() + 20),
         oggBadHeader,
         std::vector<uint8_t>(200, 0x41),
