@@ -76,8 +76,7 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
     logic_ = MakeLogic(type);
     if (!logic_) {
         LOG_ERROR(u"No game logic for the game type 0x%04X.", static_cast<unsigned>(type));
-        Cleanup();
-        running_ = false;
+        AbandonStart();
         return 0;
     }
     if (GameVariant(type) == kVariantPractice)
@@ -89,11 +88,26 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
     logic_->screen = services.InGameDisplay();
     if (!logic_->Start()) {
         LOG_ERROR(u"The game of type 0x%04X could not be started.", static_cast<unsigned>(type));
-        Cleanup();
-        running_ = false;
+        AbandonStart();
         return 0;
     }
     return 1;
+}
+
+void GameMgr::StopGameMusic() {
+    GameServices& services = Services();
+    if (gameMusic_)
+        services.FadeOutStream(gameMusic_, 0.75f);
+    if (dangerMusic_)
+        services.FadeOutStream(dangerMusic_, 0.75f);
+    gameMusic_ = dangerMusic_ = 0;
+    services.PlayMenuMusic(GameResources::kMusicMenu);
+}
+
+void GameMgr::AbandonStart() {
+    StopGameMusic();
+    Cleanup();
+    running_ = false;
 }
 
 void GameMgr::Update(float seconds) {
@@ -116,12 +130,7 @@ void GameMgr::Update(float seconds) {
                 }
             }
         }
-        if (gameMusic_)
-            services.FadeOutStream(gameMusic_, 0.75f);
-        if (dangerMusic_)
-            services.FadeOutStream(dangerMusic_, 0.75f);
-        gameMusic_ = dangerMusic_ = 0;
-        services.PlayMenuMusic(GameResources::kMusicMenu);
+        StopGameMusic();
         Cleanup();
         return;
     }

@@ -60,6 +60,10 @@ public:
 private:
     std::unique_ptr<GameLogic> MakeLogic(GameType type);
     void CloseOpenMessage(bool warn);
+    // Fades both game tracks out and brings the menu music back.
+    void StopGameMusic();
+    // A start that found nothing to run: back to idle and the menu music.
+    void AbandonStart();
 
     float elapsed_ = 0;
     std::unique_ptr<GameLogic> logic_;

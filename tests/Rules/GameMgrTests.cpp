@@ -1,0 +1,246 @@
+#include "GameDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A logic the rules core does not make itself (a tutorial, the addition game): it counts what
+// reaches it.
+class CountingLogic : public GameLogic {
+public:
+    CountingLogic(GameMgr& mgr, bool ignoresFastRise) : GameLogic(mgr), ignores_(ignoresFastRise) {}
+    bool Start() override {
+        ++starts;
+        return true;
+    }
+    void UpdatePlay(float) override { ++updates; }
+    void End() override { ++ends; }
+    int OnBlockSelected(GameFieldBlock*) override { return 0; }
+    GameField* GetField() override { return nullptr; }
+    bool IgnoresFastRise() const override { return ignores_; }
+    void StartFastRise() override { ++fastRises; }
+    const GameSessionStatsAdd* AdditionStats() const override { return &stats; }
+    int starts = 0, updates = 0, ends = 0, fastRises = 0;
+    GameSessionStatsAdd stats;
+
+private:
+    bool ignores_;
+};
+
+class Manager : public ::testing::Test {
+protected:
+    Manager() : table_(CompositesUpTo(200)) {
+        d.mgr.SetLogicFactory([this](GameType type, GameMgr& mgr) -> std::unique_ptr<GameLogic> {
+            auto logic = std::make_unique<CountingLogic>(mgr, GameMode(type) == kModeAddition);
+            made = logic.get();
+            return logic;
+        });
+    }
+    ProductTableFolder table_;
+    GameDriver d;
+    CountingLogic* made = nullptr;
+};
+
+std::vector<float> Heights(const GameFieldMult& field) {
+    std::vector<float> ys;
+    for (const auto& b : field.Blocks())
+        ys.push_back(b->y);
+    return ys;
+}
+
+} // namespace
+
+TEST_F(Manager, MessageBoxPausesEverything) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+    d.Step(90);
+    const float elapsed = d.mgr.Elapsed();
+    const std::vector<float> before = Heights(d.Field());
+    const int clockUpdates = d.services.display.clockUpdates;
+
+    int answers = 0, answer = -100;
+    MsgBoxHandle box = d.services.CreateMsgBox(u"Paused", MsgBoxButtons::kOk);
+    d.mgr.ShowMessage(box, [&](int r) {
+        ++answers;
+        answer = r;
+    });
+    EXPECT_TRUE(d.mgr.IsPaused());
+    EXPECT_TRUE(d.services.BoxInfo(box)->shown);
+    d.Step(120);
+    EXPECT_EQ(d.mgr.Elapsed(), elapsed);
+    EXPECT_EQ(Heights(d.Field()), before);
+    EXPECT_EQ(d.services.display.clockUpdates, clockUpdates);
+
+    d.services.Answer(box, MsgBoxResult::kOk);
+    d.Step();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answer, MsgBoxResult::kOk);
+    EXPECT_TRUE(d.services.BoxInfo(box)->closed);
+    EXPECT_FALSE(d.mgr.IsPaused());
+    EXPECT_EQ(d.mgr.Elapsed(), elapsed); // the answering frame itself stands still
+    d.Step();
+    EXPECT_GT(d.mgr.Elapsed(), elapsed);
+    EXPECT_EQ(answers, 1);
+}
+
+TEST_F(Manager, NewBoxReplacesTheOpenOneAndTellsItsHandler) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+    std::vector<int> first, second;
+    MsgBoxHandle a = d.services.CreateMsgBox(u"A", MsgBoxButtons::kOk);
+    MsgBoxHandle b = d.services.CreateMsgBox(u"B", MsgBoxButtons::kOk);
+    d.mgr.ShowMessage(a, [&](int r) { first.push_back(r); });
+    d.mgr.ShowMessage(b, [&](int r) { second.push_back(r); });
+    EXPECT_EQ(first, std::vector<int>{MsgBoxResult::kNone});
+    EXPECT_TRUE(d.services.BoxInfo(a)->closed);
+    EXPECT_TRUE(d.mgr.IsPaused());
+    // Ending the game closes the open box unanswered.
+    d.mgr.RequestEnd();
+    d.Step();
+    EXPECT_EQ(second, std::vector<int>{MsgBoxResult::kNone});
+    EXPECT_FALSE(d.mgr.IsRunning());
+}
+
+TEST_F(Manager, EscapeAsksOnceAndNoCarriesOn) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+    d.PressKey(kKeyEscape);
+    MsgBoxHandle box = d.OpenBox();
+    ASSERT_NE(box, 0);
+    EXPECT_EQ(d.services.BoxInfo(box)->text, GameMgrCtrl::kQuitQuestion);
+    EXPECT_EQ(d.services.BoxInfo(box)->buttonLayout, MsgBoxButtons::kYesNo);
+    EXPECT_TRUE(d.mgr.IsPaused());
+    d.PressKey(kKeyEscape);
+    EXPECT_EQ(d.services.boxes.size(), 1u);
+    const float elapsed = d.mgr.Elapsed();
+    d.Step(10);
+    EXPECT_EQ(d.mgr.Elapsed(), elapsed);
+
+    d.Answer(MsgBoxResult::kNo);
+    d.Step();
+    EXPECT_FALSE(d.mgr.IsPaused());
+    EXPECT_TRUE(d.mgr.IsRunning());
+    EXPECT_TRUE(d.services.BoxInfo(box)->closed);
+    EXPECT_GT(d.mgr.Elapsed(), elapsed);
+}
+
+TEST_F(Manager, CtrlReachesOnlyLogicsThatRise) {
+    struct Case {
+        GameType type;
+        int fastRises;
+    } cases[] = {{0x2001, 1}, {0x0003, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(d.Start(c.type, 2, 1));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(d.ctrl->OnKeyDown(kKeyControl), c.fastRises == 1);
+        EXPECT_EQ(made->fastRises, c.fastRises);
+        EXPECT_TRUE(d.ctrl->OnKeyUp(kKeyControl));
+        EXPECT_FALSE(d.ctrl->OnKeyDown('A'));
+        d.mgr.Cleanup();
+    }
+}
+
+TEST_F(Manager, WhereAGameEndsDependsOnItsType) {
+    struct Case {
+        GameType type;
+        int layout;
+        bool productResults;
+        bool additionResults;
+    } cases[] = {
+        {0x0001, GameLayouts::kResults, true, false}, {0x0002, GameLayouts::kResults, true, false},
+        {0x0003, GameLayouts::kResults, false, true}, {0x1001, GameLayouts::kResults, false, false},
+        {0x3001, GameLayouts::kResults, false, false}, {0x2001, GameLayouts::kTitle, false, false},
+        {0x4001, GameLayouts::kTitle, false, false},
+    };
+    for (const Case& c : cases) {
+        d.services.productResults.reset();
+        d.services.additionResults.reset();
+        ASSERT_TRUE(d.Start(c.type, 2, 1)) << std::hex << c.type;
+        d.Step(3);
+        d.mgr.RequestEnd();
+        d.Step();
+        EXPECT_FALSE(d.mgr.IsRunning());
+        EXPECT_EQ(d.services.layouts.back(), c.layout) << std::hex << c.type;
+        EXPECT_EQ(d.services.productResults.has_value(), c.productResults) << std::hex << c.type;
+        EXPECT_EQ(d.services.additionResults.has_value(), c.additionResults) << std::hex << c.type;
+        EXPECT_EQ(d.services.menuMusic.back(), GameResources::kMusicMenu);
+    }
+}
+
+TEST_F(Manager, StartsTheGameMusic) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+    EXPECT_EQ(d.services.menuMusic.back(), 0); // the menu music fades out
+    EXPECT_EQ(d.services.streamsPlayed, (std::vector<int>{GameResources::kMusicGame, GameResources::kMusicDanger}));
+    EXPECT_EQ(d.services.streamVolume.at(GameResources::kMusicGame), 0.5f);
+    EXPECT_EQ(d.services.streamVolume.at(GameResources::kMusicDanger), 0.0f);
+    d.Step();
+    EXPECT_EQ(d.services.streamSpeed.at(GameResources::kMusicGame), 1.0f); // a low field plays at normal speed
+}
+
+TEST_F(Manager, MissingMusicPlaysNothing) {
+    d.services.missingMusic = {GameResources::kMusicGame, GameResources::kMusicDanger};
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+    d.Step(5);
+    EXPECT_TRUE(d.services.streamsPlayed.empty());
+    EXPECT_TRUE(d.services.streamSpeed.empty());
+    EXPECT_EQ(d.mgr.GameMusic(), 0);
+}
+
+TEST_F(Manager, UnknownModesLeaveTheManagerIdle) {
+    for (GameType type : {GameType{0x0000}, GameType{0x0004}, GameType{0x1000}}) {
+        EXPECT_FALSE(d.Start(type, 2, 1));
+        EXPECT_FALSE(d.mgr.IsRunning());
+        EXPECT_EQ(d.mgr.Logic(), nullptr);
+    }
+    EXPECT_TRUE(d.services.streamsPlayed.empty());
+}
+
+TEST_F(Manager, LogicsWithoutAFactoryAreNotStarted) {
+    d.mgr.SetLogicFactory(nullptr);
+    EXPECT_FALSE(d.Start(0x2001, 2, 1));
+    EXPECT_FALSE(d.Start(0x0003, 2, 1));
+    EXPECT_FALSE(d.mgr.IsRunning());
+    EXPECT_TRUE(d.Start(0x0001, 2, 1));
+}
+
+TEST_F(Manager, GameEndedAtOnceLeavesNoRecord) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+    d.mgr.RequestEnd();
+    d.Step();
+    EXPECT_TRUE(d.profile->multiplication.empty());
+    ASSERT_TRUE(d.services.productResults.has_value());
+    EXPECT_EQ(d.services.productResults->playTime, 0.0f);
+}
+
+TEST_F(Manager, ReplacingTheProfileSavesTheOldOne) {
+    struct SavingProfile : RecordingProfile {
+        explicit SavingProfile(int& counter) : saved(counter) {}
+        void Save() override { ++saved; }
+        int& saved;
+    };
+    int saves = 0;
+    d.mgr.SetProfile(std::make_unique<SavingProfile>(saves));
+    d.profile = nullptr;
+    EXPECT_EQ(saves, 0);
+    auto next = std::make_unique<SavingProfile>(saves);
+    IGameProfile* current = next.get();
+    d.mgr.SetProfile(std::move(next));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(d.mgr.Profile(), current);
+    d.mgr.SetProfile(nullptr);
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(d.mgr.Profile(), nullptr);
+}
+
+TEST_F(Manager, ClicksReachTheFieldThroughTheControl) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+    d.ScriptField({{P(2)}, {}, {}, {}, {}});
+    EXPECT_TRUE(d.ctrl->OnMouseDown(kMouseLeft, 389 + 20, 61 + 660 - 20));
+    EXPECT_TRUE(d.Field().clicked);
+    d.Step();
+    EXPECT_EQ(d.Field().selection.size(), 1u);
+    EXPECT_EQ(d.ctrl->GetRect(), (Rect{0, 0, 1024, 768}));
+    // Drawing goes through the control to the field.
+    d.services.mouse = {389 + 10, 61 + 660 - 10};
+    d.ctrl->Draw();
+    ASSERT_FALSE(d.services.sprites.empty());
+    EXPECT_EQ(d.services.sprites[0].spriteId, GameResources::kSpritePrimePointer[0]);
+    EXPECT_EQ(d.services.sprites.back().spriteId, GameResources::kSpriteFrameSingle);
+}

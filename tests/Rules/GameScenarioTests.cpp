@@ -1,0 +1,420 @@
+// Whole games played through the manager, the control and the field, as a player would.
+#include "GameDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Scenario : public ::testing::Test {
+protected:
+    Scenario() : table_(CompositesUpTo(1500)) {}
+    // Starts a Kelvado-mode game and replaces its field by a scripted one.
+    void StartScripted(GameType type, const std::vector<std::vector<CellSpec>>& columns) {
+        ASSERT_TRUE(d.Start(type, 2, 1));
+        d.ScriptField(columns);
+    }
+    int Sounds(int id) const { return d.services.CountSounds(id); }
+
+    ProductTableFolder table_;
+    GameDriver d;
+};
+
+} // namespace
+
+TEST_F(Scenario, ClearAProduct) {
+    StartScripted(kModeKelvado, {{P(2)}, {P(3)}, {P(5)}, {X(30)}, {P(7)}});
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    d.ClickCell(2, 0);
+    EXPECT_EQ(d.Field().selection.size(), 3u);
+    EXPECT_EQ(Sounds(GameResources::kSoundSelect), 3);
+    d.ClickCell(3, 0);
+
+    const GameSessionStatsMult& s = d.Logic().stats;
+    EXPECT_EQ(s.score, 30u); // 3 factors times 10
+    EXPECT_EQ(s.clears, 1u);
+    EXPECT_EQ(s.kelvadoClears, 1u);
+    EXPECT_EQ(s.blocksCleared, 4u);
+    EXPECT_EQ(s.primeUsed[0] + s.primeUsed[1] + s.primeUsed[2], 3u);
+    EXPECT_EQ(s.primeUsed[3], 0u);
+    EXPECT_EQ(s.mistakes, 0u);
+    EXPECT_EQ(d.services.display.score, 30u);
+    EXPECT_EQ(d.services.display.count, 1);
+    EXPECT_EQ(d.services.display.combo, 0u);
+    EXPECT_EQ(Sounds(GameResources::kSoundClear), 1);
+    EXPECT_EQ(Sounds(GameResources::kSoundSelect), 3);
+    EXPECT_TRUE(d.Field().selection.empty());
+    ASSERT_EQ(d.Field().Blocks().size(), 1u);
+    EXPECT_EQ(d.Field().Blocks()[0]->value, 7);
+    ASSERT_NE(d.Kelvado()->ComboBlock(), nullptr);
+    EXPECT_EQ(d.Kelvado()->ComboBlock()->value, 30);
+}
+
+TEST_F(Scenario, MakeAMistake) {
+    StartScripted(kModeKelvado, {{P(2)}, {P(3)}, {X(8)}, {X(10)}, {}});
+    d.Logic().chain = 2;
+    d.Kelvado()->staticBlocks.push_back(d.BlockAtCell(3, 0));
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    d.ClickCell(2, 0);
+    const GameSessionStatsMult& s = d.Logic().stats;
+    EXPECT_EQ(s.mistakes, 1u);
+    EXPECT_EQ(s.primeMissed[0], 1u);
+    EXPECT_EQ(s.primeMissed[1], 1u);
+    EXPECT_EQ(s.clears, 0u);
+    EXPECT_EQ(s.score, 0u);
+    EXPECT_EQ(Sounds(GameResources::kSoundMistake), 1);
+    EXPECT_EQ(Sounds(GameResources::kSoundClear), 0);
+    EXPECT_EQ(d.Logic().chain, 0u);
+    EXPECT_TRUE(d.Kelvado()->staticBlocks.empty());
+    EXPECT_TRUE(d.Field().selection.empty());
+    EXPECT_EQ(d.Field().Blocks().size(), 4u);
+}
+
+TEST_F(Scenario, ComboChainOfThree) {
+    StartScripted(kModeKelvado, {{X(6)}, {X(10), X(30)}, {P(2), P(2)}, {P(3), P(3)}, {P(5)}});
+    // A plain clear: no chain, but the 10 beside the 6 gets a static border.
+    d.ClickCell(2, 0);
+    d.ClickCell(3, 0);
+    d.ClickCell(0, 0);
+    EXPECT_EQ(d.Logic().stats.score, 10u);
+    EXPECT_EQ(d.Logic().chain, 0u);
+    GameFieldBlockProduct* ten = d.BlockAtCell(1, 0);
+    ASSERT_NE(ten, nullptr);
+    EXPECT_TRUE(d.Kelvado()->IsStatic(ten));
+    d.Settle();
+
+    // Clearing the static 10 starts the chain; the 30 above it turns static.
+    d.ClickCell(2, 0);
+    d.ClickCell(4, 0);
+    d.ClickCell(1, 0);
+    EXPECT_EQ(d.Logic().stats.score, 10u + 14u);
+    EXPECT_EQ(d.Logic().chain, 1u);
+    EXPECT_EQ(d.services.display.combo, 1u);
+    d.Settle();
+    GameFieldBlockProduct* thirty = d.BlockAtCell(1, 0);
+    ASSERT_NE(thirty, nullptr);
+    ASSERT_EQ(thirty->value, 30);
+    EXPECT_TRUE(d.Kelvado()->IsStatic(thirty));
+
+    // The combo block 10 as a factor of the static 30: two more links, scored with chain 1.
+    d.ClickCombo();
+    d.ClickCell(3, 0);
+    d.ClickCell(1, 0);
+    EXPECT_EQ(d.Logic().chain, 3u);
+    EXPECT_EQ(d.services.display.combo, 3u);
+    const GameSessionStatsMult& s = d.Logic().stats;
+    EXPECT_EQ(s.score, 10u + 14u + 28u);
+    EXPECT_EQ(s.longestChain, 3u);
+    EXPECT_EQ(s.kelvadoClears, 3u);
+    EXPECT_EQ(s.clears, 3u);
+    EXPECT_EQ(s.blocksCleared, 9u);
+    EXPECT_EQ(s.primeUsed[0], 2u);
+    EXPECT_EQ(s.primeUsed[1], 2u);
+    EXPECT_EQ(s.primeUsed[2], 1u);
+    EXPECT_EQ(d.Kelvado()->ComboBlock()->value, 30);
+    EXPECT_TRUE(d.Field().Blocks().empty());
+}
+
+TEST_F(Scenario, ComboBlockUsedWithAStaticOrPlainProduct) {
+    struct Case {
+        bool productStatic;
+        uint32_t chainAfter;
+    } cases[] = {{false, 2}, {true, 3}};
+    for (const Case& c : cases) {
+        StartScripted(kModeKelvado, {{P(2)}, {X(12)}, {}, {}, {}});
+        d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true, d.services));
+        d.Logic().chain = 1;
+        if (c.productStatic)
+            d.Kelvado()->staticBlocks.push_back(d.BlockAtCell(1, 0));
+        d.ClickCombo();
+        d.ClickCell(0, 0);
+        d.ClickCell(1, 0);
+        EXPECT_EQ(d.Logic().chain, c.chainAfter);
+        EXPECT_EQ(d.Logic().stats.score, 17u); // 2 x 8 x 1.1
+        EXPECT_EQ(d.Logic().stats.blocksCleared, 3u);
+        EXPECT_EQ(d.Logic().stats.primeUsed[0], 1u);
+        EXPECT_EQ(d.Kelvado()->ComboBlock()->value, 12);
+        d.mgr.Cleanup();
+    }
+}
+
+TEST_F(Scenario, ComboBlockEqualToTheProductIsAQuietMistake) {
+    StartScripted(kModeKelvado, {{P(2)}, {P(3)}, {X(6)}, {}, {}});
+    d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true, d.services));
+    d.Logic().chain = 2;
+    d.ClickCombo();
+    d.ClickCell(2, 0);
+    EXPECT_EQ(d.Logic().stats.mistakes, 1u);
+    EXPECT_EQ(d.Logic().chain, 2u);
+    EXPECT_EQ(Sounds(GameResources::kSoundMistake), 0);
+    EXPECT_TRUE(d.Field().selection.empty());
+    EXPECT_NE(d.Kelvado()->ComboBlock(), nullptr);
+    EXPECT_EQ(d.Field().Blocks().size(), 3u);
+}
+
+TEST_F(Scenario, PlainClearResetsTheChainButMarksNeighbours) {
+    StartScripted(kModeKelvado, {{P(2)}, {P(3)}, {X(6), X(15)}, {X(10)}, {P(2)}});
+    d.Logic().chain = 2;
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    d.ClickCell(2, 0);
+    EXPECT_EQ(d.Logic().chain, 0u);
+    EXPECT_EQ(d.Logic().stats.score, 12u); // 2 x 5 x 1.2, the chain before the clear
+    EXPECT_TRUE(d.Kelvado()->IsStatic(d.BlockAtCell(3, 0)));
+    EXPECT_EQ(d.Kelvado()->staticBlocks.size(), 2u); // the 10 on the right, the 15 above
+}
+
+TEST_F(Scenario, ReachLevelTwoByPlaying) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 42));
+    int frames = 0;
+    while (d.Logic().clears < 10 && frames < 60 * 600) {
+        if (!d.ClearSomeProduct()) {
+            d.Step(30);
+            frames += 30;
+        }
+        ASSERT_EQ(d.OpenBox(), 0) << "the game ended before level 2";
+    }
+    ASSERT_EQ(d.Logic().clears, 10);
+    GameLogicProduct& logic = d.Logic();
+    EXPECT_EQ(logic.level, 2);
+    EXPECT_EQ(d.services.display.level, 2);
+    EXPECT_EQ(logic.stats.levelReached, 2);
+    EXPECT_EQ(logic.params, LevelParameters(2, 2));
+    EXPECT_FLOAT_EQ(logic.riseSpeed, 8.25f);
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 8.25f);
+    EXPECT_EQ(logic.stats.clears, 10u);
+    EXPECT_EQ(logic.stats.kelvadoClears, 10u);
+    EXPECT_EQ(logic.stats.mistakes, 0u);
+    EXPECT_EQ(d.services.display.score, logic.stats.score);
+    EXPECT_GE(logic.stats.blocksCleared, 30u);
+
+    // Ctrl makes the field rise thirty times faster until it is let go.
+    d.PressKey(kKeyControl);
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 247.5f);
+    ASSERT_EQ(Sounds(GameResources::kSoundFastRise), 1);
+    EXPECT_FLOAT_EQ(d.services.sounds.back().fadeIn, 0.25f);
+    const int channel = d.services.sounds.back().channel;
+    d.Step();
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 247.5f);
+    d.ReleaseKey(kKeyControl);
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 8.25f);
+    EXPECT_EQ(d.services.fadedChannels.back(), channel);
+    // A Ctrl release the control never saw is noticed by the logic.
+    d.PressKey(kKeyControl);
+    d.services.controlDown = false;
+    d.Step();
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 8.25f);
+    EXPECT_FALSE(logic.IsFastRiseOn());
+}
+
+TEST_F(Scenario, TopOutThenQuit) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 3, 5));
+    d.PressKey(kKeyControl);
+    int frames = 0;
+    while (!d.OpenBox() && frames++ < 60 * 120)
+        d.Step();
+    ASSERT_NE(d.OpenBox(), 0);
+    const auto* box = d.services.BoxInfo(d.OpenBox());
+    EXPECT_EQ(box->text, u"Game Over");
+    EXPECT_EQ(box->captions, (std::vector<std::u16string>{u"Retry", u"Quit"}));
+    EXPECT_TRUE(d.mgr.IsPaused());
+    EXPECT_TRUE(d.Field().IsToppedOut());
+    const float elapsed = d.mgr.Elapsed();
+    EXPECT_GT(elapsed, 0.0f);
+    d.Step(30);
+    EXPECT_EQ(d.mgr.Elapsed(), elapsed);
+
+    d.Answer(MsgBoxResult::kOption2); // Quit
+    d.Step();
+    EXPECT_TRUE(d.mgr.IsRunning());
+    d.Step();
+    EXPECT_FALSE(d.mgr.IsRunning());
+    EXPECT_EQ(d.mgr.Logic(), nullptr);
+    EXPECT_EQ(d.services.layouts.back(), GameLayouts::kResults);
+    ASSERT_TRUE(d.services.productResults.has_value());
+    EXPECT_FLOAT_EQ(d.services.productResults->playTime, elapsed);
+    EXPECT_EQ(d.services.productResults->gameType, kModeKelvado);
+    EXPECT_EQ(d.services.productResults->difficulty, 3);
+    ASSERT_EQ(d.profile->multiplication.size(), 1u);
+    EXPECT_EQ(d.profile->multiplication[0], *d.services.productResults);
+    EXPECT_EQ(d.services.menuMusic.back(), GameResources::kMusicMenu);
+    EXPECT_EQ(d.services.streamsFaded, (std::vector<int>{GameResources::kMusicGame, GameResources::kMusicDanger}));
+    // The fast-rise sound does not outlive the game.
+    EXPECT_FALSE(d.services.stoppedChannels.empty());
+}
+
+TEST_F(Scenario, TopOutThenRetry) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 3, 5));
+    d.PressKey(kKeyControl);
+    int frames = 0;
+    while (!d.OpenBox() && frames++ < 60 * 120)
+        d.Step();
+    ASSERT_NE(d.OpenBox(), 0);
+    d.ReleaseKey(kKeyControl);
+    d.Answer(MsgBoxResult::kOption1); // Retry
+    d.Step();
+    d.Step();
+    EXPECT_TRUE(d.mgr.IsRunning());
+    EXPECT_FALSE(d.mgr.IsPaused());
+    EXPECT_NEAR(d.mgr.Elapsed(), GameDriver::kFrame, 1e-6);
+    EXPECT_LE(d.Field().Blocks().size(), 20u); // three dropped rows and the first rising one
+    EXPECT_FALSE(d.Field().IsToppedOut());
+    EXPECT_EQ(d.Logic().level, 1);
+    EXPECT_EQ(d.Logic().stats.score, 0u);
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 5.5f);
+    EXPECT_TRUE(d.profile->multiplication.empty()); // a retried attempt is not recorded
+    d.RunSeconds(2);
+    EXPECT_EQ(d.OpenBox(), 0);
+}
+
+TEST_F(Scenario, RunOutOfTime) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 3, {}, 3));
+    const float quarter = 0.25f; // whole seconds come out exact
+    d.Step(4, quarter);
+    EXPECT_EQ(d.services.display.clock, 2u);
+    d.Step(4, quarter);
+    EXPECT_EQ(d.services.display.clock, 1u);
+    EXPECT_EQ(d.OpenBox(), 0);
+    d.Step(3, quarter);
+    EXPECT_EQ(d.OpenBox(), 0);
+    d.Step(1, quarter);
+    ASSERT_NE(d.OpenBox(), 0);
+    EXPECT_EQ(d.services.BoxInfo(d.OpenBox())->text, u"Game Over");
+    EXPECT_EQ(d.services.display.clock, 0u);
+    EXPECT_FALSE(d.Field().IsToppedOut());
+    d.Answer(MsgBoxResult::kOption2);
+    d.Step(2);
+    ASSERT_EQ(d.profile->multiplication.size(), 1u);
+    EXPECT_EQ(d.profile->multiplication[0].timeLimit, 3u);
+    EXPECT_EQ(d.profile->multiplication[0].playTime, 3.0f);
+}
+
+TEST_F(Scenario, UntimedClockCountsUp) {
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 3));
+    d.Step(13, 0.25f);
+    EXPECT_EQ(d.services.display.clock, 3u);
+    EXPECT_EQ(d.services.display.clockUpdates, 4); // the 0 at the start, then once a second
+}
+
+TEST_F(Scenario, PracticeGameWithFixedParameters) {
+    // Products of 2 and 3 that contain a 3, with two or three factors, up to 50.
+    const PracticeParameters params{0x03, 0x02, 0, 50, 2, 3};
+    ASSERT_TRUE(d.Start(kVariantPractice | kModeKelvado, 2, 8, params));
+    std::vector<int32_t> subset;
+    for (const ProductEntry& e : d.Logic().subset)
+        subset.push_back(e.product);
+    EXPECT_EQ(subset, (std::vector<int32_t>{6, 9, 12, 18, 27}));
+
+    // The running product of the selected factors is shown.
+    d.ScriptField({{P(2)}, {P(3)}, {X(6)}, {P(3)}, {X(9)}});
+    d.ClickCell(0, 0);
+    EXPECT_EQ(d.services.display.currentProduct, 2);
+    d.ClickCell(1, 0);
+    EXPECT_EQ(d.services.display.currentProduct, 6);
+    d.ClickCell(1, 0); // deselect the 3
+    EXPECT_EQ(d.services.display.currentProduct, 2);
+    d.ClickCell(1, 0);
+    d.ClickCell(2, 0);
+    EXPECT_EQ(d.services.display.currentProduct, 0);
+    EXPECT_EQ(d.Logic().stats.score, 10u);
+
+    // Ten clears later it is still level 1 at the start speed.
+    d.Field().Clear();
+    while (d.Logic().clears < 10) {
+        if (!d.ClearSomeProduct())
+            d.Step(30);
+        ASSERT_EQ(d.OpenBox(), 0);
+    }
+    EXPECT_EQ(d.Logic().level, 1);
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 5.5f);
+    EXPECT_EQ(d.Logic().stats.levelReached, 0);
+    EXPECT_EQ(d.Logic().stats.gameType, 0x1001);
+
+    // Quit through Escape: the results screen gets no new results, the profile does.
+    d.PressKey(kKeyEscape);
+    ASSERT_NE(d.OpenBox(), 0);
+    d.Answer(MsgBoxResult::kYes);
+    d.Step(2);
+    EXPECT_FALSE(d.mgr.IsRunning());
+    EXPECT_EQ(d.services.layouts.back(), GameLayouts::kResults);
+    EXPECT_FALSE(d.services.productResults.has_value());
+    ASSERT_EQ(d.profile->multiplication.size(), 1u);
+    EXPECT_EQ(d.profile->multiplication[0].gameType, 0x1001);
+    EXPECT_EQ(d.profile->multiplication[0].clears, 10u);
+}
+
+namespace {
+// Stacks every column to one block below its crates.
+std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates, int shortColumn = -1) {
+    std::vector<std::vector<CellSpec>> columns(5);
+    for (int c = 0; c < 5; ++c) {
+        int blocks = 12 - crates[c] - 1 - (c == shortColumn ? 1 : 0);
+        for (int r = 0; r < blocks; ++r)
+            columns[c].push_back(P(r % 2 ? 3 : 2));
+    }
+    return columns;
+}
+} // namespace
+
+TEST_F(Scenario, CeilingUntilTheStackFitsTheCrates) {
+    ASSERT_TRUE(d.Start(kModeCeiling, 3, 4));
+    const std::array<int32_t, 5> crates = {0, 2, 0, 0, 1};
+    d.ScriptField(OneBelowTheCrates(crates));
+    d.Ceiling()->crates = crates;
+    d.Field().rowOffset = 0; // rows rise again and push the stacks up
+    int frames = 0;
+    while (!d.OpenBox() && frames++ < 60 * 30)
+        d.Step();
+    ASSERT_NE(d.OpenBox(), 0);
+    EXPECT_EQ(d.services.BoxInfo(d.OpenBox())->text, u"Level Completed!");
+    EXPECT_TRUE(d.Ceiling()->flush);
+    EXPECT_EQ(d.Logic().stats.levelReached, 2);
+    EXPECT_EQ(d.Logic().level, 1);
+    EXPECT_GT(frames, 60 * 9); // one block at 5.5 pixels a second
+
+    d.Answer(MsgBoxResult::kOk);
+    d.Step();
+    EXPECT_EQ(d.Logic().level, 2);
+    EXPECT_EQ(d.services.display.level, 2);
+    EXPECT_EQ(d.Logic().params, LevelParameters(3, 4));
+    EXPECT_TRUE(d.Field().Blocks().empty());
+    EXPECT_FALSE(d.Ceiling()->flush);
+    EXPECT_FALSE(d.mgr.IsPaused());
+    d.RunSeconds(1);
+    EXPECT_FALSE(d.Field().Blocks().empty()); // refilling from below
+    EXPECT_EQ(d.OpenBox(), 0);
+    EXPECT_EQ(d.Logic().stats.kelvadoClears, 0u);
+    EXPECT_EQ(d.Logic().stats.longestChain, 0u);
+}
+
+TEST_F(Scenario, CeilingReachedWithoutFittingIsLost) {
+    ASSERT_TRUE(d.Start(kModeCeiling, 3, 4));
+    const std::array<int32_t, 5> crates = {1, 0, 2, 0, 0};
+    d.ScriptField(OneBelowTheCrates(crates, 2));
+    d.Ceiling()->crates = crates;
+    d.Field().rowOffset = 0;
+    int frames = 0;
+    while (!d.OpenBox() && frames++ < 60 * 30)
+        d.Step();
+    ASSERT_NE(d.OpenBox(), 0);
+    EXPECT_EQ(d.services.BoxInfo(d.OpenBox())->text, u"Game Over");
+    EXPECT_FALSE(d.Ceiling()->flush);
+    EXPECT_EQ(d.Logic().stats.levelReached, 1);
+}
+
+TEST_F(Scenario, CeilingClearScoresWithoutChains) {
+    ASSERT_TRUE(d.Start(kModeCeiling, 3, 4));
+    d.ScriptField({{P(2)}, {P(3)}, {X(6)}, {X(10)}, {}});
+    d.Logic().chain = 4; // no effect in Ceiling
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    d.ClickCell(2, 0);
+    const GameSessionStatsMult& s = d.Logic().stats;
+    EXPECT_EQ(s.score, 10u);
+    EXPECT_EQ(s.clears, 1u);
+    EXPECT_EQ(s.kelvadoClears, 0u);
+    EXPECT_EQ(s.longestChain, 0u);
+    EXPECT_EQ(d.Logic().KelvadoField(), nullptr);
+    EXPECT_EQ(s.gameType, kModeCeiling);
+}
