@@ -223,8 +223,9 @@ TEST_F(AudioMgrTest, MasterVolumeTouchesEffectsOnly) {
     auto sample = Sample();
     auto music = Music(300);
     const int effect = mgr.PlaySample(sample, true, 0.0f);
-    ASSERT_TRUE(mgr.PlayStream(music, true, 0.0f));
     mgr.SetMasterVolume(0.5f);
+    // The effect was playing when the master changed; the music starts afterwards.
+    ASSERT_TRUE(mgr.PlayStream(music, true, 0.0f));
     EXPECT_FLOAT_EQ(mgr.MasterVolume(), 127.0f / 255.0f);
     // Channel volumes stay the channels' own; the master scales what effects are mixed with.
     EXPECT_EQ(Volume(effect), 255);

@@ -1,0 +1,173 @@
+// What actually comes out: OpenAL's wave writer records the mix of a short scene, played in a
+// child process because OpenAL reads its output settings once per process.
+#include "Audio/AudioMgr.h"
+
+#include "SynthSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kSceneVariable = "KELVADO_AUDIO_SCENE";
+constexpr int kRate = 22050;
+
+void PlayFor(AudioMgr& mgr, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        mgr.Update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The scene, run only inside the child: the same tone as an effect at master volume 1, as an
+// effect at master volume 0.5, and as music at master volume 0.5, with silence between.
+TEST(AudioOutputScene, Play) {
+    if (!std::getenv(kSceneVariable))
+        GTEST_SKIP() << "runs inside AudioOutput.MasterVolumeScalesEffectsButNotMusic";
+    AudioMgr mgr;
+    ASSERT_TRUE(mgr.Init());
+    ASSERT_TRUE(mgr.IsActive());
+    const std::vector<uint8_t> wav = MakeWav(Tone(kRate, 1, kRate, 441.0, 0.5), 1, kRate);
+    MemoryInBuffer sampleIn(wav.data(), wav.size());
+    auto sample = mgr.CreateSample(200, sampleIn);
+    std::vector<uint8_t> payload = wav;
+    MemoryInBuffer musicIn(payload.data(), payload.size());
+    auto music = mgr.CreateMusicStream(300, musicIn);
+    music->KeepData(std::move(payload));
+
+    PlayFor(mgr, 200);
+    int channel = mgr.PlaySample(sample.get(), true, 0.0f);
+    PlayFor(mgr, 400);
+    mgr.StopChannel(channel);
+    PlayFor(mgr, 300);
+    mgr.SetMasterVolume(0.5f);
+    channel = mgr.PlaySample(sample.get(), true, 0.0f);
+    PlayFor(mgr, 400);
+    mgr.StopChannel(channel);
+    PlayFor(mgr, 300);
+    ASSERT_TRUE(mgr.PlayStream(music.get(), true, 0.0f));
+    PlayFor(mgr, 400);
+    mgr.StopChannel(music->channel);
+    PlayFor(mgr, 300);
+    mgr.Terminate();
+}
+
+struct Capture {
+    int channels = 0;
+    std::vector<int16_t> samples;
+};
+
+// The 16-bit PCM of a WAV file as OpenAL's writer leaves it.
+Capture ReadCapture(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Capture capture;
+    size_t offset = 12;
+    auto le = [&bytes](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+        return v;
+    };
+    while (offset + 8 <= bytes.size()) {
+        const std::string id(bytes.begin() + offset, bytes.begin() + offset + 4);
+        uint32_t length = le(offset + 4, 4);
+        if (id == "fmt ") {
+            capture.channels = static_cast<int>(le(offset + 10, 2));
+            EXPECT_EQ(le(offset + 22, 2), 16u) << "bits per sample";
+        } else if (id == "data") {
+            // The writer may leave the length open while it records.
+            length = static_cast<uint32_t>(std::min<size_t>(length, bytes.size() - offset - 8));
+            for (size_t i = offset + 8; i + 1 < offset + 8 + length; i += 2)
+                capture.samples.push_back(static_cast<int16_t>(le(i, 2)));
+        }
+        offset += 8 + length + (length & 1);
+    }
+    return capture;
+}
+
+// The loudness (RMS of the first channel) of each stretch of sound between silences.
+std::vector<double> Stretches(const Capture& capture, int rate) {
+    const size_t window = static_cast<size_t>(rate / 100);
+    std::vector<double> levels;
+    std::vector<double> current;
+    const size_t frames = capture.samples.size() / capture.channels;
+    for (size_t start = 0; start + window <= frames; start += window) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i) {
+            const double s = capture.samples[i * capture.channels];
+            sum += s * s;
+        }
+        const double rms = std::sqrt(sum / window);
+        if (rms > 300.0) {
+            current.push_back(rms);
+        } else if (!current.empty()) {
+            std::sort(current.begin(), current.end());
+            if (current.size() >= 10)
+                levels.push_back(current[current.size() / 2]);
+            current.clear();
+        }
+    }
+    return levels;
+}
+
+TEST(AudioOutput, MasterVolumeScalesEffectsButNotMusic) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kelvado-audio-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path config = dir / "alsoft.conf";
+    const std::filesystem::path output = dir / "out.wav";
+    {
+        std::ofstream out(config);
+        out << "[general]\nfrequency=44100\nchannels=stereo\nsample-type=int16\n[wave]\nfile=" << output.string()
+            << "\n";
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("ALSOFT_", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("ALSOFT_DRIVERS=wave");
+    env.push_back("ALSOFT_CONF=" + config.string());
+    env.push_back(std::string(kSceneVariable) + "=1");
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=AudioOutputScene.Play";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scene failed";
+
+    const Capture capture = ReadCapture(output);
+    std::filesystem::remove_all(dir);
+    ASSERT_GT(capture.channels, 0);
+    const std::vector<double> levels = Stretches(capture, 44100);
+    ASSERT_EQ(levels.size(), 3u) << "effect, quieter effect, music";
+    EXPECT_NEAR(levels[1] / levels[0], 127.0 / 255.0, 0.05);
+    EXPECT_NEAR(levels[2] / levels[0], 1.0, 0.05);
+}
+
+}  // namespace
