@@ -10,6 +10,9 @@
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
+#include "Screens/GUILayoutTitleScreen.h"
+#include "Screens/GameGUILayout.h"
+#include "Screens/ScreenFactory.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
 
@@ -25,6 +28,9 @@ constexpr char16_t kGuiDataFile[] = u"gui.rdb";
 void ShowStartupFailure(const char16_t* text) { PlatformWindow::ShowMessageBox(text, false); }
 
 void QuitFromExitScreen() { Application::Get().RequestQuit(); }
+
+// Player profiles are not part of this build yet: no name can be logged in.
+bool LogInProfile(const std::u16string& /*name*/) { return false; }
 
 bool KeyIsDown(uint32_t key) {
     return key == VirtualKey::kControl ? PlatformWindow::IsControlDown() : false;
@@ -59,7 +65,7 @@ std::u16string Application::DecodeCaption(const char16_t* stored) {
 bool Application::Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption) {
     quit_ = minimised_ = toggleRequested_ = false;
     GraphicsMgr::Get();
-    RegisterResourceFactories(&AudioMgr::CreateSampleResource, &AudioMgr::CreateMusicResource);
+    RegisterResourceFactories(&CreateSampleResource, &CreateMusicResource);
 
     if (!PlatformWindow::InitVideo()) {
         Logger::Get().WriteLine(u"Failed to register window class.");
@@ -108,6 +114,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
         return false;
     }
     GUIMgr::Get().SetKeyStateSource(&KeyIsDown);
+    GUIMgr::Get().SetLayoutFactory(&CreateScreen);
     SetQuitRequestHandler(&QuitFromExitScreen);
 
     LOG_NOTE(u"Loading base resource objects...");
@@ -127,9 +134,11 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     if (!GUIMgr::Get().LoadLayoutFile(ProgramFilePath(kGuiDataFile)))
         LOG_ERROR(u"Failed to load GUI data");
 
-    if (GUILayout* title = GUIMgr::Get().GetLayout(kTitleLayout)) {
-        if (scrambledCaption)
-            title->SetCustomText(DecodeCaption(scrambledCaption));
+    if (auto* title = dynamic_cast<GUILayoutTitleScreen*>(GUIMgr::Get().GetLayout(kTitleLayout))) {
+        if (scrambledCaption) {
+            const std::u16string caption = DecodeCaption(scrambledCaption);
+            title->SetCustomText(&caption);
+        }
         title->SetVersion(kVersion);
     }
     GUIMgr::Get().SwitchToLayout(kTitleLayout);
@@ -150,10 +159,8 @@ void Application::LogInFromCommandLine(CommandLine* commandLine) {
         if (option->name != u"login" || option->values.empty())
             continue;
         const std::u16string& name = option->values.front();
-        if (!GameMgr::Get().LogIn(name))
+        if (!LogInProfile(name))
             LOG_WARNING(u"Auto-log in specified, but the name was invalid");
-        else
-            LOG_NOTE(u"Auto-logging in %s", name);
     }
 }
 
@@ -242,14 +249,14 @@ void Application::WindowProc(const WindowMessage& message) {
         gui.PostMouseUp(static_cast<uint32_t>(message.button));
         break;
     case WindowMessage::Kind::DisplayLost:
-        GraphicsMgr::Get().NoteDisplayLost();
+        // The display back end watches for device resets itself and fails its next present.
         break;
     }
 }
 
 void Application::RebuildScreenBackground() {
-    if (GUILayout* active = GUIMgr::Get().GetCurrentLayout())
-        active->RebuildBackground();
+    if (auto* screen = dynamic_cast<GameGUILayout*>(GUIMgr::Get().GetCurrentLayout()))
+        screen->RebuildBackground();
 }
 
 void Application::Redisplay() {

@@ -27,14 +27,19 @@ public:
         uint32_t value = 0;
         switch (message->GetType()) {
         case kMsgKeyDown:
-        case kMsgKeyUp:
             value = static_cast<const GUIMessageKeyDown*>(message)->key;
+            break;
+        case kMsgKeyUp:
+            value = static_cast<const GUIMessageKeyUp*>(message)->key;
             break;
         case kMsgKeyChar:
             value = static_cast<const GUIMessageKeyChar*>(message)->character;
             break;
-        default:
+        case kMsgMouseDown:
             value = static_cast<const GUIMessageMouseDown*>(message)->button;
+            break;
+        default:
+            value = static_cast<const GUIMessageMouseUp*>(message)->button;
             break;
         }
         seen_->push_back({message->GetType(), value});

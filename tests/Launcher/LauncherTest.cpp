@@ -22,7 +22,7 @@ struct RunResult {
     std::string output;
 };
 
-RunResult Run(const std::string& command) {
+RunResult RunCommand(const std::string& command) {
     RunResult result;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
@@ -50,7 +50,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     RunResult Launch(const std::string& args) {
-        return Run("env KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=dummy " + Quote(dir_ / "kelvado") + " " + args);
+        return RunCommand("env KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=dummy " + Quote(dir_ / "kelvado") + " " + args);
     }
     void WriteUpdater() {
         std::ofstream script(dir_ / "KelvadoUpdater");
@@ -104,7 +104,7 @@ TEST_F(LauncherRun, UpdaterStartsSilentlyUnlessTurnedOff) {
 TEST_F(LauncherRun, FirewallTestRunsTheGameLibraryWithoutAWindow) {
     fs::copy_file(bin_ / "libKelvado.so", dir_ / "libKelvado.so");
     // No display at all: the self-test must not need one.
-    RunResult r = Run("env -u DISPLAY KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=none " + Quote(dir_ / "kelvado") +
+    RunResult r = RunCommand("env -u DISPLAY KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=none " + Quote(dir_ / "kelvado") +
                       " --noupdate /testFirewall /log");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Testing firewall (Note: Source/Main on line "), std::string::npos) << r.output;
