@@ -202,3 +202,40 @@ TEST(ApplicationRun, MissingDataStopsStartUpCleanly) {
 }
 
 } // namespace
+
+#include "App/CrashHandler.h"
+#include "App/Logger.h"
+
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// The crash handler in a child process: it must log its last words and leave with code 0.
+TEST(CrashHandler, FatalSignalEndsCleanlyWithExitCodeZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Logger::Get().AddSink(std::make_unique<StderrLogSink>());
+            InstallCrashHandler();
+            std::raise(SIGSEGV);
+        },
+        testing::ExitedWithCode(0),
+        "terminating resource and graphics managers then hiding window.*\n.*successfully terminated.*\n"
+        ".*closing logger then writing minidump. \\(CRITICAL ERROR: Source/Main");
+}
+
+TEST(CrashHandler, UncaughtExceptionTakesTheSameRoad) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Logger::Get().AddSink(std::make_unique<StderrLogSink>());
+            InstallCrashHandler();
+            // An exception escaping a thread goes straight to std::terminate.
+            std::thread([] { throw std::runtime_error("boom"); }).join();
+        },
+        testing::ExitedWithCode(0), "closing logger then writing minidump");
+}
+
+} // namespace
