@@ -194,6 +194,8 @@ bool Clickable(const GameFieldBlockProduct& b, float fieldHeight) {
 } // namespace
 
 bool GameDriver::ClearSomeProduct() {
+    if (!mgr.Logic() || mgr.IsPaused())
+        return false;
     GameFieldMult& field = Field();
     const float height = static_cast<float>(field.rect.height);
     std::map<int32_t, std::vector<GameFieldBlockProduct*>> primes;
@@ -227,8 +229,11 @@ bool GameDriver::ClearSomeProduct() {
             for (size_t i = 0; i < count; ++i)
                 factors.push_back(primes[prime][i]);
         field.selection.clear();
-        for (GameFieldBlockProduct* f : factors)
+        for (GameFieldBlockProduct* f : factors) {
             Click(f);
+            if (!mgr.Logic() || mgr.IsPaused())
+                return false; // the game ended or stopped under a box meanwhile
+        }
         Click(product);
         return true;
     }

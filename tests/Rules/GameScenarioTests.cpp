@@ -418,3 +418,56 @@ TEST_F(Scenario, CeilingClearScoresWithoutChains) {
     EXPECT_EQ(d.Logic().KelvadoField(), nullptr);
     EXPECT_EQ(s.gameType, kModeCeiling);
 }
+
+TEST_F(Scenario, TenthClearWithCtrlHeldRaisesLevelAndFastSpeed) {
+    // Ten 6s stacked in one column: each clear gives the 6 above it a static border, so
+    // every clear after the first also lengthens the chain.
+    std::vector<CellSpec> twos(10, P(2)), threes(10, P(3)), sixes(10, X(6));
+    StartScripted(kModeKelvado, {twos, threes, sixes, {}, {}});
+    d.PressKey(kKeyControl);
+    EXPECT_FLOAT_EQ(d.Logic().riseSpeed, 165.0f);
+    for (int i = 0; i < 10; ++i) {
+        d.ClickCell(0, 0);
+        d.ClickCell(1, 0);
+        d.ClickCell(2, 0);
+        d.Settle();
+    }
+    GameLogicProduct& logic = d.Logic();
+    EXPECT_EQ(logic.clears, 10);
+    EXPECT_EQ(logic.level, 2);
+    EXPECT_FLOAT_EQ(logic.savedRiseSpeed, 8.25f);
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 247.5f);
+    EXPECT_EQ(logic.chain, 9u);
+    EXPECT_EQ(logic.stats.longestChain, 9u);
+    EXPECT_EQ(logic.stats.score, 136u); // 10 x (1 + chain / 10), chains before: 0, 0, 1, ..., 8
+    d.ReleaseKey(kKeyControl);
+    EXPECT_FLOAT_EQ(d.Field().riseSpeed, 8.25f);
+}
+
+TEST_F(Scenario, DrawingShowsComboAndStaticBordersOutsideTheTutorial) {
+    struct Case {
+        GameType type;
+        bool comboDrawn;
+    } cases[] = {{0x0001, true}, {0x2001, false}};
+    for (const Case& c : cases) {
+        d.mgr.SetLogicFactory([](GameType, GameMgr& mgr) { return std::make_unique<GameLogicProduct>(mgr); });
+        StartScripted(c.type, {{X(6)}, {X(10)}, {P(2)}, {}, {}});
+        d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(12, true, d.services));
+        d.Kelvado()->comboBlock->spriteId = GameResources::kSpriteProductSingle;
+        d.Kelvado()->staticBlocks.push_back(d.BlockAtCell(1, 0));
+        d.services.ForgetDrawing();
+        d.ctrl->Draw();
+        bool combo = false, border = false;
+        for (const auto& s : d.services.sprites) {
+            combo = combo || (s.at == Point{389 - 165, 61});
+            border = border || (s.spriteId == GameResources::kSpriteStaticSingle && s.at == Point{389 + 55, 61 + 605});
+        }
+        EXPECT_EQ(combo, c.comboDrawn) << std::hex << c.type;
+        EXPECT_TRUE(border);
+        bool label = false;
+        for (const auto& t : d.services.texts)
+            label = label || t.first == u"10";
+        EXPECT_TRUE(label);
+        d.mgr.Cleanup();
+    }
+}
