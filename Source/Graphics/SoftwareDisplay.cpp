@@ -8,8 +8,6 @@
 #include <bit>
 
 namespace {
-constexpr const char16_t* kLogSource = u"Source/DDraw1";
-
 int32_t ByteOfMask(uint32_t mask) { return std::countr_zero(mask) / 8; }
 }  // namespace
 

@@ -63,9 +63,9 @@ int32_t TCFontImpl::MeasureWidth(std::u16string_view text) const {
             widest = std::max(widest, line);
             line = 0;
         } else if (c == u' ') {
-            line += SpaceWidth() + spacing_;
+            line = AddClamped(line, int64_t(SpaceWidth()) + spacing_);
         } else if (const Rect* glyph = FindGlyph(c)) {
-            line += glyph->width + spacing_;
+            line = AddClamped(line, int64_t(glyph->width) + spacing_);
         }
     }
     return std::max(widest, line);
@@ -77,7 +77,7 @@ int32_t TCFontImpl::TextHeight(std::u16string_view text) const {
     int32_t height = height_;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == u'\n')
-            height += LineAdvance();
+            height = AddClamped(height, LineAdvance());
     }
     return height;
 }
@@ -99,21 +99,21 @@ std::u16string TCFontImpl::WrapText(std::u16string_view text, const Rect& rect) 
 
         const int32_t wordWidth = MeasureWidth(word);
         const bool needsSpace = !out.empty() && lineWidth != 0;
-        const int32_t candidate = lineWidth + wordWidth + (needsSpace ? SpaceWidth() : 0);
+        const int64_t candidate = int64_t(lineWidth) + wordWidth + (needsSpace ? SpaceWidth() : 0);
         if (candidate > rect.width) {
             out += u'\n';
             out += word;
             lineWidth = wordWidth;
-            usedHeight += LineAdvance();
+            usedHeight = AddClamped(usedHeight, LineAdvance());
             if (usedHeight >= rect.height)
                 break;
         } else {
             if (needsSpace) {
                 out += u' ';
-                lineWidth += SpaceWidth();
+                lineWidth = AddClamped(lineWidth, SpaceWidth());
             }
             out += word;
-            lineWidth += wordWidth;
+            lineWidth = AddClamped(lineWidth, wordWidth);
         }
         if (breakAfter) {
             out += u'\n';
@@ -143,21 +143,21 @@ void WalkText(const TCFont& font, std::u16string_view text, Point point, const G
     int32_t y = point.y;
     for (char16_t c : text) {
         if (c == u' ') {
-            x += font.SpaceWidth();
+            x = TCFont::AddClamped(x, font.SpaceWidth());
         } else if (c == u'\n') {
-            y += font.LineAdvance();
+            y = TCFont::AddClamped(y, font.LineAdvance());
             x = point.x;
         } else if (const Rect* glyph = font.FindGlyph(c)) {
             emit({x, y}, *glyph);
-            x += glyph->width + font.Spacing();
+            x = TCFont::AddClamped(x, int64_t(glyph->width) + font.Spacing());
         }
     }
 }
 
 ImageSize WalkTextClipped(const TCFont& font, std::u16string_view text, Point point, const Rect& clip,
                           const GlyphSink& emit) {
-    const int32_t bottom = clip.y + clip.height;
-    const int32_t right = clip.x + clip.width;
+    const int32_t bottom = TCFont::AddClamped(clip.y, clip.height);
+    const int32_t right = TCFont::AddClamped(clip.x, clip.width);
     if (clip.IsEmpty() || bottom < point.y)
         return {};
     const int32_t height = font.Height();
@@ -173,11 +173,11 @@ ImageSize WalkTextClipped(const TCFont& font, std::u16string_view text, Point po
             skipping = false;
         }
         if (c == u' ') {
-            x += font.SpaceWidth();
+            x = TCFont::AddClamped(x, font.SpaceWidth());
             continue;
         }
         if (c == u'\n') {
-            y += font.LineAdvance();
+            y = TCFont::AddClamped(y, font.LineAdvance());
             x = clip.x;
             if (y >= bottom)
                 break;
@@ -187,25 +187,25 @@ ImageSize WalkTextClipped(const TCFont& font, std::u16string_view text, Point po
         const Rect* glyph = font.FindGlyph(c);
         if (!glyph)
             continue;
-        Rect source{glyph->x, glyph->y, glyph->width, height};
-        int32_t top = y;
+        int64_t sourceY = glyph->y, sourceHeight = height, top = y;
         if (top < clip.y) {
-            const int32_t cut = clip.y - top;
-            source.y += cut;
-            source.height -= cut;
+            const int64_t cut = clip.y - top;
+            sourceY += cut;
+            sourceHeight -= cut;
             top = clip.y;
         }
-        source.height = std::min(source.height, bottom - top);
-        source.width = std::min(source.width, right - x);
-        const int32_t drawn = std::max(source.width, 0);
-        if (source.width > 0 && source.height > 0) {
-            emit({x, top}, source);
-            widest = std::max(widest, x + source.width);
+        sourceHeight = std::min<int64_t>(sourceHeight, bottom - top);
+        const int64_t sourceWidth = std::min<int64_t>(glyph->width, int64_t(right) - x);
+        const int32_t drawn = TCFont::ClampToInt32(std::max<int64_t>(sourceWidth, 0));
+        if (sourceWidth > 0 && sourceHeight > 0) {
+            const Rect source{glyph->x, TCFont::ClampToInt32(sourceY), int32_t(sourceWidth), int32_t(sourceHeight)};
+            emit({x, int32_t(top)}, source);
+            widest = std::max(widest, TCFont::AddClamped(x, source.width));
         }
-        x += drawn + font.Spacing();
+        x = TCFont::AddClamped(x, int64_t(drawn) + font.Spacing());
         if (x > right)
             skipping = true;
     }
-    const int32_t lineBottom = std::min(lineTop + height, bottom);
-    return {widest - clip.x, std::max(lineBottom - clip.y, 0)};
+    const int32_t lineBottom = std::min(TCFont::AddClamped(lineTop, height), bottom);
+    return {TCFont::AddClamped(widest, -int64_t(clip.x)), std::max(TCFont::AddClamped(lineBottom, -int64_t(clip.y)), 0)};
 }

@@ -5,6 +5,7 @@
 #include "Graphics/TCImage.h"
 #include "Resources/ResourceHandle.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,9 +34,16 @@ public:
     // The glyph's rectangle in the glyph image, or null for a character the font lacks.
     virtual const Rect* FindGlyph(char16_t character) const = 0;
 
-    // Layout constants (h is the font height).
-    int32_t SpaceWidth() const { return Height() * 3 / 4; }
-    int32_t LineAdvance() const { return Height() + Height() / 2; }
+    // Layout constants (h is the font height). Worked out in 64 bits and clamped, so that a
+    // damaged font's huge numbers cannot overflow.
+    int32_t SpaceWidth() const { return ClampToInt32(int64_t(Height()) * 3 / 4); }
+    int32_t LineAdvance() const { return ClampToInt32(int64_t(Height()) + Height() / 2); }
+
+    static int32_t ClampToInt32(int64_t value) {
+        return int32_t(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+    }
+    // a + b, held at the ends of the 32-bit range.
+    static int32_t AddClamped(int32_t a, int64_t b) { return ClampToInt32(int64_t(a) + b); }
 };
 
 class TCFontImpl final : public TCFont {
