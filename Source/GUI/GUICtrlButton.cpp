@@ -19,7 +19,7 @@ void GUICtrlButton::Click() {
 }
 
 bool GUICtrlButton::OnMouseDown(uint32_t button, int32_t, int32_t) {
-    if (button != kMouseLeft)
+    if (button != kGUIMouseLeft)
         return true;
     pressed = true;
     shownPressed = true;
@@ -32,7 +32,7 @@ bool GUICtrlButton::OnMouseDown(uint32_t button, int32_t, int32_t) {
 }
 
 bool GUICtrlButton::OnMouseUp(uint32_t button, int32_t, int32_t) {
-    if (button != kMouseLeft)
+    if (button != kGUIMouseLeft)
         return true;
     if (pressed && !autoRepeat)
         Click();

@@ -9,7 +9,7 @@ Rect GUICtrlCheckBox::GetRect() const {
 }
 
 bool GUICtrlCheckBox::OnMouseDown(uint32_t button, int32_t, int32_t) {
-    if (button == kMouseLeft) {
+    if (button == kGUIMouseLeft) {
         checked = !checked;
         if (toggleAction)
             toggleAction(this);

@@ -81,7 +81,7 @@ bool GUILayout::HandleMessage(const GUIMessage* message) {
             pressed[mouse->button] = hit;
         if (!hit)
             return false;
-        if (mouse->button == kMouseLeft && hit->AcceptsFocus())
+        if (mouse->button == kGUIMouseLeft && hit->AcceptsFocus())
             focus = hit; // clicking elsewhere never takes the focus away
         return hit->OnMouseDown(mouse->button, mouse->x, mouse->y);
     }

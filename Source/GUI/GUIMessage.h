@@ -24,9 +24,9 @@ constexpr uint32_t kRight = 39;
 constexpr uint32_t kDelete = 46;
 } // namespace vk
 
-constexpr uint32_t kMouseLeft = 0;
-constexpr uint32_t kMouseRight = 1;
-constexpr uint32_t kMouseMiddle = 2;
+constexpr uint32_t kGUIMouseLeft = 0;
+constexpr uint32_t kGUIMouseRight = 1;
+constexpr uint32_t kGUIMouseMiddle = 2;
 
 class GUIMessage {
 public:

@@ -43,19 +43,19 @@ TEST_F(ControlTest, ButtonClicksOnlyWhenReleasedWhileStillOnIt) {
     clicks = 0;
 
     MoveMouse(10, 10);
-    Send(GUIMessageMouseDown(kMouseLeft, 10, 10));
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 10, 10));
     EXPECT_TRUE(button->shownPressed);
     MoveMouse(300, 300); // off: shown released, still pressed
     EXPECT_FALSE(button->shownPressed);
     EXPECT_TRUE(button->pressed);
     MoveMouse(10, 10); // back on: shown pressed again
     EXPECT_TRUE(button->shownPressed);
-    Send(GUIMessageMouseUp(kMouseLeft, 10, 10));
+    Send(GUIMessageMouseUp(kGUIMouseLeft, 10, 10));
     EXPECT_EQ(clicks, 1);
 
-    Send(GUIMessageMouseDown(kMouseLeft, 10, 10));
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 10, 10));
     MoveMouse(300, 300);
-    Send(GUIMessageMouseUp(kMouseLeft, 300, 300));
+    Send(GUIMessageMouseUp(kGUIMouseLeft, 300, 300));
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button->pressed);
 }
@@ -68,13 +68,13 @@ TEST_F(ControlTest, RightClicksOnButtonsAndCheckBoxesAreHandledButDoNothing) {
     box->SetPosition(100, 0);
     box->normalSprite = 200;
     clicks = 0;
-    EXPECT_TRUE(Send(GUIMessageMouseDown(kMouseRight, 5, 5)));
-    EXPECT_TRUE(Send(GUIMessageMouseUp(kMouseRight, 5, 5)));
-    EXPECT_TRUE(Send(GUIMessageMouseDown(kMouseRight, 105, 5)));
+    EXPECT_TRUE(Send(GUIMessageMouseDown(kGUIMouseRight, 5, 5)));
+    EXPECT_TRUE(Send(GUIMessageMouseUp(kGUIMouseRight, 5, 5)));
+    EXPECT_TRUE(Send(GUIMessageMouseDown(kGUIMouseRight, 105, 5)));
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->pressed);
     EXPECT_FALSE(box->checked);
-    EXPECT_TRUE(Send(GUIMessageMouseDown(kMouseLeft, 105, 5)));
+    EXPECT_TRUE(Send(GUIMessageMouseDown(kGUIMouseLeft, 105, 5)));
     EXPECT_TRUE(box->checked);
 }
 
@@ -90,13 +90,13 @@ TEST_F(ControlTest, AutoRepeatButtonFiresAtPressThenAfterTwoIntervalsThenEveryIn
     clickTimes.clear();
     now = 0;
     MoveMouse(5, 5);
-    Send(GUIMessageMouseDown(kMouseLeft, 5, 5));
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 5, 5));
     const float frame = 0.01f;
     for (int i = 0; i < 100; ++i) { // one second of frames
         now += frame;
         layout.Update(frame);
     }
-    Send(GUIMessageMouseUp(kMouseLeft, 5, 5));
+    Send(GUIMessageMouseUp(kGUIMouseLeft, 5, 5));
     for (int i = 0; i < 50; ++i)
         layout.Update(frame);
 
@@ -116,7 +116,7 @@ TEST_F(ControlTest, ButtonCaptionIsCentredAndShiftedWhilePressed) {
     // 40 x 30 button, caption 20 wide and 20 high.
     EXPECT_EQ(gfx.drawn, (std::vector<std::string>{"sprite 200 at 0,0", "font 300 'OK' at 10,5"}));
     gfx.drawn.clear();
-    Send(GUIMessageMouseDown(kMouseLeft, 1, 1));
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 1, 1));
     button->Draw(); // the pressed sprite is 30 x 20
     EXPECT_EQ(gfx.drawn, (std::vector<std::string>{"sprite 201 at 0,0", "font 300 'OK' at 8,3"}));
     gfx.drawn.clear();
@@ -188,7 +188,7 @@ TEST_F(MenuListTest, ClicksSelectTheRowUnderThePointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
         selected = -1;
-        EXPECT_EQ(list->OnMouseDown(kMouseLeft, c.at.x, c.at.y), c.expected >= 0);
+        EXPECT_EQ(list->OnMouseDown(kGUIMouseLeft, c.at.x, c.at.y), c.expected >= 0);
         EXPECT_EQ(selected, c.expected);
     }
 }
@@ -254,7 +254,7 @@ TEST_F(ScrollListTest, ScrollingStopsAtTheLastPageAndClicksFollowTheScroll) {
     EXPECT_EQ(list->GetFirstVisible(), 0);
     list->Scroll(3); // clamped to the last page again
     EXPECT_EQ(list->GetFirstVisible(), 2);
-    EXPECT_TRUE(list->OnMouseDown(kMouseLeft, 60, 101 + 30));
+    EXPECT_TRUE(list->OnMouseDown(kGUIMouseLeft, 60, 101 + 30));
     EXPECT_EQ(list->selectedIndex, 3);
 }
 
@@ -265,9 +265,9 @@ TEST_F(ScrollListTest, ClickOnTheTopRowAfterScrollingThreeSelectsTheFourthItem) 
         list->AddItem(u"x");
     list->AfterLoad();
     list->Scroll(3);
-    EXPECT_TRUE(list->OnMouseDown(kMouseLeft, 60, 101));
+    EXPECT_TRUE(list->OnMouseDown(kGUIMouseLeft, 60, 101));
     EXPECT_EQ(list->selectedIndex, 3);
-    EXPECT_TRUE(list->OnMouseDown(kMouseLeft, 60, 600)); // below the list: selection cleared
+    EXPECT_TRUE(list->OnMouseDown(kGUIMouseLeft, 60, 600)); // below the list: selection cleared
     EXPECT_EQ(list->selectedIndex, -1);
 }
 

@@ -89,32 +89,32 @@ TEST_F(GUILayoutTest, ReleaseOnAnotherButtonClicksNeither) {
     auto* b = Find<GUICtrlButton>(u"b");
     a->clickAction = b->clickAction = &CountClick;
     clicks = 0;
-    EXPECT_TRUE(Send(GUIMessageMouseDown(kMouseLeft, 10, 10)));
-    EXPECT_EQ(layout.GetPressed(kMouseLeft), a);
+    EXPECT_TRUE(Send(GUIMessageMouseDown(kGUIMouseLeft, 10, 10)));
+    EXPECT_EQ(layout.GetPressed(kGUIMouseLeft), a);
     EXPECT_TRUE(a->pressed);
-    EXPECT_TRUE(Send(GUIMessageMouseUp(kMouseLeft, 110, 10)));
+    EXPECT_TRUE(Send(GUIMessageMouseUp(kGUIMouseLeft, 110, 10)));
     EXPECT_FALSE(a->pressed); // released elsewhere
-    EXPECT_EQ(layout.GetPressed(kMouseLeft), nullptr);
+    EXPECT_EQ(layout.GetPressed(kGUIMouseLeft), nullptr);
     EXPECT_EQ(clicks, 0);
     // Press and release on the same button clicks it.
-    Send(GUIMessageMouseDown(kMouseLeft, 110, 10));
-    Send(GUIMessageMouseUp(kMouseLeft, 110, 10));
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 110, 10));
+    Send(GUIMessageMouseUp(kGUIMouseLeft, 110, 10));
     EXPECT_EQ(clicks, 1);
     // Clicks on empty space are not handled.
-    EXPECT_FALSE(Send(GUIMessageMouseDown(kMouseLeft, 600, 600)));
-    EXPECT_FALSE(Send(GUIMessageMouseUp(kMouseLeft, 600, 600)));
+    EXPECT_FALSE(Send(GUIMessageMouseDown(kGUIMouseLeft, 600, 600)));
+    EXPECT_FALSE(Send(GUIMessageMouseUp(kGUIMouseLeft, 600, 600)));
 }
 
 TEST_F(GUILayoutTest, FocusComesFromALeftClickAndStays) {
     Build({TextBoxRecord(u"name", 100, 100, 300, 200), ButtonRecord(u"ok", 400, 400, 200)});
     auto* box = Find<GUICtrlTextBox>(u"name");
-    Send(GUIMessageMouseDown(kMouseRight, 110, 110));
+    Send(GUIMessageMouseDown(kGUIMouseRight, 110, 110));
     EXPECT_EQ(layout.GetFocus(), nullptr);
     EXPECT_FALSE(Send(GUIMessageKeyChar(u'a'))); // no focus: keyboard is not handled
-    Send(GUIMessageMouseDown(kMouseLeft, 110, 110));
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 110, 110));
     EXPECT_EQ(layout.GetFocus(), box);
-    Send(GUIMessageMouseDown(kMouseLeft, 700, 700)); // empty space
-    Send(GUIMessageMouseDown(kMouseLeft, 410, 410)); // a button does not take the focus
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 700, 700)); // empty space
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 410, 410)); // a button does not take the focus
     EXPECT_EQ(layout.GetFocus(), box);
     EXPECT_TRUE(Send(GUIMessageKeyChar(u'a')));
     EXPECT_EQ(box->GetText(), u"a");
@@ -143,7 +143,7 @@ TEST_F(GUILayoutTest, BackKeysClickTheBackButtonBeforeTheFocusSeesThem) {
         if (auto* back = Find<GUICtrlButton>(u"back_button"))
             back->clickAction = &CountClick;
         clicks = 0;
-        Send(GUIMessageMouseDown(kMouseLeft, 110, 110));
+        Send(GUIMessageMouseDown(kGUIMouseLeft, 110, 110));
         Send(GUIMessageKeyChar(u'a'));
         Send(GUIMessageKeyChar(u'b'));
         EXPECT_EQ(Send(GUIMessageKeyDown(c.key)), c.handled);
@@ -250,12 +250,12 @@ TEST_F(GUILayoutTest, RemoveControlClearsEveryReferenceToIt) {
     GUIControl* box = Find(u"name");
     gui.SetMousePos(5, 5);
     layout.TrackHover();
-    Send(GUIMessageMouseDown(kMouseLeft, 5, 5));
+    Send(GUIMessageMouseDown(kGUIMouseLeft, 5, 5));
     std::unique_ptr<GUIControl> removed = layout.RemoveControl(box);
     ASSERT_EQ(removed.get(), box);
     EXPECT_EQ(layout.GetFocus(), nullptr);
     EXPECT_EQ(layout.GetHover(), nullptr);
-    EXPECT_EQ(layout.GetPressed(kMouseLeft), nullptr);
+    EXPECT_EQ(layout.GetPressed(kGUIMouseLeft), nullptr);
     EXPECT_EQ(layout.FindControl(u"name"), nullptr);
     EXPECT_EQ(layout.RemoveControl(box), nullptr);
 }

@@ -123,7 +123,7 @@ TEST_F(GUIMgrTest, MessagesArriveInOrderAtTheNextUpdate) {
     gui.PostKeyChar(u'a');
     gui.PostKeyUp(65);
     gui.SetMousePos(40, 50);
-    gui.PostMouseDown(kMouseRight);
+    gui.PostMouseDown(kGUIMouseRight);
     EXPECT_TRUE(screen->received.empty());
     gui.Update(0.01f);
     EXPECT_EQ(screen->received,
@@ -148,7 +148,7 @@ TEST_F(GUIMgrTest, ClickThatOpensAMessageBoxSendsTheRestOfTheBatchToTheBox) {
         if (message->GetType() == kMsgMouseDown)
             gui.ShowMsgBox(box.get());
     };
-    gui.PostMouseDown(kMouseLeft);
+    gui.PostMouseDown(kGUIMouseLeft);
     gui.PostKeyDown(89); // Y
     gui.Update(0.01f);
     EXPECT_EQ(screen->received, (std::vector<std::string>{"mouse down 0 -1000,-1000"}));
