@@ -1,5 +1,6 @@
 #include "Graphics/MemorySurface.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::unique_ptr<MemorySurface> MemorySurface::Create(ImageSize size, const PixelFormat& format) {
@@ -15,9 +16,31 @@ MemorySurface::MemorySurface(ImageSize size, const PixelFormat& format)
     Restore();
 }
 
-void MemorySurface::Release() { std::vector<uint8_t>().swap(pixels_); }
+void MemorySurface::Release() {
+    std::vector<uint8_t>().swap(pixels_);
+    keyKnown_ = false;
+}
+
+bool MemorySurface::HasColourKey(uint32_t colourKey) const {
+    if (keyKnown_ && knownKey_ == colourKey)
+        return hasKey_;
+    bool found = false;
+    const size_t count = pixels_.size() / size_t(format_.BytesPerPixel());
+    if (format_.bitsPerPixel == 16) {
+        const auto* p = reinterpret_cast<const uint16_t*>(pixels_.data());
+        found = std::find(p, p + count, uint16_t(colourKey)) != p + count;
+    } else {
+        const auto* p = reinterpret_cast<const uint32_t*>(pixels_.data());
+        found = std::find(p, p + count, colourKey) != p + count;
+    }
+    keyKnown_ = true;
+    knownKey_ = colourKey;
+    hasKey_ = found;
+    return found;
+}
 
 void MemorySurface::Restore() {
+    keyKnown_ = false;
     if (pixels_.empty())
         pixels_.assign(size_t(Pitch()) * size_t(Height()), 0);
 }
@@ -39,6 +62,7 @@ uint32_t MemorySurface::PixelAt(int32_t x, int32_t y) const {
 void MemorySurface::SetPixel(int32_t x, int32_t y, uint32_t value) {
     if (IsReleased() || x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
+    keyKnown_ = false;
     uint8_t* at = Row(y) + size_t(x) * format_.BytesPerPixel();
     if (format_.bitsPerPixel == 16) {
         const uint16_t narrow = uint16_t(value);

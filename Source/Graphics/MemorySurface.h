@@ -25,12 +25,22 @@ public:
     int32_t Width() const { return Size().width; }
     int32_t Height() const { return Size().height; }
     int32_t Pitch() const { return Width() * format_.BytesPerPixel(); }
-    uint8_t* Row(int32_t y) { return pixels_.data() + size_t(y) * size_t(Pitch()); }
+    // Writing access; it forgets what is known about the surface's colour-key pixels.
+    uint8_t* Row(int32_t y) {
+        keyKnown_ = false;
+        return pixels_.data() + size_t(y) * size_t(Pitch());
+    }
     const uint8_t* Row(int32_t y) const { return pixels_.data() + size_t(y) * size_t(Pitch()); }
-    uint8_t* Pixels() { return pixels_.data(); }
+    uint8_t* Pixels() {
+        keyKnown_ = false;
+        return pixels_.data();
+    }
     const uint8_t* Pixels() const { return pixels_.data(); }
 
     uint32_t PixelAt(int32_t x, int32_t y) const;
+    // Whether any pixel equals the colour key. Worked out on first use after a change, so a
+    // picture without transparent pixels (a background) is copied as plain rows.
+    bool HasColourKey(uint32_t colourKey) const;
     void SetPixel(int32_t x, int32_t y, uint32_t value);
 
 private:
@@ -38,4 +48,7 @@ private:
 
     PixelFormat format_;
     std::vector<uint8_t> pixels_;
+    mutable bool keyKnown_ = false;
+    mutable bool hasKey_ = true;
+    mutable uint32_t knownKey_ = 0;
 };

@@ -100,6 +100,13 @@ bool ClipBlit(const Rect& bounds, int32_t& x, int32_t& y, Rect& source) {
 
 void CopyKeyed(MemorySurface& to, int32_t x, int32_t y, const MemorySurface& from, const Rect& source,
                uint32_t colourKey) {
+    if (!from.HasColourKey(colourKey)) {
+        const size_t bytes = size_t(from.Format().BytesPerPixel());
+        for (int32_t row = 0; row < source.height; ++row)
+            std::memmove(to.Row(y + row) + size_t(x) * bytes, from.Row(source.y + row) + size_t(source.x) * bytes,
+                        size_t(source.width) * bytes);
+        return;
+    }
     if (to.Format().bitsPerPixel == 16)
         CopyKeyedRows<uint16_t>(to, x, y, from, source, uint16_t(colourKey));
     else

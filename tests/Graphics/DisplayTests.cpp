@@ -211,6 +211,21 @@ TEST_P(Display, RenderTargetReceivesDrawingClippedToTheImage) {
     EXPECT_EQ(gfx.ScreenPixel(2, 1), gfx.Pixel(kWhite));
 }
 
+TEST_P(Display, KeyPixelsDrawnIntoAnOpaqueImageBecomeTransparent) {
+    // The first blit learns that the image has no magenta; drawing magenta into it must undo that.
+    auto image = gfx.MakeImage(2, 1, {kRed, kBlue}, 103);
+    Clear();
+    mgr.Blit({0, 0}, image.get(), {0, 0, 2, 1});
+    EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kBlue));
+    ASSERT_TRUE(mgr.SetRenderTarget(image.get()));
+    mgr.FillRect({1, 0, 1, 1}, mgr.GetScreenInfo().colourKey);
+    mgr.ResetRenderTarget();
+    Clear();
+    mgr.Blit({0, 0}, image.get(), {0, 0, 2, 1});
+    EXPECT_EQ(gfx.ScreenPixel(0, 0), gfx.Pixel(kRed));
+    EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kWhite));
+}
+
 TEST_P(Display, SixteenBitImagesConvertThroughTheBitmapPath) {
     auto image = gfx.MakeImage(2, 1, {0xF8FC00, kKey});
     Clear();
