@@ -31,7 +31,7 @@ TEST(AssetCompiler, SameSourcesGiveTheBytesOfTheBuild) {
     for (const CompiledFile& file : files) {
         SCOPED_TRACE(file.fileName);
         std::vector<uint8_t> built = ReadFileBytes(Env("KELVADO_BIN_DIR") + "/" + file.fileName);
-        EXPECT_TRUE(WriteRsdb(file.entries) == built) << "differs from the file the build wrote";
+        EXPECT_TRUE(file.Bytes() == built) << "differs from the file the build wrote";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Art.h"
 #include "FontBuilder.h"
 #include "ImageCodec.h"
+#include "Layouts.h"
 #include "Music.h"
 #include "SourceText.h"
 #include "Synth.h"
@@ -93,6 +94,11 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     std::vector<CompiledFile> files(manifests.size());
     for (size_t f = 0; f < manifests.size(); ++f) files[f].fileName = fs::path(manifests[f]).stem().string() + ".rdb";
     std::map<uint32_t, RsdbEntry> entries;
+    LayoutContext layout;
+    for (const Declared& d : all) {
+        layout.names[d.name] = {d.id, d.kind};
+        layout.kinds[d.id] = d.kind;
+    }
     std::map<uint32_t, size_t> entryFile;
     const std::string base = dataDir + "/";
 
@@ -130,6 +136,7 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
                 for (Frame& fr : list) fr.milliseconds = ms;
             }
             e.payload = SpritePayload(imageId, list, mode);
+            layout.sprites[d.id] = {list[0].width, list[0].height};
             break;
         }
         case ResourceKind::Font: {
@@ -151,6 +158,11 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
             BuiltFont font = BuildFont(style, d.where);
             std::string imageName = d.name.substr(0, kMaxNameLength - 4) + "_img";
             entries[glyphs] = {glyphs, ResourceKind::Image, imageName, EncodeImage(font.image, ImageFormat::RunLength)};
+            layout.kinds[glyphs] = ResourceKind::Image;
+            FontMetrics& metrics = layout.fonts[d.id];
+            metrics.height = font.height;
+            metrics.spacing = spacing;
+            for (const BuiltFont::Glyph& g : font.glyphs) metrics.widths.emplace(g.character, g.width);
             entryFile[glyphs] = d.file;
             e.payload = FontPayload(font, spacing, glyphs);
             break;
@@ -174,6 +186,12 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     for (size_t f = 0; f < files.size(); ++f) {
         if (files[f].entries.empty()) throw AssetError(manifests[f] + ": declares no resources");
         if (files[f].entries.size() > kMaxEntriesPerFile) throw AssetError(manifests[f] + ": more than 128 resources; split the manifest");
+    }
+    if (fs::is_directory(base + "gui")) {
+        CompiledFile gui;
+        gui.fileName = "gui.rdb";
+        gui.raw = CompileLayouts(base + "gui", layout);
+        files.push_back(std::move(gui));
     }
     return files;
 }

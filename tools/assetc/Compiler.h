@@ -17,11 +17,14 @@
 namespace assetc {
 
 struct CompiledFile {
-    std::string fileName;  // "<name>.rdb"
+    std::string fileName;  // "<name>.rdb", or "gui.rdb" for the layouts
     std::vector<RsdbEntry> entries;
+    std::vector<uint8_t> raw;  // a file that is not a resource data file (the layouts)
+    std::vector<uint8_t> Bytes() const { return raw.empty() ? WriteRsdb(entries) : raw; }
 };
 
-// Compiles every manifest of the folder (sorted by file name) into memory.
+// Compiles every manifest of the folder (sorted by file name) into memory, and the screens of
+// its gui/ folder into "gui.rdb" (see Layouts.h).
 std::vector<CompiledFile> CompileData(const std::string& dataDir);
 
 // The manifests of a data folder, sorted.

@@ -6,6 +6,44 @@
 
 namespace assetc {
 
+namespace {
+
+// Splits a line into words. A '"' opens a quoted part that may hold blanks and the escapes
+// \" \\ and \n; the quotes themselves are dropped. A '#' at the start of a word begins a
+// comment, so "#rrggbb" colours inside options are values.
+std::vector<std::string> SplitWords(const std::string& raw, const std::string& where) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < raw.size()) {
+        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r')) ++i;
+        if (i >= raw.size() || raw[i] == '#') break;
+        std::string word;
+        while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t' && raw[i] != '\r') {
+            if (raw[i] != '"') {
+                word.push_back(raw[i++]);
+                continue;
+            }
+            ++i;
+            bool closed = false;
+            while (i < raw.size()) {
+                char c = raw[i++];
+                if (c == '"') { closed = true; break; }
+                if (c == '\\' && i < raw.size()) {
+                    char e = raw[i++];
+                    word.push_back(e == 'n' ? '\n' : e);
+                } else {
+                    word.push_back(c);
+                }
+            }
+            if (!closed) throw AssetError(where + ": a quoted text is not closed");
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace
+
 std::vector<SourceLine> ParseSourceText(const std::string& text, const std::string& fileName) {
     std::vector<SourceLine> lines;
     std::istringstream in(text);
@@ -13,23 +51,10 @@ std::vector<SourceLine> ParseSourceText(const std::string& text, const std::stri
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
-        if (auto hash = raw.find('#'); hash != std::string::npos) {
-            // "#rrggbb" colours are values, not comments: a comment starts at a "#" after a blank.
-            size_t pos = 0;
-            while ((pos = raw.find('#', pos)) != std::string::npos) {
-                if (pos == 0 || raw[pos - 1] == ' ' || raw[pos - 1] == '\t') {
-                    raw.erase(pos);
-                    break;
-                }
-                ++pos;
-            }
-        }
-        std::istringstream words(raw);
-        std::string word;
         SourceLine line;
         line.where = fileName + ":" + std::to_string(number);
         std::map<std::string, std::string> options;
-        while (words >> word) {
+        for (const std::string& word : SplitWords(raw, line.where)) {
             auto eq = word.find('=');
             if (eq == std::string::npos) {
                 if (!options.empty()) throw AssetError(line.where + ": '" + word + "' must come before the options");

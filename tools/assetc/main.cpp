@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out);
         size_t total = 0;
         for (const assetc::CompiledFile& file : assetc::CompileData(data)) {
-            std::vector<uint8_t> bytes = assetc::WriteRsdb(file.entries);
+            std::vector<uint8_t> bytes = file.Bytes();
             assetc::WriteFileBytes(out + "/" + file.fileName, bytes);
             total += bytes.size();
             std::printf("kelvado_assetc: %-14s %3zu resources %9zu bytes\n", file.fileName.c_str(), file.entries.size(), bytes.size());

@@ -1,81 +1,87 @@
-// kelvado_contactsheet: draws every sprite, font and backdrop of the built resource data files
-// onto one PNG, so the whole look of the game can be checked at a glance.
+// kelvado_contactsheet: draws every screen, sprite and font of the built data files onto one
+// PNG through the game's own graphics, resource and GUI code (a null display's back buffer),
+// so the whole look of the game can be checked at a glance.
 //   kelvado_contactsheet <program folder with *.rdb> <output.png>
 #include "Asset.h"
-#include "ImageCodec.h"
 #include "Paint.h"
-#include "Rsdb.h"
+
+#include "GUI/GUIGraphicsMgr.h"
+#include "GUI/GUILayout.h"
+#include "GUI/LayoutData.h"
+#include "Graphics/GraphicsMgr.h"
+#include "Graphics/NullDisplay.h"
+#include "Graphics/RefSprite.h"
+#include "Graphics/TCFont.h"
+#include "Resources/ResourceFactories.h"
+#include "Resources/ResourceMgr.h"
+#include "shared/TextConv.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cstdio>
 #include <filesystem>
-#include <array>
-#include <map>
+#include <fstream>
 
 using namespace assetc;
 
 namespace {
 
-struct Loaded {
-    std::map<uint32_t, RsdbEntry> entries;
-    std::map<uint32_t, Raster> images;
-    const Raster* Image(uint32_t id) {
-        auto it = images.find(id);
-        if (it != images.end()) return &it->second;
-        auto e = entries.find(id);
-        if (e == entries.end() || e->second.kind != ResourceKind::Image) return nullptr;
-        return &(images[id] = DecodeImage(e->second.payload));
-    }
-};
+constexpr int kSheetWidth = 2048;
+constexpr uint32_t kBackdrop = 0x555A60;
 
-// Copies a rectangle of a keyed image onto the surface, leaving key pixels unpainted;
-// scale 1 or 1/2 (every other pixel).
-void BlitKeyed(cairo_surface_t* s, const Raster& img, int sx, int sy, int w, int h, int dx, int dy, int step = 1) {
-    cairo_surface_flush(s);
-    int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
-    int stride = cairo_image_surface_get_stride(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
+const MemorySurface& Screen() { return *static_cast<NullDisplay*>(GraphicsMgr::Get().BackEnd())->BackBuffer(); }
+
+void ClearScreen(uint32_t rgb) { GraphicsMgr::Get().FillRect({0, 0, 1024, 768}, rgb); }
+
+// Copies a part of the back buffer onto the sheet, every step-th pixel.
+void CopyScreen(cairo_surface_t* sheet, int w, int h, int dx, int dy, int step = 1) {
+    const MemorySurface& screen = Screen();
+    cairo_surface_flush(sheet);
+    int sw = cairo_image_surface_get_width(sheet), sh = cairo_image_surface_get_height(sheet);
+    int stride = cairo_image_surface_get_stride(sheet);
+    unsigned char* data = cairo_image_surface_get_data(sheet);
     for (int y = 0; y < h; y += step) {
         for (int x = 0; x < w; x += step) {
-            int px = sx + x, py = sy + y, tx = dx + x / step, ty = dy + y / step;
-            if (px < 0 || py < 0 || px >= img.width || py >= img.height || tx < 0 || ty < 0 || tx >= sw || ty >= sh) continue;
-            uint32_t c = img.At(px, py);
-            if (c == kColourKey) continue;
-            reinterpret_cast<uint32_t*>(data + size_t(ty) * stride)[tx] = 0xFF000000u | c;
+            int tx = dx + x / step, ty = dy + y / step;
+            if (x >= screen.Width() || y >= screen.Height() || tx >= sw || ty >= sh) continue;
+            uint8_t r, g, b;
+            screen.Format().ToRgb(screen.PixelAt(x, y), r, g, b);
+            reinterpret_cast<uint32_t*>(data + size_t(ty) * stride)[tx] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
         }
     }
-    cairo_surface_mark_dirty(s);
+    cairo_surface_mark_dirty(sheet);
 }
 
 void Caption(cairo_t* cr, const std::string& text, double x, double y) {
     TextStyle style;
     style.face = "DejaVuSans.ttf";
     style.size = 12;
-    style.colour = 0xDDDDDD;
+    style.colour = 0xE0E0E0;
     DrawTextAt(cr, style, text, x, y);
 }
 
-// Draws text the way the game does: glyph after glyph, spaces three quarters of the height.
-int DrawFontText(cairo_surface_t* s, const std::vector<uint8_t>& font, const Raster& img, const std::u16string& text, int x, int y) {
-    int height = int(GetU32(&font[4])), spacing = int(GetU32(&font[8]));
-    uint32_t count = GetU32(&font[16]);
-    std::map<char16_t, std::array<int, 4>> glyphs;
-    for (uint32_t i = 0; i < count && 20 + 18 * (i + 1) <= font.size(); ++i) {
-        const uint8_t* p = &font[20 + 18 * i];
-        char16_t c = char16_t(p[0] | p[1] << 8);
-        glyphs.emplace(c, std::array<int, 4>{int(GetU32(p + 2)), int(GetU32(p + 6)), int(GetU32(p + 10)), int(GetU32(p + 14))});
+class Flow {
+public:
+    // Returns where the next item of the given size goes, wrapping to a new row when full.
+    std::pair<int, int> Place(int w, int h) {
+        if (x_ + w > kSheetWidth - 10) NewRow();
+        auto at = std::make_pair(x_, y_);
+        x_ += w + 14;
+        row_ = std::max(row_, h);
+        return at;
     }
-    int pen = x;
-    for (char16_t c : text) {
-        if (c == u' ') { pen += height * 3 / 4; continue; }
-        auto g = glyphs.find(c);
-        if (g == glyphs.end()) continue;
-        BlitKeyed(s, img, g->second[0], g->second[1], g->second[2], g->second[3], pen, y);
-        pen += g->second[2] + spacing;
+    void NewRow(int gap = 22) {
+        if (row_ == 0 && x_ == 10) return;
+        x_ = 10;
+        y_ += row_ + gap;
+        row_ = 0;
     }
-    return height;
-}
+    int Y() const { return y_; }
+    void Skip(int h) { y_ += h; }
+
+private:
+    int x_ = 10, y_ = 10, row_ = 0;
+};
 
 }  // namespace
 
@@ -84,94 +90,118 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kelvado_contactsheet <folder with .rdb files> <out.png>\n");
         return 2;
     }
-    try {
-        Loaded all;
-        std::vector<std::string> files;
-        for (const auto& e : std::filesystem::directory_iterator(argv[1]))
-            if (e.path().extension() == ".rdb") files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        for (const std::string& f : files) {
-            std::vector<uint8_t> bytes = ReadFileBytes(f);
-            if (bytes.size() < 4 || std::string(bytes.begin(), bytes.begin() + 4) != "RSDB") continue;
-            for (RsdbEntry& e : ReadRsdb(bytes, f)) all.entries[e.id] = std::move(e);
-        }
-        const int width = 2048, height = 3000;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(surface);
-        SetColour(cr, 0x555A60);
-        cairo_paint(cr);
+    const std::string dir = argv[1];
+    GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
+    if (!GraphicsMgr::Get().Init(nullptr, false)) {
+        std::fprintf(stderr, "error: the graphics cannot start\n");
+        return 1;
+    }
+    RegisterResourceFactories(nullptr, nullptr);
+    ResourceMgr& resources = ResourceMgr::Get();
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".rdb") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) resources.ReadResourceFile(FromUtf8(f));
+    // The GUI's port caches resource handles; it must go before the resources do.
+    auto guiGraphics = std::make_unique<GUIGraphicsMgr>();
+    SetGUIGraphics(guiGraphics.get());
 
-        // Backdrops (sprites whose first frame is at least 512 wide) at half size.
-        int x = 10, y = 10, rowHeight = 0;
-        auto place = [&](int w, int h) {
-            if (x + w > width - 10) { x = 10; y += rowHeight + 22; rowHeight = 0; }
-            rowHeight = std::max(rowHeight, h);
-        };
-        std::vector<uint32_t> small;
-        for (auto& [id, e] : all.entries) {
-            if (e.kind != ResourceKind::Sprite) continue;
-            uint32_t imageId = GetU32(&e.payload[4]);
-            int frames = int(GetU32(&e.payload[8]));
-            const uint8_t* f = &e.payload[frames > 1 ? 16 : 12];
-            int fx = int(GetU32(f)), fy = int(GetU32(f + 4)), fw = int(GetU32(f + 8)), fh = int(GetU32(f + 12));
-            const Raster* img = all.Image(imageId);
-            if (!img) continue;
-            if (fw < 512) { small.push_back(id); continue; }
-            place(fw / 2, fh / 2);
-            BlitKeyed(surface, *img, fx, fy, fw, fh, x, y, 2);
-            Caption(cr, std::to_string(id) + " " + e.name, x, y + fh / 2 + 14);
-            x += fw / 2 + 12;
+    const int sheetHeight = 4600;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, sheetHeight);
+    cairo_t* cr = cairo_create(sheet);
+    SetColour(cr, kBackdrop);
+    cairo_paint(cr);
+    Flow flow;
+
+    // Every screen of the layout file, drawn by the GUI at half size.
+    std::ifstream guiFile(dir + "/gui.rdb", std::ios::binary);
+    LayoutFile layouts;
+    if (guiFile) {
+        BinaryStream stream(guiFile);
+        TransferLayoutFile(stream, layouts);
+    }
+    for (const LayoutFileRecord& record : layouts.records) {
+        GUILayout layout(record.id);
+        MemoryInBuffer in(record.block.data(), record.block.size());
+        BinaryStream stream(in);
+        try {
+            layout.LoadFromData(stream);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "error: layout %u: %s\n", record.id, e.what());
+            return 1;
         }
-        x = 10; y += rowHeight + 30; rowHeight = 0;
-        // Every other sprite with all its frames side by side.
-        for (uint32_t id : small) {
-            const RsdbEntry& e = all.entries[id];
-            uint32_t imageId = GetU32(&e.payload[4]);
-            int frames = int(GetU32(&e.payload[8]));
-            const Raster* img = all.Image(imageId);
-            int total = 0, tallest = 0;
-            for (int k = 0; k < frames; ++k) {
-                const uint8_t* f = &e.payload[frames > 1 ? 16 + 20 * k : 12];
-                total += int(GetU32(f + 8)) + 4;
-                tallest = std::max(tallest, int(GetU32(f + 12)));
-            }
-            place(std::max(total, 120), tallest);
-            int fxPos = x;
-            for (int k = 0; k < frames; ++k) {
-                const uint8_t* f = &e.payload[frames > 1 ? 16 + 20 * k : 12];
-                int fw = int(GetU32(f + 8));
-                BlitKeyed(surface, *img, int(GetU32(f)), int(GetU32(f + 4)), fw, int(GetU32(f + 12)), fxPos, y);
-                fxPos += fw + 4;
-            }
-            Caption(cr, std::to_string(id) + " " + e.name, x, y + tallest + 14);
-            x += std::max(total, 120) + 16;
+        layout.Enter();
+        layout.Update(0.5f);
+        ClearScreen(0x000000);
+        layout.Draw();
+        auto [x, y] = flow.Place(512, 384);
+        CopyScreen(sheet, 1024, 768, x, y, 2);
+        Caption(cr, "layout " + std::to_string(record.id), x, y + 384 + 14);
+    }
+    flow.NewRow(34);
+
+    // Sprites with all their frames; the big ones (backdrops, frames) at half size.
+    for (uint32_t id = 100; id < 100 + resources.TableSize(); ++id) {
+        ResourceRecord record = resources.Record(id);
+        if (record.fileIndex < 0 || record.entry.typeCode != 4) continue;
+        SpriteHandle sprite = resources.GetSprite(id);
+        if (!sprite || !sprite->Image()) continue;
+        Rect first = sprite->FrameRect(0);
+        bool big = first.width >= 512;
+        int step = big ? 2 : 1;
+        int total = 0, tallest = 0;
+        for (uint32_t f = 0; f < sprite->FrameCount(); ++f) {
+            total += sprite->FrameRect(f).width / step + 4;
+            tallest = std::max(tallest, sprite->FrameRect(f).height / step);
         }
-        x = 10; y += rowHeight + 34;
-        // Fonts with a sample line each, on a dark and a light strip.
-        for (auto& [id, e] : all.entries) {
-            if (e.kind != ResourceKind::Font) continue;
-            const Raster* img = all.Image(GetU32(&e.payload[12]));
-            if (!img) continue;
-            int h = int(GetU32(&e.payload[4]));
-            cairo_rectangle(cr, 0, y - 4, width, h + 8);
-            SetColour(cr, 0x15202A);
-            cairo_fill(cr);
-            Caption(cr, std::to_string(id) + " " + e.name, 10, y + h / 2 + 4);
-            DrawFontText(surface, e.payload, *img, u"Kelvado: Numberland 0123456789 The quick brown fox jumps! \u00c4\u00d6\u00dc \u00e4\u00f6\u00fc \u00df \u00e9\u00e8 \u00f1 ?%", 190, y);
-            y += h + 14;
+        int boxWidth = std::max(total, 130);
+        auto [x, y] = flow.Place(boxWidth, tallest + 4);
+        int fx = x;
+        for (uint32_t f = 0; f < sprite->FrameCount(); ++f) {
+            Rect r = sprite->FrameRect(f);
+            ClearScreen(kBackdrop);
+            GraphicsMgr::Get().Blit({0, 0}, sprite->Image(), r);
+            CopyScreen(sheet, r.width, r.height, fx, y, step);
+            fx += r.width / step + 4;
         }
-        cairo_destroy(cr);
-        // Crop to what was used.
-        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, std::min(height, y + 10));
-        cairo_t* oc = cairo_create(out);
-        cairo_set_source_surface(oc, surface, 0, 0);
-        cairo_paint(oc);
-        cairo_destroy(oc);
-        if (cairo_surface_write_to_png(out, argv[2]) != CAIRO_STATUS_SUCCESS) throw AssetError(std::string(argv[2]) + ": cannot write");
-        cairo_surface_destroy(out);
-        cairo_surface_destroy(surface);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        Caption(cr, std::to_string(id) + " " + ToUtf8(record.entry.Name()), x, y + tallest + 14);
+    }
+    flow.NewRow(34);
+
+    // Fonts: a sample line each, drawn by the game's text drawing.
+    for (uint32_t id = 100; id < 100 + resources.TableSize(); ++id) {
+        ResourceRecord record = resources.Record(id);
+        if (record.fileIndex < 0 || record.entry.typeCode != 3) continue;
+        FontHandle font = resources.GetFont(id);
+        if (!font) continue;
+        int h = font->Height();
+        int y = flow.Y();
+        ClearScreen(0x15202A);
+        GraphicsMgr::Get().DrawText(font.Get(), u"Kelvado: Numberland 0123456789 The quick brown fox jumps! \u00c4\u00d6\u00dc \u00e4\u00f6\u00fc \u00df \u00e9 ?%", {4, 4});
+        CopyScreen(sheet, 1024, h + 8, 200, y);
+        ClearScreen(0xC8CED6);
+        GraphicsMgr::Get().DrawText(font.Get(), u"Kelvado 2 3 5 7 11 13 17 19", {4, 4});
+        CopyScreen(sheet, 820, h + 8, 1224, y);
+        Caption(cr, std::to_string(id) + " " + ToUtf8(record.entry.Name()), 10, y + h / 2 + 8);
+        flow.Skip(h + 14);
+    }
+    int used = std::min(sheetHeight, flow.Y() + 10);
+    cairo_destroy(cr);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, used);
+    cairo_t* oc = cairo_create(out);
+    cairo_set_source_surface(oc, sheet, 0, 0);
+    cairo_paint(oc);
+    cairo_destroy(oc);
+    bool ok = cairo_surface_write_to_png(out, argv[2]) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    cairo_surface_destroy(sheet);
+    SetGUIGraphics(nullptr);
+    guiGraphics.reset();
+    resources.Terminate();
+    GraphicsMgr::Get().Terminate();
+    if (!ok) {
+        std::fprintf(stderr, "error: cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;
