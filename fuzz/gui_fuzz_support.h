@@ -2,7 +2,10 @@
 // A drawing port for the layout fuzzers: sprites 100 to 131 and fonts 140 to 149 exist with sizes
 // taken from their ids, so the bytes can reach every control's layout and drawing code.
 #include "GUI/GUIGraphics.h"
+#include "GUI/GUILayout.h"
 #include "GUI/GUIMgr.h"
+
+#include <initializer_list>
 
 class FuzzGUIGraphics final : public GUIGraphics {
 public:
