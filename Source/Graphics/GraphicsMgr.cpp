@@ -1,5 +1,6 @@
 #include "Graphics/GraphicsMgr.h"
 
+#include "Graphics/PayloadReader.h"
 #include "Graphics/RefSprite.h"
 #include "Graphics/TCFont.h"
 #include "Graphics/TCImage.h"
@@ -13,18 +14,10 @@ struct ImageHeader {
     uint32_t format = 0;
 };
 
-bool ReadU32(MemoryInBuffer& data, uint32_t& value) {
-    if (data.Remaining() < 4)
-        return false;
-    const uint8_t* b = data.Read(4);
-    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return true;
-}
-
 // Width, height and format code; the encoded picture follows up to the end of the data.
 bool ReadImageHeader(MemoryInBuffer& data, ImageHeader& header) {
     uint32_t width = 0, height = 0;
-    if (!ReadU32(data, width) || !ReadU32(data, height) || !ReadU32(data, header.format))
+    if (!ReadLe32(data, width) || !ReadLe32(data, height) || !ReadLe32(data, header.format))
         return false;
     // Sizes beyond the signed range can only come from damaged data; they become sizes that no
     // surface accepts.

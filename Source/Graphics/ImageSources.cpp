@@ -1,6 +1,7 @@
 #include "Graphics/ImageSources.h"
 
 #include "Graphics/GraphicsTypes.h"
+#include "Graphics/PayloadReader.h"
 #include "Platform/JpegDecoder.h"
 
 #include <algorithm>
@@ -24,13 +25,7 @@ bool BmpSrcData::Next() {
 
 BitmapRLESrcData::BitmapRLESrcData(MemoryInBuffer data) : data_(data) { hasPixel_ = Next(); }
 
-bool BitmapRLESrcData::ReadWord(uint32_t& word) {
-    if (data_.Remaining() < 4)
-        return false;
-    const uint8_t* bytes = data_.Read(4);
-    word = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return true;
-}
+bool BitmapRLESrcData::ReadWord(uint32_t& word) { return ReadLe32(data_, word); }
 
 bool BitmapRLESrcData::Next() {
     if (started_)

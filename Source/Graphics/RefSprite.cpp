@@ -1,23 +1,16 @@
 #include "Graphics/RefSprite.h"
 
 #include "App/Logger.h"
+#include "Graphics/PayloadReader.h"
 
 #include <new>
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GraphicsMgr";
 
-bool ReadI32(MemoryInBuffer& data, int32_t& value) {
-    if (data.Remaining() < 4)
-        return false;
-    const uint8_t* b = data.Read(4);
-    value = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    return true;
-}
-
 bool ReadRect(MemoryInBuffer& data, SpriteFrame& frame) {
-    return ReadI32(data, frame.x) && ReadI32(data, frame.y) && ReadI32(data, frame.width) &&
-           ReadI32(data, frame.height);
+    return ReadLe32(data, frame.x) && ReadLe32(data, frame.y) && ReadLe32(data, frame.width) &&
+           ReadLe32(data, frame.height);
 }
 }  // namespace
 
@@ -27,13 +20,13 @@ std::unique_ptr<RefSpriteImpl> ParseSprite(uint32_t id, MemoryInBuffer& data) {
     if (data.Remaining() < kHeaderSize)
         return nullptr;
     int32_t version = 0, imageId = 0, count = 0;
-    ReadI32(data, version);
+    ReadLe32(data, version);
     if (version != 1) {
         Logger::Get().LogPlain(kLogNote, u"Unknown sprite file version.");
         return nullptr;
     }
-    ReadI32(data, imageId);
-    ReadI32(data, count);
+    ReadLe32(data, imageId);
+    ReadLe32(data, count);
     if (count < 1)
         return nullptr;
     // Checked before anything is allocated, so a huge count in damaged data costs nothing.
@@ -53,13 +46,13 @@ std::unique_ptr<RefSpriteImpl> ParseSprite(uint32_t id, MemoryInBuffer& data) {
         return sprite;
     }
     int32_t mode = 0;
-    ReadI32(data, mode);
+    ReadLe32(data, mode);
     sprite->SetMode(mode);
     for (int32_t i = 0; i < count; ++i) {
         SpriteFrame frame;
         int32_t milliseconds = 0;
         ReadRect(data, frame);
-        ReadI32(data, milliseconds);
+        ReadLe32(data, milliseconds);
         frame.time = float(double(uint32_t(milliseconds)) / 1000.0);
         sprite->AddFrame(frame);
     }

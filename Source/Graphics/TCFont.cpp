@@ -1,18 +1,11 @@
 #include "Graphics/TCFont.h"
 
 #include "App/Logger.h"
+#include "Graphics/PayloadReader.h"
 
 #include <algorithm>
 
 namespace {
-bool ReadI32(MemoryInBuffer& data, int32_t& value) {
-    if (data.Remaining() < 4)
-        return false;
-    const uint8_t* b = data.Read(4);
-    value = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    return true;
-}
-
 bool IsSeparator(char16_t c) { return c == u' ' || c == u'\n'; }
 }  // namespace
 
@@ -22,15 +15,15 @@ std::unique_ptr<TCFontImpl> ParseFont(uint32_t id, MemoryInBuffer& data) {
     if (data.Remaining() < kHeaderSize)
         return nullptr;
     int32_t version = 0, height = 0, spacing = 0, imageId = 0, count = 0;
-    ReadI32(data, version);
+    ReadLe32(data, version);
     if (version != 1) {
         Logger::Get().LogPlain(kLogNote, u"Unknown font file version.");
         return nullptr;
     }
-    ReadI32(data, height);
-    ReadI32(data, spacing);
-    ReadI32(data, imageId);
-    ReadI32(data, count);
+    ReadLe32(data, height);
+    ReadLe32(data, spacing);
+    ReadLe32(data, imageId);
+    ReadLe32(data, count);
     const uint64_t glyphBytes = uint64_t(uint32_t(count)) * kGlyphSize;
     if (count < 0 || data.Remaining() < glyphBytes) {
         Logger::Get().LogPlain(kLogNote,
@@ -41,10 +34,10 @@ std::unique_ptr<TCFontImpl> ParseFont(uint32_t id, MemoryInBuffer& data) {
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* unit = data.Read(2);
         Rect rect;
-        ReadI32(data, rect.x);
-        ReadI32(data, rect.y);
-        ReadI32(data, rect.width);
-        ReadI32(data, rect.height);
+        ReadLe32(data, rect.x);
+        ReadLe32(data, rect.y);
+        ReadLe32(data, rect.width);
+        ReadLe32(data, rect.height);
         font->AddGlyph(char16_t(unit[0] | unit[1] << 8), rect);
     }
     return font;
