@@ -3,6 +3,7 @@
 #include "App/Logger.h"
 #include "Audio/AudioMgr.h"
 #include "GUI/AppHooks.h"
+#include "GUI/GUIGraphicsMgr.h"
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
@@ -13,6 +14,7 @@
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GameGUILayout.h"
 #include "Screens/ScreenFactory.h"
+#include "Screens/ScreenGameServices.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
 
@@ -31,6 +33,24 @@ void QuitFromExitScreen() { Application::Get().RequestQuit(); }
 
 // Player profiles are not part of this build yet: no name can be logged in.
 bool LogInProfile(const std::u16string& /*name*/) { return false; }
+
+// The GUI's drawing port and the rules' screens and sound, both on the game's managers.
+GUIGraphicsMgr& GuiGraphicsPort() {
+    static GUIGraphicsMgr port;
+    return port;
+}
+ScreenGameServices& ScreenServices() {
+    static ScreenGameServices services;
+    return services;
+}
+
+// KELVADO_RANDOM_SEED makes a run repeatable (the end-to-end tests play a known field); otherwise
+// the clock seeds the generator.
+unsigned RandomSeed() {
+    if (const char* fixed = std::getenv("KELVADO_RANDOM_SEED"); fixed && *fixed)
+        return static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
+    return static_cast<unsigned>(std::time(nullptr));
+}
 
 bool KeyIsDown(uint32_t key) {
     return key == VirtualKey::kControl ? PlatformWindow::IsControlDown() : false;
@@ -83,7 +103,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
         return false;
     }
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(RandomSeed());
 
     LOG_NOTE(u"Window class registered and window created, now initializing graphics...");
     if (!GraphicsMgr::Get().Init(&window_, fullScreen)) {
@@ -115,6 +135,8 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     }
     GUIMgr::Get().SetKeyStateSource(&KeyIsDown);
     GUIMgr::Get().SetLayoutFactory(&CreateScreen);
+    SetGUIGraphics(&GuiGraphicsPort());
+    GameMgr::Get().SetServices(&ScreenServices());
     SetQuitRequestHandler(&QuitFromExitScreen);
 
     LOG_NOTE(u"Loading base resource objects...");
@@ -165,7 +187,9 @@ void Application::LogInFromCommandLine(CommandLine* commandLine) {
 }
 
 void Application::FailureTail() {
+    GameMgr::Get().SetServices(nullptr);
     GUIMgr::Get().Terminate();
+    SetGUIGraphics(nullptr);
     AudioMgr::Get().Terminate();
     ResourceMgr::Get().Terminate();
     GraphicsMgr::Get().Terminate();
@@ -309,8 +333,12 @@ void Application::Shutdown() {
     AudioMgr::Get().ClearMusic();
     GameMgr::Get().SetProfile(nullptr);
     GameMgr::Get().Cleanup();
+    // The rules lose their screens before the screens go away.
+    ScreenServices().CloseAllBoxes();
+    GameMgr::Get().SetServices(nullptr);
     ReleaseBaseResources();
     GUIMgr::Get().Terminate();
+    SetGUIGraphics(nullptr);
     ResourceMgr::Get().Terminate();
     AudioMgr::Get().Terminate();
     GraphicsMgr::Get().Terminate();

@@ -10,7 +10,16 @@
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 
-#include <cstdlib>
+#include <random>
+
+namespace {
+// The static is decoration: it draws its frames from a generator of its own, so the game's random
+// sequence depends only on the seed and on play, not on how many frames the menus showed.
+uint32_t NextStaticFrame(uint32_t frameCount) {
+    static std::minstd_rand generator;
+    return static_cast<uint32_t>(generator()) % frameCount;
+}
+} // namespace
 
 void GameGUILayout::Enter() {
     GUILayout::Enter();
@@ -32,7 +41,7 @@ void GameGUILayout::Draw() {
     if (timeOnScreen_ < kStaticSeconds) {
         SpriteHandle tvStatic = TvStaticSprite();
         if (tvStatic && tvStatic->FrameCount() > 0) {
-            uint32_t frame = static_cast<uint32_t>(std::rand()) % tvStatic->FrameCount();
+            uint32_t frame = NextStaticFrame(tvStatic->FrameCount());
             GraphicsMgr::Get().BlitStretched({0, 0, kScreenWidth, kScreenHeight}, tvStatic->Image(),
                                              tvStatic->FrameRect(frame), 0);
         }

@@ -1,0 +1,101 @@
+#include "Screens/GUILayoutGameResults.h"
+
+#include "App/Format.h"
+#include "GUI/GUICtrlButton.h"
+#include "GUI/GUICtrlLabel.h"
+#include "GUI/GUIMgr.h"
+#include "GUI/MsgBox.h"
+#include "Rules/GameSessionStatsMult.h"
+
+#include <cmath>
+
+GUILayoutGameResults::GUILayoutGameResults() : GameGUILayout(kLayoutId) {
+    HookUp(doneButton_, u"done_button");
+    HookUp(defaultLabel_, u"default_label");
+    HookUp(titleLabel_, u"title_label");
+}
+
+GUILayoutGameResults::~GUILayoutGameResults() = default;
+
+void GUILayoutGameResults::HookUpControls() {
+    GameGUILayout::HookUpControls();
+    if (doneButton_)
+        doneButton_->clickAction = [](GUICtrlButton*) { GUIMgr::Get().SwitchToLayout(0); };
+    if (defaultLabel_)
+        defaultLabel_->visible = false;
+}
+
+std::u16string GUILayoutGameResults::PlayTimeText(float seconds) {
+    const double rounded = std::floor(static_cast<double>(seconds) * 1000.0 + 0.5);
+    const uint32_t milliseconds = rounded > 0 ? static_cast<uint32_t>(rounded) : 0;
+    const uint32_t total = milliseconds / 1000;
+    return FormatText(u"%u:%02u:%02u", total / 3600, (total / 60) % 60, total % 60);
+}
+
+std::u16string GUILayoutGameResults::BlocksPerMinuteText(uint32_t blocks, float seconds) {
+    const float perMinute = seconds > 0 ? static_cast<float>(blocks) / (seconds / 60.0f) : 0.0f;
+    return FormatText(u"%.2f", perMinute);
+}
+
+std::vector<GUILayoutGameResults::Line> GUILayoutGameResults::ProductLines(const GameSessionStatsMult& stats) {
+    return {
+        {u"Time Played:", PlayTimeText(stats.playTime)},
+        {u"Score:", FormatText(u"%d", static_cast<int>(stats.score))},
+        {u"Difficulty:", std::u16string(DifficultyName(static_cast<unsigned>(stats.difficulty)))},
+        {u"Products Cleared:", FormatText(u"%d", static_cast<int>(stats.clears))},
+        {u"Mistakes:", FormatText(u"%d", static_cast<int>(stats.mistakes))},
+        {u"Highest Combo:", FormatText(u"%d", static_cast<int>(stats.longestChain))},
+        {u"Average Blocks Cleared Per Minute:", BlocksPerMinuteText(stats.blocksCleared, stats.playTime)},
+        {u"Level Reached:", FormatText(u"%d", stats.levelReached)},
+    };
+}
+
+std::vector<GUILayoutGameResults::Line> GUILayoutGameResults::AdditionLines(const GameSessionStatsAdd& stats) {
+    return {
+        {u"Time Played:", PlayTimeText(stats.playTime)},
+        {u"Score:", FormatText(u"%d", static_cast<int>(stats.sumTotal))},
+        {u"Difficulty:", std::u16string(DifficultyName(stats.difficulty))},
+        {u"Sums Cleared:", FormatText(u"%d", static_cast<int>(stats.sumsCleared))},
+        {u"Mistakes:", FormatText(u"%d", static_cast<int>(stats.mistakes))},
+    };
+}
+
+void GUILayoutGameResults::ShowProductResults(const GameSessionStatsMult& stats) {
+    ShowResults(std::u16string(GameTypeName(stats.gameType)), ProductLines(stats));
+}
+
+void GUILayoutGameResults::ShowAdditionResults(const GameSessionStatsAdd& stats) {
+    ShowResults(u"Zivizaze Daraze", AdditionLines(stats));
+}
+
+void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std::vector<Line>& lines) {
+    if (titleLabel_) {
+        titleLabel_->SetText(heading + u" Results");
+        CenterHorizontally(titleLabel_);
+    }
+    const uint32_t font = defaultLabel_ ? defaultLabel_->GetFont() : kMsgBoxFont;
+    int32_t row = defaultLabel_ ? defaultLabel_->y : kDefaultFirstRow;
+    for (const Line& line : lines) {
+        auto name = std::make_unique<GUICtrlLabel>();
+        name->SetTextAndFont(line.name, font);
+        const Rect nameRect = name->GetRect();
+        const int32_t nameWidth = nameRect.width < 20 ? 20 : nameRect.width;
+        const int32_t nameHeight = nameRect.height < 20 ? 20 : nameRect.height;
+        name->SetPosition(kNameRight - nameWidth, row);
+
+        auto value = std::make_unique<GUICtrlLabel>();
+        value->SetTextAndFont(line.value, font);
+        value->SetPosition(kValueLeft, row);
+
+        table_.push_back(static_cast<GUICtrlLabel*>(AddControl(std::move(name))));
+        table_.push_back(static_cast<GUICtrlLabel*>(AddControl(std::move(value))));
+        row += static_cast<int32_t>(2.5 * nameHeight);
+    }
+}
+
+void GUILayoutGameResults::Leave() {
+    GameGUILayout::Leave();
+    for (GUICtrlLabel* label : table_)
+        RemoveControl(label); // the returned owner destroys it
+    table_.clear();
+}

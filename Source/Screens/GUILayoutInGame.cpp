@@ -1,0 +1,209 @@
+#include "Screens/GUILayoutInGame.h"
+
+#include "App/Format.h"
+#include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlSprite.h"
+#include "GUI/GUIGraphics.h"
+#include "GUI/GUIMgr.h"
+#include "Graphics/GraphicsMgr.h"
+#include "Graphics/RefSprite.h"
+#include "Resources/ResourceMgr.h"
+#include "Rules/GameMgr.h"
+#include "Screens/CurrentGame.h"
+#include "Screens/GameFieldControl.h"
+
+#include <cmath>
+#include <cstdlib>
+
+GUILayoutInGame::GUILayoutInGame() : GameGUILayout(kLayoutId) {
+    HookUp(scoreLabel_, u"score_label");
+    HookUp(scoreNameLabel_, u"score_name_label");
+    HookUp(levelLabel_, u"level_label");
+    HookUp(levelNameLabel_, u"level_name_label");
+    HookUp(countLabel_, u"count_label");
+    HookUp(countNameLabel_, u"count_name_label");
+    HookUp(timeLabel_, u"time_elapsed_label");
+    HookUp(comboBlockLabel_, u"combo_block_label");
+    HookUp(comboSprite_, u"combo_text");
+    HookUp(comboCountLabel_, u"combo_count_label");
+    HookUp(sumLabel_, u"sum_label");
+    HookUp(currentProductNameLabel_, u"currentprod_name_label");
+    HookUp(currentProductLabel_, u"currentprod_label");
+    HookUp(tutorialNoteLabel_, u"tutorial_note_label");
+    HookUp(fieldPosLabel_, u"field_pos_label");
+}
+
+GUILayoutInGame::~GUILayoutInGame() = default;
+
+GUICtrlSprite* GUILayoutInGame::BackgroundControl() const {
+    GUIControl* control = FindControl(u"background");
+    return control && control->GetType() == kCtrlSprite ? static_cast<GUICtrlSprite*>(control) : nullptr;
+}
+
+void GUILayoutInGame::Enter() {
+    GameGUILayout::Enter();
+    if (GUICtrlSprite* background = BackgroundControl()) {
+        backgroundSprite_ = (std::rand() & 1) ? kBackgroundWarm : kBackgroundCool;
+        background->SetSprite(backgroundSprite_);
+        const uint32_t font = backgroundSprite_ == kBackgroundWarm ? kFontWarm : kFontCool;
+        for (GUIControl* control : GetDrawList()) {
+            if (control->GetType() == kCtrlLabel && control->name != u"combo_count_label")
+                static_cast<GUICtrlLabel*>(control)->SetFont(font);
+        }
+    }
+    darkenRow_ = kDarkenTop;
+    darkenStep_ = 1;
+    // Every key reaches the game through its control.
+    GUIControl* field = AddControl(std::make_unique<GameFieldControl>(GameMgr::Get()));
+    SetFocus(field);
+}
+
+void GUILayoutInGame::Leave() {
+    GameGUILayout::Leave();
+    if (GUIControl* field = FindControl(GameMgrCtrl::kName))
+        RemoveControl(field); // destroyed here
+    darkenRow_ = -1;
+}
+
+void GUILayoutInGame::RebuildBackground() {
+    GameGUILayout::RebuildBackground();
+    darkenRow_ = kDarkenTop;
+}
+
+void GUILayoutInGame::Update(float elapsedSeconds) {
+    GameGUILayout::Update(elapsedSeconds);
+    DarkenNextRow();
+    UpdateNoteFlash(elapsedSeconds);
+}
+
+void GUILayoutInGame::DarkenNextRow() {
+    if (darkenRow_ < kDarkenTop || darkenRow_ > kDarkenBottom)
+        return;
+    GUICtrlSprite* background = BackgroundControl();
+    if (!background)
+        return;
+    SpriteHandle sprite = ResourceMgr::Get().GetSprite(background->GetSprite());
+    if (sprite && sprite->Image()) {
+        GraphicsMgr::Get().Recolour(sprite->Image(), {kDarkenLeft, darkenRow_, kDarkenWidth, 1},
+                                    [](uint32_t colour) { return (colour >> 1) & 0x7F7F7Fu; });
+    }
+    darkenRow_ += darkenStep_;
+}
+
+void GUILayoutInGame::UpdateNoteFlash(float elapsedSeconds) {
+    if (flashTime_ < 0 || flashTime_ >= kFlashSeconds)
+        return;
+    uint32_t font = kFontCool;
+    if (tutorialNoteLabel_ && tutorialNoteLabel_->GetFont())
+        font = tutorialNoteLabel_->GetFont();
+    if (std::floor((flashTime_ + elapsedSeconds) * 8.0f) != std::floor(flashTime_ * 8.0f))
+        font = font == kFontCool ? kFontWarm : kFontCool;
+    flashTime_ += elapsedSeconds;
+    if (flashTime_ >= kFlashSeconds)
+        font = backgroundSprite_ == kBackgroundWarm ? kFontWarm : kFontCool;
+    if (tutorialNoteLabel_)
+        tutorialNoteLabel_->SetFont(font);
+}
+
+void GUILayoutInGame::SetLabel(GUICtrlLabel* label, const std::u16string& text) {
+    if (label)
+        label->SetText(text);
+}
+
+void GUILayoutInGame::Show(GUIControl* control, bool shown) {
+    if (control)
+        control->visible = shown;
+}
+
+std::u16string GUILayoutInGame::ClockText(uint32_t seconds) { return FormatText(u"%u:%02u", seconds / 60, seconds % 60); }
+
+std::u16string GUILayoutInGame::ComboText(uint32_t chain) {
+    return chain < 100 ? FormatText(u"%02d", static_cast<int>(chain)) : std::u16string(u"??");
+}
+
+void GUILayoutInGame::ShowScore(uint32_t score) { SetLabel(scoreLabel_, FormatText(u"%u", score)); }
+void GUILayoutInGame::ShowLevel(int32_t level) { SetLabel(levelLabel_, FormatText(u"%d", level)); }
+void GUILayoutInGame::ShowCount(int32_t count) { SetLabel(countLabel_, FormatText(u"%d", count)); }
+void GUILayoutInGame::ShowClock(uint32_t seconds) { SetLabel(timeLabel_, ClockText(seconds)); }
+
+void GUILayoutInGame::ShowCombo(uint32_t chain) {
+    if (chain == 0) {
+        Show(comboSprite_, false);
+        Show(comboCountLabel_, false);
+        return;
+    }
+    Show(comboSprite_, true);
+    SetLabel(comboCountLabel_, ComboText(chain));
+    Show(comboCountLabel_, true);
+}
+
+void GUILayoutInGame::ShowCurrentProduct(int32_t product) {
+    if (product == 0) {
+        Show(currentProductLabel_, false);
+        Show(currentProductNameLabel_, false);
+        return;
+    }
+    SetLabel(currentProductLabel_, FormatText(u"%d", product));
+    Show(currentProductLabel_, true);
+    Show(currentProductNameLabel_, true);
+}
+
+void GUILayoutInGame::ArrangeForGame(GameType type) {
+    for (GUIControl* control :
+         std::initializer_list<GUIControl*>{scoreLabel_, scoreNameLabel_, levelLabel_, levelNameLabel_, countLabel_,
+                                            countNameLabel_, timeLabel_, comboBlockLabel_, comboSprite_,
+                                            comboCountLabel_, sumLabel_, currentProductNameLabel_,
+                                            currentProductLabel_, tutorialNoteLabel_, fieldPosLabel_})
+        Show(control, false);
+
+    const GameType mode = GameMode(type);
+    const GameType variant = GameVariant(type);
+    if (variant == kVariantTutorial || variant == kVariantComboTutorial) {
+        if (variant == kVariantComboTutorial && mode == kModeKelvado)
+            Show(comboBlockLabel_, true);
+        if (mode == kModeAddition)
+            Show(sumLabel_, true);
+        return;
+    }
+
+    SetLabel(countLabel_, u"0");
+    SetLabel(scoreLabel_, u"0");
+    SetLabel(timeLabel_, u"0:00");
+    Show(countLabel_, true);
+    Show(scoreLabel_, true);
+    Show(timeLabel_, true);
+    Show(scoreNameLabel_, true);
+    if (mode == kModeKelvado || mode == kModeCeiling) {
+        Show(comboBlockLabel_, mode == kModeKelvado);
+        SetLabel(countNameLabel_, u"Products Cleared");
+        Show(countNameLabel_, true);
+        if (variant != kVariantPractice) {
+            SetLabel(levelLabel_, u"1");
+            Show(levelLabel_, true);
+            Show(levelNameLabel_, true);
+        }
+    } else if (mode == kModeAddition) {
+        SetLabel(countNameLabel_, u"Sums Cleared");
+        Show(countNameLabel_, true);
+        Show(sumLabel_, true);
+    }
+}
+
+void GUILayoutInGame::ShowTutorialNote(std::u16string_view text) {
+    if (!tutorialNoteLabel_ || !tutorialNoteLabel_->GetFont())
+        return;
+    const int32_t right = CurrentFieldLeft().value_or(kDarkenLeft);
+    Rect area{tutorialNoteLabel_->x, tutorialNoteLabel_->y, right - tutorialNoteLabel_->x - 10,
+              kScreenHeight - tutorialNoteLabel_->y};
+    if (fieldPosLabel_)
+        area.width = fieldPosLabel_->x - tutorialNoteLabel_->x;
+    tutorialNoteLabel_->SetText(GetGUIGraphics().WrapText(tutorialNoteLabel_->GetFont(), std::u16string(text), area));
+    tutorialNoteLabel_->visible = !text.empty();
+}
+
+Point GUILayoutInGame::GetSumBlockPosition() const {
+    if (!sumLabel_)
+        return {0, 0};
+    const Rect rect = sumLabel_->GetRect();
+    return {sumLabel_->x, sumLabel_->y + (rect.height < 20 ? 20 : rect.height)};
+}

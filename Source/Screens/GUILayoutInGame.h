@@ -1,0 +1,86 @@
+#pragma once
+// The screen a game is played on: the game field control and the read-outs the game logic fills
+// (score, level, count, clock, combo, running product, tutorial notes). The screen arranges and
+// formats; the rules stay with the game.
+#include "Rules/GameServices.h"
+#include "Screens/GameGUILayout.h"
+
+#include <string>
+#include <string_view>
+
+class GUICtrlLabel;
+class GUICtrlSprite;
+
+class GUILayoutInGame : public GameGUILayout, public GameDisplay {
+public:
+    static constexpr uint32_t kLayoutId = 8;
+    static constexpr uint32_t kBackgroundCool = 129;
+    static constexpr uint32_t kBackgroundWarm = 194;
+    static constexpr uint32_t kFontCool = 105;
+    static constexpr uint32_t kFontWarm = 133;
+    // The play area of the background that darkens, one row per frame.
+    static constexpr int32_t kDarkenLeft = 389;
+    static constexpr int32_t kDarkenWidth = 275;
+    static constexpr int32_t kDarkenTop = 61;
+    static constexpr int32_t kDarkenBottom = 720;
+    static constexpr float kFlashSeconds = 1.625f;
+
+    GUILayoutInGame();
+    ~GUILayoutInGame() override;
+
+    void Update(float elapsedSeconds) override;
+    void Enter() override;
+    void Leave() override;
+    void RebuildBackground() override;
+
+    // What the game logic shows.
+    void ShowScore(uint32_t score) override;
+    void ShowLevel(int32_t level) override;
+    void ShowCount(int32_t count) override;
+    void ShowClock(uint32_t seconds) override;
+    void ShowCombo(uint32_t chain) override;
+    void ShowCurrentProduct(int32_t product) override;
+    void ArrangeForGame(GameType type) override;
+    // The tutorial's instructions, wrapped beside the field; the empty text hides them.
+    void ShowTutorialNote(std::u16string_view text);
+    // The note flashes between the two fonts for a moment.
+    void FlashTutorialNote() { flashTime_ = 0; }
+    // Where the addition field puts its sum block: under the sum label.
+    Point GetSumBlockPosition() const;
+
+    // Texts as the read-outs write them.
+    static std::u16string ClockText(uint32_t seconds);
+    static std::u16string ComboText(uint32_t chain);
+
+    int32_t DarkenRow() const { return darkenRow_; }
+    float FlashTime() const { return flashTime_; }
+    uint32_t BackgroundSprite() const { return backgroundSprite_; }
+
+private:
+    void DarkenNextRow();
+    void UpdateNoteFlash(float elapsedSeconds);
+    static void SetLabel(GUICtrlLabel* label, const std::u16string& text);
+    static void Show(GUIControl* control, bool shown);
+    GUICtrlSprite* BackgroundControl() const;
+
+    GUICtrlLabel* scoreLabel_ = nullptr;
+    GUICtrlLabel* scoreNameLabel_ = nullptr;
+    GUICtrlLabel* levelLabel_ = nullptr;
+    GUICtrlLabel* levelNameLabel_ = nullptr;
+    GUICtrlLabel* countLabel_ = nullptr;
+    GUICtrlLabel* countNameLabel_ = nullptr;
+    GUICtrlLabel* timeLabel_ = nullptr;
+    GUICtrlLabel* comboBlockLabel_ = nullptr;
+    GUICtrlSprite* comboSprite_ = nullptr;
+    GUICtrlLabel* comboCountLabel_ = nullptr;
+    GUICtrlLabel* sumLabel_ = nullptr;
+    GUICtrlLabel* currentProductNameLabel_ = nullptr;
+    GUICtrlLabel* currentProductLabel_ = nullptr;
+    GUICtrlLabel* tutorialNoteLabel_ = nullptr;
+    GUICtrlLabel* fieldPosLabel_ = nullptr;
+
+    int32_t darkenRow_ = -1;
+    int32_t darkenStep_ = 1;
+    float flashTime_ = -1;
+    uint32_t backgroundSprite_ = 0;
+};
