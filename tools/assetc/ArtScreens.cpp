@@ -259,7 +259,7 @@ Sheet DrawGameBackground(const Options& o) {
         // Right-hand read-outs: score, level, count, time, running product.
         for (int i = 0; i < 5; ++i) Panel(cr, P::kRightX, 60 + i * 100, P::kRightW, 84, accent);
         // Left-hand side: the combo block's slot, the combo badge, the sum and the tutorial notes.
-        Panel(cr, 200, 30, 158, 150, accent);
+        Panel(cr, 184, 30, 186, 150, accent);
         cairo_rectangle(cr, 223, 60, 112, 57);
         SetColour(cr, 0x000000, 0.6);
         cairo_fill_preserve(cr);

@@ -8,6 +8,7 @@
 #include "GUI/GUIGraphicsMgr.h"
 #include "GUI/GUILayout.h"
 #include "GUI/LayoutData.h"
+#include "GUI/MsgBox.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/RefSprite.h"
@@ -26,7 +27,7 @@ using namespace assetc;
 
 namespace {
 
-constexpr int kSheetWidth = 2048;
+constexpr int kSheetWidth = 2100;
 constexpr uint32_t kBackdrop = 0x555A60;
 
 const MemorySurface& Screen() { return *static_cast<NullDisplay*>(GraphicsMgr::Get().BackEnd())->BackBuffer(); }
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     auto guiGraphics = std::make_unique<GUIGraphicsMgr>();
     SetGUIGraphics(guiGraphics.get());
 
-    const int sheetHeight = 4600;
+    const int sheetHeight = 6400;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, sheetHeight);
     cairo_t* cr = cairo_create(sheet);
     SetColour(cr, kBackdrop);
@@ -138,6 +139,68 @@ int main(int argc, char** argv) {
         auto [x, y] = flow.Place(512, 384);
         CopyScreen(sheet, 1024, 768, x, y, 2);
         Caption(cr, "layout " + std::to_string(record.id), x, y + 384 + 14);
+    }
+    flow.NewRow(34);
+
+    // A game in progress at full size: the in-game screen with a field of blocks, their numbers in
+    // the block font, a selection frame, a static border and the combo block.
+    for (const LayoutFileRecord& record : layouts.records) {
+        if (record.id != 8) continue;
+        GUILayout layout(record.id);
+        MemoryInBuffer in(record.block.data(), record.block.size());
+        BinaryStream stream(in);
+        layout.LoadFromData(stream);
+        layout.Enter();
+        layout.Update(0.5f);
+        ClearScreen(0x000000);
+        layout.Draw();
+        FontHandle numbers = resources.GetFont(172);
+        auto block = [&](int column, int row, uint32_t spriteId, int value) {
+            SpriteHandle sprite = resources.GetSprite(spriteId);
+            if (!sprite) return;
+            Point at{389 + 55 * column, 61 + 660 - 55 * (row + 1)};
+            GraphicsMgr::Get().DrawSprite(at, sprite.Get());
+            if (value > 0 && numbers) {
+                std::u16string label = FromUtf8(std::to_string(value));
+                int width = value >= 100 ? 2 : 1;
+                Point offset{(width * 55 - numbers->MeasureWidth(label)) / 2, (55 - numbers->Height()) / 2};
+                GraphicsMgr::Get().DrawText(numbers.Get(), label, {at.x + offset.x, at.y + offset.y});
+            }
+        };
+        const uint32_t primes[] = {142, 144, 146, 148, 149, 150, 151, 152};
+        const int rows[6][5] = {{2, 30, 5, 3, 77}, {7, 3, 0, 221, 13}, {42, 11, 17, 2, 19}, {5, 2, 105, 0, 66},
+                                {3, 13, 7, 19, 11}, {-1, 2, 1001, 0, 5}};
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                int v = rows[r][c];
+                if (v <= 0) continue;
+                int p = -1;
+                for (int k = 0, pv[] = {2, 3, 5, 7, 11, 13, 17, 19}; k < 8; ++k)
+                    if (pv[k] == v) p = k;
+                if (p >= 0) block(c, r, r == 2 && c == 3 ? 143 : primes[p], 0);
+                else block(c, r, v >= 100 ? 155 : (r == 0 && c == 1 ? 201 : 160), v);
+            }
+        }
+        block(1, 0, 185, 0);  // selection frames around the 2 and the 30
+        block(0, 0, 185, 0);
+        block(4, 0, 140, 0);  // a static border on the 77
+        SpriteHandle combo = resources.GetSprite(160);
+        if (combo && numbers) {
+            GraphicsMgr::Get().DrawSprite({224, 61}, combo.Get());
+            GraphicsMgr::Get().DrawText(numbers.Get(), u"35", {224 + (55 - numbers->MeasureWidth(u"35")) / 2, 61 + (55 - numbers->Height()) / 2});
+        }
+        auto [x, y] = flow.Place(1024, 768);
+        CopyScreen(sheet, 1024, 768, x, y);
+        Caption(cr, "a game in progress (layout 8 with sample blocks)", x, y + 768 + 14);
+        // The same game paused by a message box.
+        std::unique_ptr<MsgBox> box = MsgBox::CreateMsgBox(u"Do you really want to quit this game? Your score so far will not be kept.", 2);
+        if (box) {
+            box->Enter();
+            box->Draw();
+            auto [bx, by] = flow.Place(1024, 768);
+            CopyScreen(sheet, 1024, 768, bx, by);
+            Caption(cr, "a message box over the game", bx, by + 768 + 14);
+        }
     }
     flow.NewRow(34);
 
