@@ -105,12 +105,14 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     for (const Declared& d : all) {
         if (d.kind != ResourceKind::Image) continue;
         const Options& o = d.options;
-        ImageFormat format = ParseImageFormat(o.Get("format", "rle"), o);
+        std::string formatName = o.Get("format", "lossless");
+        bool lossless = formatName == "lossless";
+        ImageFormat format = lossless ? ImageFormat::RunLength : ParseImageFormat(formatName, o);
         int quality = o.GetInt("quality", 90);
         if (quality < 1 || quality > 100) o.Fail("quality is 1 to 100");
         Sheet sheet = DrawArt(o.Get("art"), o);
         o.CheckAllUsed();
-        entries[d.id] = {d.id, d.kind, d.name, EncodeImage(sheet.image, format, quality)};
+        entries[d.id] = {d.id, d.kind, d.name, lossless ? EncodeImageLossless(sheet.image) : EncodeImage(sheet.image, format, quality)};
         entryFile[d.id] = d.file;
         sheets[d.id] = std::move(sheet);
     }
@@ -157,7 +159,7 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
             uint32_t glyphs = ParseId(o.Get("glyphs"), d.where);
             BuiltFont font = BuildFont(style, d.where);
             std::string imageName = d.name.substr(0, kMaxNameLength - 4) + "_img";
-            entries[glyphs] = {glyphs, ResourceKind::Image, imageName, EncodeImage(font.image, ImageFormat::RunLength)};
+            entries[glyphs] = {glyphs, ResourceKind::Image, imageName, EncodeImageLossless(font.image)};
             layout.kinds[glyphs] = ResourceKind::Image;
             FontMetrics& metrics = layout.fonts[d.id];
             metrics.height = font.height;

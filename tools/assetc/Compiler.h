@@ -2,7 +2,7 @@
 // Compiles the data folder: every "<name>.manifest" becomes "<name>.rdb".
 //
 // Manifest lines (ids 100 and up, unique over all manifests; names at most 23 characters):
-//   image  <id> <name> art=<generator> [format=rle|raw|jpeg] [quality=1..100] [generator options]
+//   image  <id> <name> art=<generator> [format=lossless|rle|raw|jpeg] [quality=1..100] [generator options]
 //   sprite <id> <name> image=<image id> cell=<cell> [mode=loop|bounce|once] [ms=<frame time>]
 //   font   <id> <name> glyphs=<image id> face=<ttf> size=<pixels> [fill=#rrggbb] [fill2=#rrggbb]
 //          [outline=#rrggbb] [outlinewidth=n] [shadow=n] [spacing=n] [chars=all|digits]

@@ -142,6 +142,12 @@ std::vector<uint8_t> EncodeImage(const Raster& raster, ImageFormat format, int j
     return out;
 }
 
+std::vector<uint8_t> EncodeImageLossless(const Raster& raster) {
+    std::vector<uint8_t> rle = EncodeImage(raster, ImageFormat::RunLength);
+    std::vector<uint8_t> raw = EncodeImage(raster, ImageFormat::Raw);
+    return rle.size() <= raw.size() ? rle : raw;
+}
+
 Raster DecodeImage(const std::vector<uint8_t>& payload) {
     if (payload.size() < 12) throw AssetError("image payload shorter than its header");
     int width = int(GetU32(&payload[0])), height = int(GetU32(&payload[4]));
