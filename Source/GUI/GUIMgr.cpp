@@ -185,14 +185,10 @@ bool GUIMgr::LoadLayoutData(BinaryStream& stream) {
     if (stream.IsWriting())
         return false; // the file is written by the asset tool from layout blocks
 
-    LayoutFile file;
-    try {
-        if (!TransferLayoutFile(stream, file))
-            return false;
-    } catch (const BufferOverflowError&) {
-        // A memory stream that ends inside the header: the records read so far count.
-    }
     ClearLayouts();
+    LayoutFile file;
+    if (!TransferLayoutFile(stream, file))
+        return false;
 
     bool present[kLayoutIdCount] = {};
     for (LayoutFileRecord& record : file.records) {

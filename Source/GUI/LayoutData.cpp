@@ -196,45 +196,69 @@ bool DecodeLayoutBlock(const uint8_t* bytes, size_t size, LayoutBlock& block) {
     }
 }
 
-bool TransferLayoutFile(BinaryStream& stream, LayoutFile& file) {
+namespace {
+
+void LogWrongFourCC() {
+    Logger::Get().LogPlain(kLogError,
+                           u"The GUI rdb file is not the correct resource file due to an invalid FourCC code.");
+}
+
+bool WriteLayoutRecords(BinaryStream& stream, LayoutFile& file) {
     char fourCC[4] = {'U', 'I', 'D', 'B'};
     stream.Transfer(fourCC, sizeof fourCC);
-    if (stream.IsReading() && (stream.Failed() || std::memcmp(fourCC, "UIDB", 4) != 0)) {
-        Logger::Get().LogPlain(kLogError,
-                               u"The GUI rdb file is not the correct resource file due to an invalid FourCC code.");
-        return false;
-    }
     uint32_t count = static_cast<uint32_t>(file.records.size());
     stream.Transfer(count);
-
-    if (stream.IsWriting()) {
-        for (auto& record : file.records) {
-            uint32_t size = static_cast<uint32_t>(record.block.size());
-            stream.Transfer(record.id);
-            stream.Transfer(size);
-            if (size)
-                stream.Transfer(record.block.data(), size);
-        }
-        return true;
+    for (auto& record : file.records) {
+        uint32_t size = static_cast<uint32_t>(record.block.size());
+        stream.Transfer(record.id);
+        stream.Transfer(size);
+        if (size)
+            stream.Transfer(record.block.data(), size);
     }
+    return true;
+}
 
+bool ReadLayoutRecords(BinaryStream& stream, LayoutFile& file) {
     file.records.clear();
+    char fourCC[4] = {};
+    uint32_t count = 0;
+    try {
+        stream.Transfer(fourCC, sizeof fourCC);
+        if (!stream.Failed())
+            stream.Transfer(count);
+    } catch (const BufferOverflowError&) {
+        LogWrongFourCC(); // not even a header
+        return false;
+    }
+    if (std::memcmp(fourCC, "UIDB", 4) != 0) {
+        LogWrongFourCC();
+        return false;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         LayoutFileRecord record;
-        stream.Transfer(record.id);
-        if (stream.Failed())
-            break;
-        if (record.id >= kLayoutIdCount)
-            break;
         uint32_t size = 0;
-        stream.Transfer(size);
-        if (stream.Failed() || !ReadBytes(stream, record.block, size)) {
+        try {
+            stream.Transfer(record.id);
+            if (stream.Failed() || record.id >= kLayoutIdCount)
+                break; // an id of 16 or more ends the records
+            stream.Transfer(size);
+            if (stream.Failed() || !ReadBytes(stream, record.block, size)) {
+                LOG_ERROR(u"Layout data for layout %u runs past the end of the file.", record.id);
+                break;
+            }
+        } catch (const BufferOverflowError&) {
             LOG_ERROR(u"Layout data for layout %u runs past the end of the file.", record.id);
             break;
         }
         file.records.push_back(std::move(record));
     }
     return true;
+}
+
+} // namespace
+
+bool TransferLayoutFile(BinaryStream& stream, LayoutFile& file) {
+    return stream.IsWriting() ? WriteLayoutRecords(stream, file) : ReadLayoutRecords(stream, file);
 }
 
 void WriteLayoutFile(BinaryStream& stream, const std::vector<LayoutBlock>& blocks) {

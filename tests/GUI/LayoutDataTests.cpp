@@ -157,13 +157,21 @@ protected:
     }
 };
 
-TEST_F(LayoutFileTest, WrongFourCCRegistersNothing) {
-    std::vector<uint8_t> bytes = FileOf({{0, {}}});
-    bytes[0] = 'X';
-    EXPECT_FALSE(Load(bytes));
-    EXPECT_TRUE(LogCapture::Get().Contains(
-        u"The GUI rdb file is not the correct resource file due to an invalid FourCC code."));
-    EXPECT_EQ(gui.GetLayout(0), nullptr);
+TEST_F(LayoutFileTest, WrongOrMissingFourCCRegistersNothing) {
+    std::vector<uint8_t> good = FileOf({{0, {}}});
+    std::vector<uint8_t> wrong = good;
+    wrong[0] = 'X';
+    for (const std::vector<uint8_t>& bytes : {wrong, std::vector<uint8_t>(good.begin(), good.begin() + 3),
+                                              std::vector<uint8_t>{}}) {
+        SCOPED_TRACE(bytes.size());
+        gui.RegisterLayout(std::make_unique<GUILayout>(5)); // what was there before goes
+        LogCapture::Get().Clear();
+        EXPECT_FALSE(Load(bytes));
+        EXPECT_TRUE(LogCapture::Get().Contains(
+            u"The GUI rdb file is not the correct resource file due to an invalid FourCC code."));
+        EXPECT_EQ(gui.GetLayout(0), nullptr);
+        EXPECT_EQ(gui.GetLayout(5), nullptr);
+    }
 }
 
 TEST_F(LayoutFileTest, IdSixteenEndsTheRecordsAndCodeOnlyScreensAreStillMade) {
