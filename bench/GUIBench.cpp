@@ -2,6 +2,13 @@
 // hooked up) and one frame of Update + Draw on a busy screen. The drawing port knows the
 // resources but draws nothing, so the figures are the GUI's own work, not pixels.
 #include "GUI/GUICtrlList.h"
+#include "GUI/GUIGraphicsMgr.h"
+#include "Graphics/GraphicsMgr.h"
+#include "Graphics/NullDisplay.h"
+#include "Resources/ResourceFactories.h"
+#include "Resources/ResourceMgr.h"
+#include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
 #include "GUI/GUICtrlScrollList.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUILayout.h"
@@ -10,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +162,117 @@ void BM_FrameUpdateAndDraw(benchmark::State& state) {
 }
 // Extra buttons and labels; then whether the static controls were painted into the background.
 BENCHMARK(BM_FrameUpdateAndDraw)->Args({12, 0})->Args({12, 1})->Args({48, 0})->Args({48, 1});
+
+// The same busy screen drawn by the real graphics manager on the null display, with resources read
+// from a resource data file written here: pixels are blitted into a 1024 x 768 back buffer.
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, uint32_t rgb) {
+    std::vector<uint8_t> out;
+    for (uint32_t v : {width, height, 0u})
+        PutU32(out, v);
+    for (uint32_t i = 0; i < width * height; ++i) {
+        out.push_back(static_cast<uint8_t>(rgb >> 16));
+        out.push_back(static_cast<uint8_t>(rgb >> 8));
+        out.push_back(static_cast<uint8_t>(rgb));
+    }
+    return out;
+}
+
+std::vector<uint8_t> Sprite(uint32_t imageId, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out;
+    for (uint32_t v : {1u, imageId, 1u, 0u, 0u, width, height})
+        PutU32(out, v);
+    return out;
+}
+
+// Every printable ASCII character is a 10 x 20 glyph of one image.
+std::vector<uint8_t> Font(uint32_t imageId) {
+    std::vector<uint8_t> out;
+    for (uint32_t v : {1u, 20u, 1u, imageId, 95u})
+        PutU32(out, v);
+    for (uint32_t c = 32; c < 127; ++c) {
+        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(0);
+        for (uint32_t v : {(c - 32) * 10, 0u, 10u, 20u})
+            PutU32(out, v);
+    }
+    return out;
+}
+
+void WriteResourceFile(const std::string& path) {
+    struct Item {
+        uint32_t id, type;
+        std::vector<uint8_t> payload;
+    };
+    std::vector<Item> items = {{190, 0, RawImage(1024, 768, 0x203040)}, {191, 0, RawImage(120, 40, 0xC0C0C0)},
+                               {192, 0, RawImage(950, 20, 0xFFFFFF)}};
+    for (uint32_t id = 100; id < 200; ++id)
+        if (id < 190)
+            items.push_back({id, 4, id == 150 ? Sprite(190, 1024, 768) : Sprite(191, 120, 40)});
+    for (uint32_t id = 200; id < 220; ++id)
+        items.push_back({id, 3, Font(192)});
+    std::vector<uint8_t> out = {'R', 'S', 'D', 'B'};
+    PutU32(out, 1);
+    PutU32(out, static_cast<uint32_t>(items.size()));
+    uint32_t offset = static_cast<uint32_t>(ResourceMgr::kHeaderSize + ResourceEntry::kSize * items.size());
+    for (const Item& item : items) {
+        ResourceEntry entry;
+        entry.id = item.id;
+        entry.typeCode = static_cast<int32_t>(item.type);
+        entry.offset = offset;
+        uint8_t bytes[ResourceEntry::kSize];
+        entry.Encode(bytes);
+        out.insert(out.end(), bytes, bytes + sizeof bytes);
+        offset += static_cast<uint32_t>(4 + item.payload.size());
+    }
+    for (const Item& item : items) {
+        PutU32(out, static_cast<uint32_t>(item.payload.size()));
+        out.insert(out.end(), item.payload.begin(), item.payload.end());
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
+                                                static_cast<std::streamsize>(out.size()));
+}
+
+void BM_FrameOnNullDisplay(benchmark::State& state) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_gui_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    SetProgramDirectoryForTesting(FromUtf8(dir.string() + "/"));
+    GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
+    GraphicsMgr::Get().Init(nullptr, false);
+    ResourceMgr::Get().ResetForTesting();
+    RegisterResourceFactories(nullptr, nullptr);
+    WriteResourceFile((dir / "bench.rdb").string());
+    ResourceMgr::Get().ReadResourceFile(FromUtf8((dir / "bench.rdb").string()));
+    GUIGraphicsMgr port;
+    SetGUIGraphics(&port);
+    GUIMgr& gui = GUIMgr::Get();
+    gui.Initialize(nullptr);
+    gui.RegisterLayoutData(std::make_unique<GUILayout>(0), EncodeLayoutBlock(Screen(0, static_cast<int>(state.range(0)))));
+    gui.SwitchToLayout(0);
+    gui.Update(0.01f);
+    if (state.range(1))
+        gui.GetCurrentLayout()->CacheStaticControls();
+    int frame = 0;
+    for (auto _ : state) {
+        gui.SetMousePos(420 + frame % 100, 200 + (frame * 7) % 200);
+        gui.Update(0.01f);
+        gui.Draw();
+        ++frame;
+    }
+    state.counters["controls"] = static_cast<double>(gui.GetCurrentLayout()->GetDrawList().size());
+    gui.Shutdown();
+    SetGUIGraphics(nullptr);
+    ResourceMgr::Get().Terminate();
+    ResourceMgr::Get().ResetForTesting();
+    GraphicsMgr::Get().Terminate();
+    SetProgramDirectoryForTesting(u"");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FrameOnNullDisplay)->Args({12, 0})->Args({12, 1})->Args({48, 0})->Args({48, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
