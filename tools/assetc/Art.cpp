@@ -22,10 +22,5 @@ Sheet DrawArt(const std::string& generator, const Options& options) {
     return it->second(options);
 }
 
-std::vector<std::string> ArtGenerators() {
-    std::vector<std::string> names;
-    for (const auto& [name, fn] : Registry()) names.push_back(name);
-    return names;
-}
 
 }  // namespace assetc

@@ -10,7 +10,6 @@ namespace assetc {
 
 // Draws the sheet of the named generator; every option the generator reads is consumed.
 Sheet DrawArt(const std::string& generator, const Options& options);
-std::vector<std::string> ArtGenerators();
 
 // Generators, one per family of pictures.
 Sheet DrawBlockSheet(const Options& o);     // prime and product blocks, selection frames, crate

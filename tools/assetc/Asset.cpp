@@ -5,15 +5,6 @@
 
 namespace assetc {
 
-void Raster::Blit(const Raster& src, int x, int y) {
-    for (int row = 0; row < src.height; ++row) {
-        for (int col = 0; col < src.width; ++col) {
-            int tx = x + col, ty = y + row;
-            if (tx >= 0 && ty >= 0 && tx < width && ty < height) At(tx, ty) = src.At(col, row);
-        }
-    }
-}
-
 void Options::Fail(const std::string& message) const { throw AssetError(where_ + ": " + message); }
 
 std::string Options::Get(const std::string& key) const {

@@ -30,8 +30,6 @@ struct Raster {
     Raster(int w, int h, uint32_t fill = kColourKey) : width(w), height(h), pixels(size_t(w) * h, fill) {}
     uint32_t& At(int x, int y) { return pixels[size_t(y) * width + x]; }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    // Copies src into this raster with its top-left corner at (x, y).
-    void Blit(const Raster& src, int x, int y);
 };
 
 struct Frame {

@@ -98,35 +98,6 @@ void EncodeJpeg(const Raster& r, int quality, std::vector<uint8_t>& out) {
     free(buffer);
 }
 
-Raster DecodeJpeg(const uint8_t* data, size_t size, int width, int height) {
-    Raster r(width, height, 0);
-    jpeg_decompress_struct cinfo;
-    JpegError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = OnJpegError;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        throw AssetError("JPEG decoding failed");
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    std::vector<uint8_t> row(size_t(cinfo.output_width) * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        int y = int(cinfo.output_scanline);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_read_scanlines(&cinfo, rows, 1);
-        for (int x = 0; x < width && x < int(cinfo.output_width) && y < height; ++x) {
-            r.At(x, y) = uint32_t(row[3 * x]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x + 2];
-        }
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return r;
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeImage(const Raster& raster, ImageFormat format, int jpegQuality) {
@@ -146,47 +117,6 @@ std::vector<uint8_t> EncodeImageLossless(const Raster& raster) {
     std::vector<uint8_t> rle = EncodeImage(raster, ImageFormat::RunLength);
     std::vector<uint8_t> raw = EncodeImage(raster, ImageFormat::Raw);
     return rle.size() <= raw.size() ? rle : raw;
-}
-
-Raster DecodeImage(const std::vector<uint8_t>& payload) {
-    if (payload.size() < 12) throw AssetError("image payload shorter than its header");
-    int width = int(GetU32(&payload[0])), height = int(GetU32(&payload[4]));
-    uint32_t format = GetU32(&payload[8]);
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) throw AssetError("image size out of range");
-    const uint8_t* data = payload.data() + 12;
-    size_t size = payload.size() - 12;
-    if (format == uint32_t(ImageFormat::Jpeg)) return DecodeJpeg(data, size, width, height);
-    Raster r(width, height, 0);
-    size_t total = r.pixels.size();
-    if (format == uint32_t(ImageFormat::Raw)) {
-        for (size_t i = 0; i < total && 3 * i + 2 < size; ++i) {
-            r.pixels[i] = uint32_t(data[3 * i]) << 16 | uint32_t(data[3 * i + 1]) << 8 | data[3 * i + 2];
-        }
-        return r;
-    }
-    if (format != uint32_t(ImageFormat::RunLength)) throw AssetError("unknown image format " + std::to_string(format));
-    size_t pos = 0, pixel = 0;
-    while (pixel < total && pos + 4 <= size) {
-        uint32_t header = GetU32(data + pos);
-        pos += 4;
-        uint32_t count = std::max<uint32_t>(header & 0x7FFFFFFF, 1);
-        bool literal = header & 0x80000000u;
-        uint32_t value = 0;
-        if (!literal) {
-            if (pos + 4 > size) break;
-            value = GetU32(data + pos) & 0xFFFFFF;
-            pos += 4;
-        }
-        for (uint32_t k = 0; k < count && pixel < total; ++k) {
-            if (literal) {
-                if (pos + 4 > size) return r;
-                value = GetU32(data + pos) & 0xFFFFFF;
-                pos += 4;
-            }
-            r.pixels[pixel++] = value;
-        }
-    }
-    return r;
 }
 
 }  // namespace assetc

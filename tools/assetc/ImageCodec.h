@@ -15,7 +15,5 @@ ImageFormat ParseImageFormat(const std::string& text, const Options& where);
 std::vector<uint8_t> EncodeImage(const Raster& raster, ImageFormat format, int jpegQuality = 90);
 // The smaller of the two lossless encodings (run-length wins on keyed sheets, raw on noise).
 std::vector<uint8_t> EncodeImageLossless(const Raster& raster);
-// Decodes any of the three formats (the tool's own checks and the fallback contact sheet).
-Raster DecodeImage(const std::vector<uint8_t>& payload);
 
 }  // namespace assetc

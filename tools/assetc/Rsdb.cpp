@@ -28,7 +28,6 @@ void PutU16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(uint8_t(value >> 8));
 }
 
-uint32_t GetU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 std::vector<uint8_t> WriteRsdb(const std::vector<RsdbEntry>& entries) {
     if (entries.empty() || entries.size() > kMaxEntriesPerFile) {
@@ -51,32 +50,6 @@ std::vector<uint8_t> WriteRsdb(const std::vector<RsdbEntry>& entries) {
         out.insert(out.end(), e.payload.begin(), e.payload.end());
     }
     return out;
-}
-
-std::vector<RsdbEntry> ReadRsdb(const std::vector<uint8_t>& bytes, const std::string& path) {
-    auto fail = [&](const std::string& why) { throw AssetError(path + ": " + why); };
-    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RSDB") fail("not a resource data file");
-    uint32_t count = GetU32(&bytes[8]);
-    if (count == 0 || count > kMaxEntriesPerFile || bytes.size() < 12 + 60 * size_t(count)) fail("bad entry table");
-    std::vector<RsdbEntry> entries;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* p = &bytes[12 + 60 * i];
-        RsdbEntry e;
-        e.id = GetU32(p);
-        e.kind = ResourceKind(GetU32(p + 4));
-        uint32_t offset = GetU32(p + 8);
-        for (int c = 0; c < 24; ++c) {
-            uint16_t unit = uint16_t(p[12 + 2 * c] | p[13 + 2 * c] << 8);
-            if (unit == 0) break;
-            e.name.push_back(char(unit));
-        }
-        if (size_t(offset) + 4 > bytes.size()) fail("entry " + std::to_string(e.id) + " points past the end");
-        uint32_t size = GetU32(&bytes[offset]);
-        if (size_t(offset) + 4 + size > bytes.size()) fail("entry " + std::to_string(e.id) + " runs past the end");
-        e.payload.assign(bytes.begin() + offset + 4, bytes.begin() + offset + 4 + size);
-        entries.push_back(std::move(e));
-    }
-    return entries;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {

@@ -26,14 +26,10 @@ constexpr uint32_t kRsdbVersion = 1;
 // Lays the entries out in the given order with ascending data offsets.
 std::vector<uint8_t> WriteRsdb(const std::vector<RsdbEntry>& entries);
 
-// Reads back a file written by WriteRsdb (used by the contact sheet and the checks); throws
-// AssetError for anything malformed.
-std::vector<RsdbEntry> ReadRsdb(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // Little-endian helpers shared by the payload writers.
 void PutU32(std::vector<uint8_t>& out, uint32_t value);
 void PutU16(std::vector<uint8_t>& out, uint16_t value);
-uint32_t GetU32(const uint8_t* p);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Writes through a temporary file, so a failed run never leaves half a file behind.
