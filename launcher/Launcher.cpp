@@ -119,7 +119,7 @@ int LauncherMain(int argc, const char* const* argv) {
     }
 
     CommandLine commandLine;
-    commandLine.Parse(CommandLine::JoinArguments(argc, argv));
+    commandLine.ParseArguments(argc, argv);
 
     const std::string directory = ToUtf8(ProgramDirectory());
     if (!commandLine.HasOption(u"noupdate"))

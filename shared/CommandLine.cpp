@@ -54,6 +54,31 @@ std::string CommandLine::JoinArguments(int argc, const char* const* argv) {
     return text;
 }
 
+void CommandLine::ParseArguments(int argc, const char* const* argv) {
+    options_.clear();
+    cursor_ = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name;
+        bool isOption = false;
+        if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+            name = arg.substr(2);
+            isOption = true;
+        } else if (!arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string_view::npos) {
+            name = arg.substr(1);
+            isOption = true;
+        }
+        if (isOption) {
+            // An empty or spaced name ends the list, as "/ " does in the text form.
+            if (name.empty() || name.find(' ') != std::string_view::npos)
+                return;
+            options_.push_back({Widen(name), {}});
+        } else if (!options_.empty() && !arg.empty()) {
+            options_.back().values.push_back(Widen(arg));
+        }
+    }
+}
+
 bool CommandLine::HasOption(std::u16string_view name) const {
     for (const auto& option : options_)
         if (option.name == name)

@@ -86,4 +86,35 @@ TEST(CommandLine, DoubleDashArgumentsReadLikeSlashOptions) {
         EXPECT_EQ(CommandLine::JoinArguments(static_cast<int>(c.argv.size()), c.argv.data()), c.text);
 }
 
+TEST(CommandLine, ArgumentsGiveTheSameOptionsAsTheTextForm) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"kelvado"},
+        {"kelvado", "/windowed", "/login", "Alice"},
+        {"kelvado", "--windowed", "--login", "Alice", "Bob", "/noupdate"},
+        {"kelvado", "abc", "/windowed"},
+        {"kelvado", "/login", "A", "/login", "B"},
+        {"kelvado", "/windowed", "/", "/noupdate"},
+    };
+    for (const auto& argv : cases) {
+        CommandLine fromText, fromArguments;
+        fromText.Parse(CommandLine::JoinArguments(static_cast<int>(argv.size()), argv.data()));
+        fromArguments.ParseArguments(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(fromArguments.Options().size(), fromText.Options().size());
+        for (size_t i = 0; i < fromText.Options().size(); ++i) {
+            EXPECT_EQ(fromArguments.Options()[i].name, fromText.Options()[i].name);
+            EXPECT_EQ(fromArguments.Options()[i].values, fromText.Options()[i].values);
+        }
+    }
+}
+
+TEST(CommandLine, ArgumentsMayCarryPaths) {
+    const char* argv[] = {"kelvado", "--log", "/tmp/kelvado.log", "/windowed"};
+    CommandLine commandLine;
+    commandLine.ParseArguments(4, argv);
+    ASSERT_EQ(commandLine.Options().size(), 2u);
+    EXPECT_EQ(commandLine.Options()[0].name, u"log");
+    EXPECT_EQ(commandLine.Options()[0].values, std::vector<std::u16string>{u"/tmp/kelvado.log"});
+    EXPECT_EQ(commandLine.Options()[1].name, u"windowed");
+}
+
 } // namespace
