@@ -84,6 +84,26 @@ TEST_F(BadSource, SoundSourceErrorsPointIntoTheSoundFile) {
     EXPECT_NE(message.find("unknown wave 'sqare'"), std::string::npos) << message;
 }
 
+TEST_F(BadSource, ScreenErrorsPointIntoTheScreenFile) {
+    fs::create_directories(dir_ / "gui");
+    const std::string manifest = "image 400 Sheet art=controls\nsprite 300 Button image=400 cell=button\n";
+    struct Case {
+        std::string screen, why;
+    } cases[] = {
+        {"layout 3\nlabel title 10 10 font=Button text=\"Hi\"\n", "'Button' is not a font"},
+        {"layout 3\nsprite picture 10 900 sprite=Button\n", "off the screen"},
+        {"layout 3\nsprite a 0 0 sprite=Button\nsprite a 5 5 sprite=Button\n", "two controls named 'a'"},
+        {"layout 3\nknob a 0 0\n", "unknown control type 'knob'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::ofstream(dir_ / "gui" / "03_test.screen") << c.screen;
+        std::string message = Compile(manifest);
+        EXPECT_NE(message.find("03_test.screen"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.why), std::string::npos) << message;
+    }
+}
+
 // Pictures encoded by the compiler come back pixel for pixel through the game's decoders.
 TEST(AssetCompiler, EncodedImagesReadBackThroughTheGame) {
     GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
