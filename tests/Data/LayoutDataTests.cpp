@@ -1,7 +1,10 @@
 // The built "gui.rdb", read back through the game's layout reader: every screen has the controls
 // its screen class reaches by name, with the right kinds, and every resource a control names
 // exists as the kind its field needs.
+#include "App/Logger.h"
+#include "GUI/GUILayout.h"
 #include "GUI/LayoutData.h"
+#include "Screens/ScreenFactory.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Resources/ResourceFactories.h"
@@ -183,6 +186,33 @@ TEST_F(BuiltLayouts, EveryResourceAControlNamesExistsAsItsKind) {
                 c.data);
         }
     }
+}
+
+// The game's own screen classes take their controls from the built data without complaint.
+TEST_F(BuiltLayouts, ScreenClassesHookUpTheirControlsWithoutWrongKinds) {
+    class Lines : public LogSink {
+    public:
+        explicit Lines(std::vector<std::u16string>& out) : out_(out) {}
+        void Write(const std::u16string& line) override { out_.push_back(line); }
+
+    private:
+        std::vector<std::u16string>& out_;
+    };
+    std::vector<std::u16string> lines;
+    Logger::Get().Close();
+    Logger::Get().AddSink(std::make_unique<Lines>(lines));
+    for (const auto& [id, block] : blocks_) {
+        std::unique_ptr<GUILayout> screen = CreateScreen(id, true);
+        ASSERT_NE(screen, nullptr) << id;
+        std::vector<uint8_t> bytes = EncodeLayoutBlock(block);
+        MemoryInBuffer in(bytes.data(), bytes.size());
+        BinaryStream stream(in);
+        EXPECT_TRUE(screen->LoadFromData(stream)) << id;
+        screen->HookUpControls();
+        EXPECT_EQ(screen->GetControls().size(), block.controls.size()) << id;
+    }
+    Logger::Get().Close();
+    for (const std::u16string& line : lines) EXPECT_EQ(line.find(u"wrong type"), std::u16string::npos) << ToUtf8(line);
 }
 
 }  // namespace
