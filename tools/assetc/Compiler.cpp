@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <set>
 
 namespace assetc {
@@ -102,6 +103,24 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     std::map<uint32_t, size_t> entryFile;
     const std::string base = dataDir + "/";
 
+    // Sounds and music need nothing else: synthesise them on other threads meanwhile.
+    std::map<uint32_t, std::future<std::vector<uint8_t>>> audio;
+    for (const Declared& d : all) {
+        const Options* o = &d.options;
+        if (d.kind == ResourceKind::Sound) {
+            std::string path = base + o->Get("synth");
+            audio[d.id] = std::async(std::launch::async, [path] { return EncodeWav(SynthesiseEffect(path), kSampleRate); });
+        } else if (d.kind == ResourceKind::Music) {
+            double quality = o->GetDouble("quality", 0.3);
+            if (quality < -0.1 || quality > 1.0) o->Fail("quality is -0.1 to 1");
+            std::string path = base + o->Get("song");
+            uint32_t serial = d.id;
+            audio[d.id] = std::async(std::launch::async, [path, quality, serial] {
+                return EncodeOggVorbis(RenderSong(path), kSampleRate, float(quality), serial);
+            });
+        }
+    }
+
     for (const Declared& d : all) {
         if (d.kind != ResourceKind::Image) continue;
         const Options& o = d.options;
@@ -170,14 +189,9 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
             break;
         }
         case ResourceKind::Sound:
-            e.payload = EncodeWav(SynthesiseEffect(base + o.Get("synth")), kSampleRate);
+        case ResourceKind::Music:
+            e.payload = audio[d.id].get();  // rethrows a source error
             break;
-        case ResourceKind::Music: {
-            double quality = o.GetDouble("quality", 0.3);
-            if (quality < -0.1 || quality > 1.0) o.Fail("quality is -0.1 to 1");
-            e.payload = EncodeOggVorbis(RenderSong(base + o.Get("song")), kSampleRate, float(quality), d.id);
-            break;
-        }
         }
         o.CheckAllUsed();
         entries[d.id] = std::move(e);
