@@ -37,7 +37,8 @@ std::u16string GUILayoutGameResults::BlocksPerMinuteText(uint32_t blocks, float 
     return FormatText(u"%.2f", perMinute);
 }
 
-std::vector<GUILayoutGameResults::Line> GUILayoutGameResults::ProductLines(const GameSessionStatsMult& stats) {
+std::vector<GUILayoutGameResults::Line>
+GUILayoutGameResults::ProductLines(const GameSessionStatsMult& stats) {
     return {
         {u"Time Played:", PlayTimeText(stats.playTime)},
         {u"Score:", FormatText(u"%d", static_cast<int>(stats.score))},
@@ -50,7 +51,8 @@ std::vector<GUILayoutGameResults::Line> GUILayoutGameResults::ProductLines(const
     };
 }
 
-std::vector<GUILayoutGameResults::Line> GUILayoutGameResults::AdditionLines(const GameSessionStatsAdd& stats) {
+std::vector<GUILayoutGameResults::Line>
+GUILayoutGameResults::AdditionLines(const GameSessionStatsAdd& stats) {
     return {
         {u"Time Played:", PlayTimeText(stats.playTime)},
         {u"Score:", FormatText(u"%d", static_cast<int>(stats.sumTotal))},

@@ -115,16 +115,26 @@ void GUILayoutInGame::Show(GUIControl* control, bool shown) {
         control->visible = shown;
 }
 
-std::u16string GUILayoutInGame::ClockText(uint32_t seconds) { return FormatText(u"%u:%02u", seconds / 60, seconds % 60); }
+std::u16string GUILayoutInGame::ClockText(uint32_t seconds) {
+    return FormatText(u"%u:%02u", seconds / 60, seconds % 60);
+}
 
 std::u16string GUILayoutInGame::ComboText(uint32_t chain) {
     return chain < 100 ? FormatText(u"%02d", static_cast<int>(chain)) : std::u16string(u"??");
 }
 
-void GUILayoutInGame::ShowScore(uint32_t score) { SetLabel(scoreLabel_, FormatText(u"%u", score)); }
-void GUILayoutInGame::ShowLevel(int32_t level) { SetLabel(levelLabel_, FormatText(u"%d", level)); }
-void GUILayoutInGame::ShowCount(int32_t count) { SetLabel(countLabel_, FormatText(u"%d", count)); }
-void GUILayoutInGame::ShowClock(uint32_t seconds) { SetLabel(timeLabel_, ClockText(seconds)); }
+void GUILayoutInGame::ShowScore(uint32_t score) {
+    SetLabel(scoreLabel_, FormatText(u"%u", score));
+}
+void GUILayoutInGame::ShowLevel(int32_t level) {
+    SetLabel(levelLabel_, FormatText(u"%d", level));
+}
+void GUILayoutInGame::ShowCount(int32_t count) {
+    SetLabel(countLabel_, FormatText(u"%d", count));
+}
+void GUILayoutInGame::ShowClock(uint32_t seconds) {
+    SetLabel(timeLabel_, ClockText(seconds));
+}
 
 void GUILayoutInGame::ShowCombo(uint32_t chain) {
     if (chain == 0) {
@@ -149,11 +159,10 @@ void GUILayoutInGame::ShowCurrentProduct(int32_t product) {
 }
 
 void GUILayoutInGame::ArrangeForGame(GameType type) {
-    for (GUIControl* control :
-         std::initializer_list<GUIControl*>{scoreLabel_, scoreNameLabel_, levelLabel_, levelNameLabel_, countLabel_,
-                                            countNameLabel_, timeLabel_, comboBlockLabel_, comboSprite_,
-                                            comboCountLabel_, sumLabel_, currentProductNameLabel_,
-                                            currentProductLabel_, tutorialNoteLabel_, fieldPosLabel_})
+    for (GUIControl* control : std::initializer_list<GUIControl*>{
+             scoreLabel_, scoreNameLabel_, levelLabel_, levelNameLabel_, countLabel_, countNameLabel_,
+             timeLabel_, comboBlockLabel_, comboSprite_, comboCountLabel_, sumLabel_,
+             currentProductNameLabel_, currentProductLabel_, tutorialNoteLabel_, fieldPosLabel_})
         Show(control, false);
 
     const GameType mode = GameMode(type);
@@ -197,7 +206,8 @@ void GUILayoutInGame::ShowTutorialNote(std::u16string_view text) {
               kScreenHeight - tutorialNoteLabel_->y};
     if (fieldPosLabel_)
         area.width = fieldPosLabel_->x - tutorialNoteLabel_->x;
-    tutorialNoteLabel_->SetText(GetGUIGraphics().WrapText(tutorialNoteLabel_->GetFont(), std::u16string(text), area));
+    tutorialNoteLabel_->SetText(
+        GetGUIGraphics().WrapText(tutorialNoteLabel_->GetFont(), std::u16string(text), area));
     tutorialNoteLabel_->visible = !text.empty();
 }
 

@@ -85,7 +85,9 @@ void GUILayoutModeOptions::Enter() {
     Refresh();
 }
 
-bool GUILayoutModeOptions::IsTimeLimited() const { return timeCheck_ && timeCheck_->checked; }
+bool GUILayoutModeOptions::IsTimeLimited() const {
+    return timeCheck_ && timeCheck_->checked;
+}
 
 void GUILayoutModeOptions::SetDifficulty(int32_t difficulty) {
     difficulty_ = difficulty;

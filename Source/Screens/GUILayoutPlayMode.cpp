@@ -11,7 +11,8 @@
 const std::array<std::u16string_view, 3> GUILayoutPlayMode::kHelpTexts = {
     u"The standard play style where you select prime number blocks (the white blocks) then select the block "
     u"that contains the product of the selected primes (the black blocks).",
-    u"Similar to Kelvado mode, but there are crates at the top of the playfield.  You must clear pieces to try "
+    u"Similar to Kelvado mode, but there are crates at the top of the playfield.  You must clear pieces to "
+    u"try "
     u"and fit the playfield into the top of the screen perfectly.",
     u"This game mode challenges your addition skills at insane speeds.  You must select blocks on the field "
     u"that add up to the sum block alongside the field.  Clear as many sums as you can before time runs out!",
@@ -31,10 +32,14 @@ std::u16string_view GUILayoutPlayMode::HelpText(int32_t index) {
 
 GameType GUILayoutPlayMode::ModeForIndex(int32_t index) {
     switch (index) {
-    case 0: return kModeKelvado;
-    case 1: return kModeCeiling;
-    case 2: return kModeAddition;
-    default: return kModeNone;
+    case 0:
+        return kModeKelvado;
+    case 1:
+        return kModeCeiling;
+    case 2:
+        return kModeAddition;
+    default:
+        return kModeNone;
     }
 }
 
@@ -46,7 +51,8 @@ void GUILayoutPlayMode::HookUpControls() {
         backButton_->clickAction = &OnBack;
     if (helpLabel_ && backButton_) {
         helpLabel_->SetPosition(kHelpPosition.x, kHelpPosition.y);
-        helpArea_ = {kHelpPosition.x, kHelpPosition.y, kScreenWidth / 5 * 2 - 30, backButton_->y - kHelpPosition.y};
+        helpArea_ = {kHelpPosition.x, kHelpPosition.y, kScreenWidth / 5 * 2 - 30,
+                     backButton_->y - kHelpPosition.y};
     }
 }
 
@@ -88,4 +94,6 @@ void GUILayoutPlayMode::OnModeSelected(int32_t index, GUICtrlList*) {
     GameMgr::Get().StartGame(type);
 }
 
-void GUILayoutPlayMode::OnBack(GUICtrlButton*) { GUIMgr::Get().SwitchToLayout(0); }
+void GUILayoutPlayMode::OnBack(GUICtrlButton*) {
+    GUIMgr::Get().SwitchToLayout(0);
+}

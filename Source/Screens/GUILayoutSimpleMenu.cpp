@@ -4,7 +4,8 @@
 #include "GUI/GUICtrlList.h"
 #include "GUI/GUIMgr.h"
 
-GUILayoutSimpleMenu::GUILayoutSimpleMenu(uint32_t layoutId, uint32_t backLayout, std::vector<uint32_t> rowLayouts)
+GUILayoutSimpleMenu::GUILayoutSimpleMenu(uint32_t layoutId, uint32_t backLayout,
+                                         std::vector<uint32_t> rowLayouts)
     : GameGUILayout(layoutId), backLayout_(backLayout), rowLayouts_(std::move(rowLayouts)) {
     HookUp(backButton_, u"back_button");
     if (!rowLayouts_.empty())

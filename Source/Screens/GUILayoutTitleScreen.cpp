@@ -6,7 +6,7 @@
 #include "GUI/GUIMgr.h"
 
 const GUILayoutTitleScreen::MenuEntry GUILayoutTitleScreen::kMenu[7] = {
-    {u"Player Profiles", 1}, {u"Play", 4},         {u"Play A Friend", 2}, {u"Statistics", 10},
+    {u"Player Profiles", 1}, {u"Play", 4},        {u"Play A Friend", 2}, {u"Statistics", 10},
     {u"Help Me Learn", 13},  {u"How To Play", 5}, {u"Exit", 15},
 };
 

@@ -37,19 +37,23 @@ GameDisplay* ScreenGameServices::InGameDisplay() {
     return dynamic_cast<GUILayoutInGame*>(GUIMgr::Get().GetLayout(GUILayoutInGame::kLayoutId));
 }
 
-void ScreenGameServices::SwitchToLayout(int layoutId) { GUIMgr::Get().SwitchToLayout(static_cast<uint32_t>(layoutId)); }
+void ScreenGameServices::SwitchToLayout(int layoutId) {
+    GUIMgr::Get().SwitchToLayout(static_cast<uint32_t>(layoutId));
+}
 
 bool ScreenGameServices::HasLayout(int layoutId) {
     return layoutId >= 0 && GUIMgr::Get().GetLayout(static_cast<uint32_t>(layoutId)) != nullptr;
 }
 
 void ScreenGameServices::ShowProductResults(const GameSessionStatsMult& stats) {
-    if (auto* results = dynamic_cast<GUILayoutGameResults*>(GUIMgr::Get().GetLayout(GUILayoutGameResults::kLayoutId)))
+    if (auto* results =
+            dynamic_cast<GUILayoutGameResults*>(GUIMgr::Get().GetLayout(GUILayoutGameResults::kLayoutId)))
         results->ShowProductResults(stats);
 }
 
 void ScreenGameServices::ShowAdditionResults(const GameSessionStatsAdd& stats) {
-    if (auto* results = dynamic_cast<GUILayoutGameResults*>(GUIMgr::Get().GetLayout(GUILayoutGameResults::kLayoutId)))
+    if (auto* results =
+            dynamic_cast<GUILayoutGameResults*>(GUIMgr::Get().GetLayout(GUILayoutGameResults::kLayoutId)))
         results->ShowAdditionResults(stats);
 }
 
@@ -58,15 +62,24 @@ MsgBoxHandle ScreenGameServices::CreateMsgBox(std::u16string_view text, int butt
 }
 
 MsgBoxHandle ScreenGameServices::CreateOptionsMsgBox(std::u16string_view text, std::u16string_view caption1,
-                                                     std::u16string_view caption2, std::u16string_view caption3) {
+                                                     std::u16string_view caption2,
+                                                     std::u16string_view caption3) {
     return boxes_.CreateOptions(text, caption1, caption2, caption3);
 }
 
-void ScreenGameServices::ShowMsgBox(MsgBoxHandle box) { boxes_.Show(box); }
-int ScreenGameServices::MsgBoxResultOf(MsgBoxHandle box) { return boxes_.Result(box); }
-void ScreenGameServices::CloseMsgBox(MsgBoxHandle box) { boxes_.Close(box); }
+void ScreenGameServices::ShowMsgBox(MsgBoxHandle box) {
+    boxes_.Show(box);
+}
+int ScreenGameServices::MsgBoxResultOf(MsgBoxHandle box) {
+    return boxes_.Result(box);
+}
+void ScreenGameServices::CloseMsgBox(MsgBoxHandle box) {
+    boxes_.Close(box);
+}
 
-void ScreenGameServices::PreloadSound(int soundId) { ResourceMgr::Get().GetSample(static_cast<uint32_t>(soundId)); }
+void ScreenGameServices::PreloadSound(int soundId) {
+    ResourceMgr::Get().GetSample(static_cast<uint32_t>(soundId));
+}
 
 int ScreenGameServices::PlaySound(int soundId, bool loop, float fadeInSeconds) {
     SampleHandle sample = ResourceMgr::Get().GetSample(static_cast<uint32_t>(soundId));
@@ -176,7 +189,9 @@ void ScreenGameServices::DrawText(int fontId, std::u16string_view text, Point at
         GraphicsMgr::Get().DrawText(font.Get(), text, at);
 }
 
-void ScreenGameServices::FillRect(const Rect& rect, uint32_t colour) { GraphicsMgr::Get().FillRect(rect, colour); }
+void ScreenGameServices::FillRect(const Rect& rect, uint32_t colour) {
+    GraphicsMgr::Get().FillRect(rect, colour);
+}
 
 int ScreenGameServices::TextWidth(int fontId, std::u16string_view text) {
     FontHandle font = ResourceMgr::Get().GetFont(static_cast<uint32_t>(fontId));
@@ -188,8 +203,12 @@ int ScreenGameServices::FontHeight(int fontId) {
     return font ? font->Height() : 0;
 }
 
-bool ScreenGameServices::IsControlKeyDown() { return GUIMgr::Get().IsKeyDown(kControlKey); }
-Point ScreenGameServices::MousePosition() { return GUIMgr::Get().GetMousePos(); }
+bool ScreenGameServices::IsControlKeyDown() {
+    return GUIMgr::Get().IsKeyDown(kControlKey);
+}
+Point ScreenGameServices::MousePosition() {
+    return GUIMgr::Get().GetMousePos();
+}
 
 Rect ScreenGameServices::ScreenRect() {
     const ScreenInfo info = GraphicsMgr::Get().GetScreenInfo();

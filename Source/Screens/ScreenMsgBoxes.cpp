@@ -7,7 +7,9 @@
 #include <string>
 
 ScreenMsgBoxes::ScreenMsgBoxes() = default;
-ScreenMsgBoxes::~ScreenMsgBoxes() { CloseAll(); }
+ScreenMsgBoxes::~ScreenMsgBoxes() {
+    CloseAll();
+}
 
 int32_t ScreenMsgBoxes::Keep(std::unique_ptr<MsgBox> box) {
     if (!box)

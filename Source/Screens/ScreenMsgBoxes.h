@@ -15,8 +15,8 @@ public:
 
     int32_t Create(std::u16string_view text, int32_t buttonLayout);
     // Empty captions count as missing; 0 without a first caption.
-    int32_t CreateOptions(std::u16string_view text, std::u16string_view caption1, std::u16string_view caption2,
-                          std::u16string_view caption3);
+    int32_t CreateOptions(std::u16string_view text, std::u16string_view caption1,
+                          std::u16string_view caption2, std::u16string_view caption3);
     void Show(int32_t box);
     // -1 until answered, and for a number that is no open box.
     int32_t Result(int32_t box) const;

@@ -1,0 +1,131 @@
+// Plays the first moments of a game headless with the seed the end-to-end run gives the game, and
+// prints where a correct clear lies on the screen: the factor blocks, then the product block.
+//
+//   e2e_field_plan <program dir> <seed> <game type> <difficulty>
+//
+// Output, one item a line: "rise <pixels per second>", "at <seconds of play the positions hold
+// for>", then "click <x> <y> <value>" per block, in click order. Exits 1 when the field offers no
+// clear.
+#include "GameDriver.h"
+
+#include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+constexpr int32_t kFieldLeft = 389;
+constexpr int32_t kFieldBottom = 61 + 660;
+constexpr int32_t kCell = 55;
+constexpr float kSettleSeconds = 2.0f;
+constexpr int32_t kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19};
+
+Point Centre(const GameFieldBlockProduct& block) {
+    return {kFieldLeft + block.column * kCell + block.width * kCell / 2,
+            kFieldBottom - static_cast<int32_t>(block.y) - block.height * kCell / 2};
+}
+
+// On screen with room to spare for the rise before the clicks land.
+bool Clickable(const GameFieldBlockProduct& block) {
+    const Point at = Centre(block);
+    return block.column >= 0 && block.y >= 0 && at.y > 100 && at.y < kFieldBottom - 20;
+}
+
+// The prime factors of n with multiplicity, or empty when a factor is not a block prime.
+std::vector<int32_t> Factorise(int32_t n) {
+    std::vector<int32_t> factors;
+    for (int32_t p : kPrimes)
+        while (n % p == 0 && n > 1) {
+            factors.push_back(p);
+            n /= p;
+        }
+    return n == 1 ? factors : std::vector<int32_t>{};
+}
+// Another product touches this one: clearing it leaves a combo border on that neighbour.
+bool TouchesProduct(const GameFieldBlockProduct& block,
+                    const std::vector<std::unique_ptr<GameFieldBlockProduct>>& blocks) {
+    for (const auto& other : blocks) {
+        if (other.get() == &block || !other->isProduct || other->column < 0)
+            continue;
+        const bool sameRow =
+            std::fabs(other->y - block.y) <= 2.0f &&
+            (other->column + other->width == block.column || block.column + block.width == other->column);
+        const bool sameColumn = other->column == block.column &&
+                                std::fabs(std::fabs(other->y - block.y) - static_cast<float>(kCell)) <= 2.0f;
+        if (sameRow || sameColumn)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <program dir> <seed> <game type> <difficulty>\n", argv[0]);
+        return 2;
+    }
+    std::string dir = argv[1];
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    SetProgramDirectoryForTesting(FromUtf8(dir));
+    ResetProductTable();
+
+    GameDriver driver;
+    if (!driver.Start(static_cast<GameType>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]),
+                      static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)))) {
+        std::fprintf(stderr, "the game did not start\n");
+        return 1;
+    }
+    // The first rows drop in from the top; the plan is for the settled field.
+    driver.RunSeconds(kSettleSeconds);
+    driver.Settle();
+    const auto& blocks = driver.Field().Blocks();
+    std::printf("rise %.3f\n", static_cast<double>(driver.Logic().riseSpeed));
+    std::printf("at %.3f\n", static_cast<double>(driver.mgr.Elapsed()));
+    if (std::getenv("E2E_PLAN_DUMP"))
+        for (const auto& b : blocks)
+            std::fprintf(stderr, "block %d col %d y %.1f product %d\n", b->value, b->column,
+                         static_cast<double>(b->y), b->isProduct);
+
+    // A clickable product whose factors all stand on the field as separate blocks, preferably one
+    // touching another product.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& product : blocks) {
+            if (!product->isProduct || !Clickable(*product))
+                continue;
+            if (pass == 0 && !TouchesProduct(*product, blocks))
+                continue;
+            const std::vector<int32_t> factors = Factorise(product->value);
+            if (factors.empty())
+                continue;
+            std::vector<const GameFieldBlockProduct*> chosen;
+            std::map<const GameFieldBlockProduct*, bool> used;
+            for (int32_t factor : factors) {
+                const GameFieldBlockProduct* found = nullptr;
+                for (const auto& block : blocks)
+                    if (!block->isProduct && block->value == factor && Clickable(*block) &&
+                        !used[block.get()]) {
+                        found = block.get();
+                        break;
+                    }
+                if (!found)
+                    break;
+                used[found] = true;
+                chosen.push_back(found);
+            }
+            if (chosen.size() != factors.size())
+                continue;
+            chosen.push_back(product.get());
+            for (const GameFieldBlockProduct* block : chosen) {
+                const Point at = Centre(*block);
+                std::printf("click %d %d %d\n", at.x, at.y, block->value);
+            }
+            return 0;
+        }
+    std::fprintf(stderr, "no clear on this field\n");
+    return 1;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Alt+Enter on the title screen switches to full screen and back; the pictures survive both
+# switches (the screen still looks like the title screen each time).
+# Env: KELVADO_BIN_DIR; E2E_RECORD=1 rewrites the expected pictures.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/e2e_lib.sh"
+e2e_require_tools
+
+E2E_EXPECTED="$here/expected"
+E2E_WORK=$(mktemp -d /tmp/kv-e2e-XXXXXX)
+trap 'e2e_cleanup; rm -rf "$E2E_WORK"' EXIT
+export E2E_WORK
+
+e2e_start_x
+e2e_start_game
+e2e_wait_for title 30
+[ -n "${E2E_RECORD:-}" ] && exit 0
+
+for mode in "full screen" "windowed"; do
+    before=$(grep -c "Toggling" "$E2E_WORK/game.log" || true)
+    xdotool key --window "$E2E_WINDOW" alt+Return
+    for i in $(seq 1 50); do
+        [ "$(grep -c "Toggling" "$E2E_WORK/game.log" || true)" -gt "$before" ] && break
+        sleep 0.1
+    done
+    [ "$(grep -c "Toggling" "$E2E_WORK/game.log" || true)" -gt "$before" ] || e2e_fail "Alt+Enter did not toggle to $mode"
+    E2E_WINDOW=$(xdotool search --name '^Kelvado' | head -n1)
+    sleep 0.5
+    e2e_wait_for title 10
+    e2e_log "$mode keeps the title screen"
+done
+grep -q "Failed to reinitialize" "$E2E_WORK/game.log" && e2e_fail "the graphics did not come back after a toggle"
+e2e_log "PASS"

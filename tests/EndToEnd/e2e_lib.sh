@@ -1,0 +1,123 @@
+# Shared by the end-to-end scripts: a private X server, the game on it, screenshots compared
+# loosely with stored expectations, and clicks in window coordinates.
+# Needs: KELVADO_BIN_DIR, E2E_EXPECTED (folder of expected pictures), E2E_WORK (scratch folder).
+
+E2E_SKIP=77
+E2E_THRESHOLD=${E2E_THRESHOLD:-0.04}
+E2E_SIZE=64x48
+
+e2e_require_tools() {
+    local tool
+    for tool in Xvfb xdotool import compare convert; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIPPED: $tool is not installed (scripts/test installs xvfb, xdotool and imagemagick)"
+            exit $E2E_SKIP
+        fi
+    done
+}
+
+e2e_log() { echo "[$(date +%T.%N | cut -c1-12)] $*"; }
+
+e2e_fail() {
+    e2e_log "FAIL: $*"
+    e2e_shot "$E2E_WORK/failure.png" || true
+    [ -f "$E2E_WORK/game.log" ] && tail -n 30 "$E2E_WORK/game.log"
+    exit 1
+}
+
+# Starts a private X server on a free display and exports DISPLAY.
+e2e_start_x() {
+    local fd_file="$E2E_WORK/display"
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$fd_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$fd_file" ] || { cat "$E2E_WORK/xvfb.log"; e2e_fail "Xvfb did not start"; }
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    e2e_log "X server on $DISPLAY"
+}
+
+# Starts the game with a fixed seed; E2E_GAME_PID is its process.
+e2e_start_game() {
+    (cd "$KELVADO_BIN_DIR" && KELVADO_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
+        KELVADO_RANDOM_SEED="${E2E_SEED:-7}" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
+        exec ./kelvado /windowed /noupdate /log) >"$E2E_WORK/game.log" 2>&1 &
+    E2E_GAME_PID=$!
+    local i
+    for i in $(seq 1 300); do
+        E2E_WINDOW=$(xdotool search --name '^Kelvado' 2>/dev/null | head -n1 || true)
+        [ -n "$E2E_WINDOW" ] && break
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended during start-up"
+        sleep 0.1
+    done
+    [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
+}
+
+e2e_cleanup() {
+    # A polite signal would only take the game to its exit screen.
+    [ -n "${E2E_GAME_PID:-}" ] && kill -KILL "$E2E_GAME_PID" 2>/dev/null
+    [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    return 0
+}
+
+e2e_shot() { import -window root "$1" 2>/dev/null; }
+
+# The name of the expected picture nearest to a screenshot, and its distance.
+e2e_nearest() {
+    local shot=$1 best="" best_distance=9 picture distance
+    convert "$shot" -resize "$E2E_SIZE!" "$E2E_WORK/thumb.png"
+    for picture in "$E2E_EXPECTED"/*.png; do
+        distance=$({ compare -metric RMSE "$E2E_WORK/thumb.png" "$picture" null: 2>&1 || true; } |
+            sed -E 's/.*\(([0-9.e-]+)\).*/\1/')
+        if awk -v d="$distance" -v b="$best_distance" 'BEGIN { exit !(d < b) }'; then
+            best=$(basename "$picture" .png)
+            best_distance=$distance
+        fi
+    done
+    echo "$best $best_distance"
+}
+
+# Waits (up to $2 seconds) until the screen looks like the expected picture named $1: nearer to it
+# than to any other expected picture, and nearer than $3 (the in-game screens vary more, their
+# blocks rise).
+e2e_wait_for() {
+    local name=$1 seconds=${2:-15} limit=${3:-$E2E_THRESHOLD} expected="$E2E_EXPECTED/$1.png" deadline
+    local nearest distance
+    deadline=$(($(date +%s) + seconds))
+    if [ -n "${E2E_RECORD:-}" ]; then
+        sleep "${E2E_RECORD_DELAY:-3}"
+        e2e_shot "$E2E_WORK/$name-full.png"
+        convert "$E2E_WORK/$name-full.png" -resize "$E2E_SIZE!" "$expected"
+        e2e_log "recorded $name"
+        return 0
+    fi
+    while :; do
+        e2e_shot "$E2E_WORK/now.png"
+        read -r nearest distance < <(e2e_nearest "$E2E_WORK/now.png")
+        if [ "$nearest" = "$name" ] && awk -v d="$distance" -v t="$limit" 'BEGIN { exit !(d < t) }'; then
+            cp "$E2E_WORK/now.png" "$E2E_WORK/$name-full.png"
+            e2e_log "screen $name (distance $distance)"
+            return 0
+        fi
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for $name"
+        [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "screen $name did not appear (nearest: $nearest at $distance)"
+        sleep 0.3
+    done
+}
+
+e2e_click() {
+    xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click 1
+    sleep 0.15
+}
+
+# Root mean square difference of the same region (WxH+X+Y) in two screenshots.
+e2e_region_distance() {
+    local a=$1 b=$2 region=$3
+    convert "$a" -crop "$region" +repage "$E2E_WORK/ra.png"
+    convert "$b" -crop "$region" +repage "$E2E_WORK/rb.png"
+    { compare -metric RMSE "$E2E_WORK/ra.png" "$E2E_WORK/rb.png" null: 2>&1 || true; } | sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
+}

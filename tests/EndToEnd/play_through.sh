@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A whole visit on the real window: title screen, play mode, Kelvado options at difficulty 3, one
+# correct clear with the mouse, Escape and Yes, the results, back to the title and out through
+# the exit screen.
+#   play_through.sh <e2e_field_plan binary>
+# Env: KELVADO_BIN_DIR (built game and data), KELVADO_SOURCE_DIR; E2E_SHOTS=<dir> keeps the
+# full-size screenshots; E2E_RECORD=1 rewrites the expected pictures.
+set -euo pipefail
+planner=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/e2e_lib.sh"
+e2e_require_tools
+
+E2E_EXPECTED="$here/expected"
+E2E_WORK=$(mktemp -d /tmp/kv-e2e-XXXXXX)
+E2E_SEED=${E2E_SEED:-7}
+trap 'e2e_cleanup; rm -rf "$E2E_WORK"' EXIT
+export E2E_WORK
+
+e2e_start_x
+e2e_start_game
+
+e2e_wait_for title 30
+e2e_click 512 397                      # "Play"
+e2e_wait_for playmode
+e2e_click 727 396                      # "Kelvado Mode"
+e2e_wait_for options
+e2e_click 780 199                      # difficulty up: Easy -> Normal (3)
+e2e_click 512 586                      # "Play"
+started=$(date +%s.%N)
+
+# Where a correct clear lies when the game starts; the field rises while we click.
+"$planner" "$KELVADO_BIN_DIR" "$E2E_SEED" 1 3 >"$E2E_WORK/plan" || e2e_fail "no plan for the field"
+rise=$(awk '/^rise/ { print $2 }' "$E2E_WORK/plan")
+at=$(awk '/^at/ { print $2 }' "$E2E_WORK/plan")
+e2e_wait_for ingame 15 0.12
+e2e_shot "$E2E_WORK/before.png"
+while read -r word x y value; do
+    [ "$word" = click ] || continue
+    now=$(date +%s.%N)
+    yy=$(awk -v y="$y" -v r="$rise" -v t="$at" -v a="$started" -v b="$now" \
+        'BEGIN { printf "%d", y - r * (b - a - t) }')
+    e2e_log "click $value at $x,$yy"
+    e2e_click "$x" "$yy"
+done <"$E2E_WORK/plan"
+sleep 1
+e2e_shot "$E2E_WORK/cleared.png"
+# The products-cleared count and the score moved off 0.
+d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+300)
+awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the products-cleared count did not change ($d)"
+d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+100)
+awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the score did not change ($d)"
+e2e_log "the clear counted"
+[ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/cleared.png" "$E2E_SHOTS/ingame.png"
+
+xdotool key --window "$E2E_WINDOW" Escape
+e2e_wait_for quitbox 15 0.12
+xdotool key --window "$E2E_WINDOW" y
+e2e_wait_for results
+e2e_click 512 665                      # "Done"
+e2e_wait_for title
+e2e_click 512 642                      # "Exit"
+e2e_wait_for exitscreen 20
+# The exit button shows once the countdown is over: keep pressing where it appears.
+for i in $(seq 1 60); do
+    kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+    e2e_click 512 585
+    sleep 0.25
+done
+kill -0 "$E2E_GAME_PID" 2>/dev/null && e2e_fail "the exit button did not end the game"
+wait "$E2E_GAME_PID" && status=0 || status=$?
+E2E_GAME_PID=
+[ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
+if [ -n "${E2E_SHOTS:-}" ]; then
+    for name in title options results; do cp "$E2E_WORK/$name-full.png" "$E2E_SHOTS/$name.png"; done
+fi
+e2e_log "PASS"
