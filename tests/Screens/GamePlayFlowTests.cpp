@@ -1,0 +1,152 @@
+// A game played through the screens and the game services on the real GUI manager and message
+// boxes: Play on the options screen starts it on the in-game screen, Escape asks whether to quit,
+// Yes ends it on the results screen.
+#include "Screens/ScreenTestSupport.h"
+
+#include "GUI/GUICtrlLabel.h"
+#include "Rules/GameMgr.h"
+#include "Screens/GUILayoutGameResults.h"
+#include "Screens/GUILayoutInGame.h"
+#include "Screens/GUILayoutModeOptions.h"
+#include "Screens/ScreenGameServices.h"
+#include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
+
+#include <cstdlib>
+
+namespace {
+
+class GamePlayFlowTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The product table of the build.
+        SetProgramDirectoryForTesting(FromUtf8(std::string(std::getenv("KELVADO_BIN_DIR")) + "/"));
+        ResetProductTable();
+        GameMgr::Get().SetServices(&services);
+        Install(std::make_unique<GameGUILayout>(0), {});
+        options = Install(std::make_unique<GUILayoutModeOptions>(),
+                          {ButtonRecord(u"play_button", 400, 560, kSprite)});
+        inGame = Install(std::make_unique<GUILayoutInGame>(),
+                         {LabelRecord(u"score_label", 716, 102, u"", kFont),
+                          LabelRecord(u"count_name_label", 716, 270, u"", kFont),
+                          LabelRecord(u"time_elapsed_label", 716, 402, u"", kFont)});
+        results = Install(std::make_unique<GUILayoutGameResults>(),
+                          {LabelRecord(u"title_label", 0, 58, u"", kFont),
+                           LabelRecord(u"default_label", 606, 130, u"", kFont)});
+    }
+    void TearDown() override {
+        GameMgr::Get().Cleanup();
+        services.CloseAllBoxes();
+        GameMgr::Get().SetServices(nullptr);
+        ScreenTest::TearDown();
+    }
+    // One pass of the main loop.
+    void Frame(float seconds = 0.02f) {
+        gui.Update(seconds);
+        if (GameMgr::Get().IsRunning())
+            GameMgr::Get().Update(seconds);
+    }
+    std::u16string Text(GUILayout* layout, std::u16string_view name) {
+        return static_cast<GUICtrlLabel*>(layout->FindControl(name))->GetText();
+    }
+
+    ScreenGameServices services;
+    GUILayoutModeOptions* options = nullptr;
+    GUILayoutInGame* inGame = nullptr;
+    GUILayoutGameResults* results = nullptr;
+};
+
+TEST_F(GamePlayFlowTest, PlayEscapeYesShowsTheResults) {
+    options->SetGameType(kModeCeiling);
+    gui.SwitchToLayout(GUILayoutModeOptions::kLayoutId);
+    Frame();
+    gui.SetMousePos(410, 570);
+    gui.PostMouseDown(0);
+    gui.PostMouseUp(0);
+    Frame();
+    ASSERT_TRUE(GameMgr::Get().IsRunning());
+    EXPECT_EQ(services.InGameDisplay(), static_cast<GameDisplay*>(inGame));
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout(), inGame);
+    EXPECT_EQ(Text(inGame, u"count_name_label"), u"Products Cleared");
+    for (int i = 0; i < 60; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(Text(inGame, u"time_elapsed_label"), u"0:03");
+
+    gui.PostKeyDown(27); // Escape reaches the game field control
+    Frame();
+    ASSERT_NE(gui.GetMsgBox(), nullptr);
+    EXPECT_TRUE(GameMgr::Get().IsPaused());
+    for (int i = 0; i < 40; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(Text(inGame, u"time_elapsed_label"), u"0:03"); // the clock stands still
+
+    gui.PostKeyDown(27); // a second Escape answers No
+    Frame();
+    Frame();
+    EXPECT_EQ(gui.GetMsgBox(), nullptr);
+    EXPECT_FALSE(GameMgr::Get().IsPaused());
+
+    gui.PostKeyDown(27);
+    Frame();
+    gui.PostKeyDown('Y');
+    Frame();
+    Frame();
+    EXPECT_FALSE(GameMgr::Get().IsRunning());
+    EXPECT_EQ(gui.GetMsgBox(), nullptr);
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout(), results);
+    EXPECT_EQ(Text(results, u"title_label"), u"Ceiling Results");
+    ASSERT_EQ(results->TableLabels().size(), 16u);
+    EXPECT_EQ(results->TableLabels()[1]->GetText(), u"0:00:03");
+    EXPECT_EQ(inGame->FindControl(u"gamefield_ctrl"), nullptr);
+}
+
+TEST_F(GamePlayFlowTest, MessageBoxesAreNumberedUntilClosed) {
+    const MsgBoxHandle first = services.CreateMsgBox(u"One", 0);
+    const MsgBoxHandle second = services.CreateOptionsMsgBox(u"Two", u"Retry", u"", u"Quit");
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(services.CreateOptionsMsgBox(u"None", u"", u"", u""), 0);
+    services.ShowMsgBox(first);
+    EXPECT_EQ(services.MsgBoxResultOf(first), -1);
+    gui.PostKeyDown(13); // Return answers OK
+    Frame();
+    EXPECT_EQ(services.MsgBoxResultOf(first), 0);
+    services.CloseMsgBox(first);
+    EXPECT_EQ(gui.GetMsgBox(), nullptr);
+    EXPECT_EQ(services.MsgBoxResultOf(first), -1);
+    services.CloseMsgBox(second); // never shown: only destroyed
+    services.CloseMsgBox(12345);  // unknown: nothing
+}
+
+TEST(ClipFrame, KeepsThePartInsideTheClip) {
+    struct Case {
+        Point at;
+        bool inside;
+        Rect source;
+        Point to;
+    };
+    const Rect frame{100, 0, 55, 55};
+    const Rect clip{389, 61, 275, 660};
+    for (const Case& c :
+         {Case{{400, 100}, true, {100, 0, 55, 55}, {400, 100}},
+          Case{{400, 700}, true, {100, 0, 55, 21}, {400, 700}},
+          Case{{380, 40}, true, {109, 21, 46, 34}, {389, 61}}, Case{{400, 721}, false, {}, {}}}) {
+        Rect source{};
+        Point to{};
+        EXPECT_EQ(ScreenGameServices::ClipFrame(frame, c.at, clip, source, to), c.inside);
+        if (c.inside) {
+            EXPECT_EQ(source.x, c.source.x);
+            EXPECT_EQ(source.y, c.source.y);
+            EXPECT_EQ(source.width, c.source.width);
+            EXPECT_EQ(source.height, c.source.height);
+            EXPECT_EQ(to.x, c.to.x);
+            EXPECT_EQ(to.y, c.to.y);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "Screens/ScreenTestSupport.h"
+
+#include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlSprite.h"
+#include "Screens/GUILayoutInGame.h"
+
+namespace {
+
+const std::vector<std::u16string> kLabels = {u"score_label",
+                                             u"score_name_label",
+                                             u"level_label",
+                                             u"level_name_label",
+                                             u"count_label",
+                                             u"count_name_label",
+                                             u"time_elapsed_label",
+                                             u"combo_block_label",
+                                             u"combo_count_label",
+                                             u"sum_label",
+                                             u"currentprod_name_label",
+                                             u"currentprod_label",
+                                             u"tutorial_note_label",
+                                             u"field_pos_label"};
+
+class InGameTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        gfx.AddSprite(GUILayoutInGame::kBackgroundCool, 1024, 768);
+        gfx.AddSprite(GUILayoutInGame::kBackgroundWarm, 1024, 768);
+        std::vector<ControlRecord> records = {
+            SpriteRecord(u"background", 0, 0, GUILayoutInGame::kBackgroundCool, true)};
+        int32_t y = 10;
+        for (const std::u16string& name : kLabels)
+            records.push_back(
+                LabelRecord(name, name == u"tutorial_note_label" ? 45 : 716, y += 30, u"x", kFont));
+        records.back().common.x = 350; // field_pos_label
+        records.push_back(SpriteRecord(u"combo_text", 60, 222, kSprite));
+        screen = Install(std::make_unique<GUILayoutInGame>(), records);
+    }
+    void Enter() {
+        gui.SwitchToLayout(GUILayoutInGame::kLayoutId);
+        NextFrame();
+    }
+    GUIControl* Control(std::u16string_view name) { return screen->FindControl(name); }
+    GUICtrlLabel* Label(std::u16string_view name) { return static_cast<GUICtrlLabel*>(Control(name)); }
+    bool Visible(std::u16string_view name) { return Control(name)->visible; }
+
+    GUILayoutInGame* screen = nullptr;
+};
+
+TEST(InGameTexts, ClockAndComboFormats) {
+    EXPECT_EQ(GUILayoutInGame::ClockText(0), u"0:00");
+    EXPECT_EQ(GUILayoutInGame::ClockText(61), u"1:01");
+    EXPECT_EQ(GUILayoutInGame::ClockText(3600), u"60:00");
+    EXPECT_EQ(GUILayoutInGame::ComboText(7), u"07");
+    EXPECT_EQ(GUILayoutInGame::ComboText(99), u"99");
+    EXPECT_EQ(GUILayoutInGame::ComboText(123), u"??");
+}
+
+TEST_F(InGameTest, ArrangeForGameShowsWhatEachKindOfGameUses) {
+    struct Case {
+        GameType type;
+        bool score, level, comboBlock, sum;
+        std::u16string countName;
+    };
+    const std::vector<Case> cases = {
+        {kModeKelvado, true, true, true, false, u"Products Cleared"},
+        {kModeCeiling, true, true, false, false, u"Products Cleared"},
+        {kVariantPractice | kModeKelvado, true, false, true, false, u"Products Cleared"},
+        {kModeAddition, true, false, false, true, u"Sums Cleared"},
+        {kVariantTutorial | kModeCeiling, false, false, false, false, u""},
+        {kVariantComboTutorial | kModeKelvado, false, false, true, false, u""},
+    };
+    for (const Case& c : cases) {
+        screen->ShowScore(55);
+        screen->ShowClock(75);
+        screen->ArrangeForGame(c.type);
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(Visible(u"score_label"), c.score);
+        EXPECT_EQ(Visible(u"time_elapsed_label"), c.score);
+        EXPECT_EQ(Visible(u"level_label"), c.level);
+        EXPECT_EQ(Visible(u"level_name_label"), c.level);
+        EXPECT_EQ(Visible(u"combo_block_label"), c.comboBlock);
+        EXPECT_EQ(Visible(u"sum_label"), c.sum);
+        EXPECT_FALSE(Visible(u"combo_text"));
+        EXPECT_FALSE(Visible(u"currentprod_label"));
+        EXPECT_EQ(Visible(u"count_name_label"), !c.countName.empty());
+        if (c.score) {
+            EXPECT_EQ(Label(u"score_label")->GetText(), u"0");
+            EXPECT_EQ(Label(u"time_elapsed_label")->GetText(), u"0:00");
+            EXPECT_EQ(Label(u"count_name_label")->GetText(), c.countName);
+        }
+    }
+}
+
+TEST_F(InGameTest, ReadOutsFollowTheGame) {
+    screen->ArrangeForGame(kModeKelvado);
+    screen->ShowScore(1234);
+    screen->ShowLevel(3);
+    screen->ShowCount(17);
+    screen->ShowClock(61);
+    EXPECT_EQ(Label(u"score_label")->GetText(), u"1234");
+    EXPECT_EQ(Label(u"level_label")->GetText(), u"3");
+    EXPECT_EQ(Label(u"count_label")->GetText(), u"17");
+    EXPECT_EQ(Label(u"time_elapsed_label")->GetText(), u"1:01");
+
+    screen->ShowCombo(7);
+    EXPECT_TRUE(Visible(u"combo_text"));
+    EXPECT_TRUE(Visible(u"combo_count_label"));
+    EXPECT_EQ(Label(u"combo_count_label")->GetText(), u"07");
+    screen->ShowCombo(0);
+    EXPECT_FALSE(Visible(u"combo_text"));
+    EXPECT_FALSE(Visible(u"combo_count_label"));
+
+    screen->ShowCurrentProduct(42);
+    EXPECT_TRUE(Visible(u"currentprod_label"));
+    EXPECT_TRUE(Visible(u"currentprod_name_label"));
+    EXPECT_EQ(Label(u"currentprod_label")->GetText(), u"42");
+    screen->ShowCurrentProduct(0);
+    EXPECT_FALSE(Visible(u"currentprod_label"));
+    EXPECT_FALSE(Visible(u"currentprod_name_label"));
+}
+
+TEST_F(InGameTest, EachVisitHasAFocusedGameFieldThatLeavingDestroys) {
+    Enter();
+    GUIControl* field = Control(u"gamefield_ctrl");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetType(), 7u);
+    EXPECT_EQ(screen->GetFocus(), field);
+    // It covers the screen and lies on top of the labels.
+    EXPECT_EQ(screen->HitTest({720, 45}), field);
+
+    Install(std::make_unique<GameGUILayout>(9), {});
+    gui.SwitchToLayout(9);
+    NextFrame();
+    EXPECT_EQ(Control(u"gamefield_ctrl"), nullptr);
+    EXPECT_EQ(screen->GetFocus(), nullptr);
+    EXPECT_EQ(screen->DarkenRow(), -1);
+}
+
+TEST_F(InGameTest, TheBackgroundChoosesTheLabelFont) {
+    Install(std::make_unique<GameGUILayout>(9), {});
+    for (int visit = 0; visit < 6; ++visit) {
+        Enter();
+        const uint32_t sprite = screen->BackgroundSprite();
+        ASSERT_TRUE(sprite == GUILayoutInGame::kBackgroundCool || sprite == GUILayoutInGame::kBackgroundWarm);
+        const uint32_t font = sprite == GUILayoutInGame::kBackgroundWarm ? GUILayoutInGame::kFontWarm
+                                                                         : GUILayoutInGame::kFontCool;
+        EXPECT_EQ(static_cast<GUICtrlSprite*>(Control(u"background"))->GetSprite(), sprite);
+        EXPECT_EQ(Label(u"score_label")->GetFont(), font);
+        EXPECT_EQ(Label(u"tutorial_note_label")->GetFont(), font);
+        EXPECT_EQ(Label(u"combo_count_label")->GetFont(), kFont); // keeps its own
+        gui.SwitchToLayout(9);
+        NextFrame();
+    }
+}
+
+TEST_F(InGameTest, ThePlayAreaDarkensOneRowPerFrameFromTopToBottom) {
+    Enter();
+    EXPECT_EQ(screen->DarkenRow(), 62); // the entering frame darkened row 61
+    for (int frame = 0; frame < 700; ++frame)
+        NextFrame(0.01f);
+    EXPECT_EQ(screen->DarkenRow(), 721); // rows 61 to 720, then idle
+}
+
+TEST_F(InGameTest, TutorialNoteWrapsBesideTheFieldAndHidesWhenEmpty) {
+    screen->ShowTutorialNote(u"Click the two and then the three, then the six.");
+    GUICtrlLabel* note = Label(u"tutorial_note_label");
+    EXPECT_TRUE(note->visible);
+    // Without a game the area ends at the field_pos label.
+    const Rect area{note->x, note->y, 350 - note->x, 768 - note->y};
+    EXPECT_EQ(note->GetText(), gfx.WrapText(kFont, u"Click the two and then the three, then the six.", area));
+    screen->ShowTutorialNote(u"");
+    EXPECT_FALSE(note->visible);
+}
+
+TEST_F(InGameTest, TheSumBlockSitsUnderTheSumLabel) {
+    GUICtrlLabel* sum = Label(u"sum_label");
+    const Point at = screen->GetSumBlockPosition();
+    EXPECT_EQ(at.x, sum->x);
+    EXPECT_EQ(at.y, sum->y + 20);
+}
+
+} // namespace
