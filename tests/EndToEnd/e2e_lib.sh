@@ -66,19 +66,26 @@ e2e_cleanup() {
 
 e2e_shot() { import -window root "$1" 2>/dev/null; }
 
-# The name of the expected picture nearest to a screenshot, and its distance.
-e2e_nearest() {
-    local shot=$1 best="" best_distance=9 picture distance
+# Root mean square difference (0 to 1) between the thumbnail of the last screenshot and an
+# expected picture.
+e2e_thumb_distance() {
+    { compare -metric RMSE "$E2E_WORK/thumb.png" "$1" null: 2>&1 || true; } | sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
+}
+
+# Whether the screenshot is nearer than $3 to the expected picture named $2 and nearer to it than
+# to any other expected picture. Prints the distance.
+e2e_looks_like() {
+    local shot=$1 name=$2 limit=$3 distance other picture
     convert "$shot" -resize "$E2E_SIZE!" "$E2E_WORK/thumb.png"
+    distance=$(e2e_thumb_distance "$E2E_EXPECTED/$name.png")
+    echo "$distance"
+    awk -v d="$distance" -v t="$limit" 'BEGIN { exit !(d < t) }' || return 1
     for picture in "$E2E_EXPECTED"/*.png; do
-        distance=$({ compare -metric RMSE "$E2E_WORK/thumb.png" "$picture" null: 2>&1 || true; } |
-            sed -E 's/.*\(([0-9.e-]+)\).*/\1/')
-        if awk -v d="$distance" -v b="$best_distance" 'BEGIN { exit !(d < b) }'; then
-            best=$(basename "$picture" .png)
-            best_distance=$distance
-        fi
+        [ "$(basename "$picture" .png)" = "$name" ] && continue
+        other=$(e2e_thumb_distance "$picture")
+        awk -v d="$distance" -v o="$other" 'BEGIN { exit !(d < o) }' || return 1
     done
-    echo "$best $best_distance"
+    return 0
 }
 
 # Waits (up to $2 seconds) until the screen looks like the expected picture named $1: nearer to it
@@ -86,7 +93,7 @@ e2e_nearest() {
 # blocks rise).
 e2e_wait_for() {
     local name=$1 seconds=${2:-15} limit=${3:-$E2E_THRESHOLD} expected="$E2E_EXPECTED/$1.png" deadline
-    local nearest distance
+    local distance
     deadline=$(($(date +%s) + seconds))
     if [ -n "${E2E_RECORD:-}" ]; then
         sleep "${E2E_RECORD_DELAY:-3}"
@@ -96,16 +103,16 @@ e2e_wait_for() {
         return 0
     fi
     while :; do
-        e2e_shot "$E2E_WORK/now.png"
-        read -r nearest distance < <(e2e_nearest "$E2E_WORK/now.png")
-        if [ "$nearest" = "$name" ] && awk -v d="$distance" -v t="$limit" 'BEGIN { exit !(d < t) }'; then
-            cp "$E2E_WORK/now.png" "$E2E_WORK/$name-full.png"
+        # An uncompressed picture is much quicker to take than a PNG.
+        e2e_shot "$E2E_WORK/now.ppm"
+        if distance=$(e2e_looks_like "$E2E_WORK/now.ppm" "$name" "$limit"); then
+            convert "$E2E_WORK/now.ppm" "$E2E_WORK/$name-full.png"
             e2e_log "screen $name (distance $distance)"
             return 0
         fi
         kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for $name"
-        [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "screen $name did not appear (nearest: $nearest at $distance)"
-        sleep 0.3
+        [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "screen $name did not appear (distance $distance)"
+        sleep 0.2
     done
 }
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# What the running game costs: CPU use (percent of one core) and resident memory over a window of
+# seconds, first idle on the title screen, then playing Kelvado mode at difficulty 3 (the mouse
+# clicks its way there; nobody plays, the field just rises). Also the time from starting the
+# launcher to the first presented frame. Runs on a private Xvfb server.
+#
+#   bench/idle_cpu.sh [build dir, default build/release] [seconds, default 30]
+set -euo pipefail
+build="${1:-build/release}"
+seconds="${2:-30}"
+bin="$(cd "$build/bin" && pwd)"
+[ -x "$bin/kelvado" ] || { echo "no launcher in $bin: build first" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/packages.txt lists it)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid="" game_pid=""
+cleanup() {
+  # The game answers a polite signal by going to its exit screen; end it outright.
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null KELVADO_NO_MESSAGE_BOX=1 KELVADO_RANDOM_SEED=7
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+rss_kib() { awk '/VmRSS/ { print $2 }' "/proc/$game_pid/status"; }
+# CPU percent of one core used by the game over the next $seconds seconds.
+measure() {
+  local before after
+  before=$(cpu_ticks)
+  sleep "$seconds"
+  after=$(cpu_ticks)
+  awk -v a="$before" -v b="$after" -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / t / s }'
+}
+
+start=$(date +%s%N)
+(cd "$bin" && exec ./kelvado /windowed /noupdate /log) >"$work/log" 2>&1 &
+game_pid=$!
+for _ in $(seq 4000); do
+  grep -q "First frame presented" "$work/log" && break
+  sleep 0.005
+done
+first_frame_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+window=$(xdotool search --name '^Kelvado' | head -n1)
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1.5; }
+
+sleep 2
+title_cpu=$(measure)
+title_rss=$(rss_kib)
+
+click 512 397 # Play
+click 727 396 # Kelvado mode
+click 780 199 # difficulty Easy -> Normal (3)
+click 512 586 # Play
+xdotool mousemove --window "$window" 900 700
+game_cpu=$(measure)
+game_rss=$(rss_kib)
+
+echo "launcher start -> first frame: ${first_frame_ms} ms"
+echo "title screen, ${seconds} s: CPU ${title_cpu}% of one core, resident ${title_rss} KiB"
+echo "Kelvado mode at difficulty 3, ${seconds} s: CPU ${game_cpu}% of one core, resident ${game_rss} KiB"
