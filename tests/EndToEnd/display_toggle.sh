@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Alt+Enter on the title screen switches to full screen and back; the pictures survive both
-# switches (the screen still looks like the title screen each time).
+# switches (the screen still looks like the title screen each time). Then the window is
+# minimised: the game stops drawing (its CPU use falls) and draws again once restored.
 # Env: KELVADO_BIN_DIR; E2E_RECORD=1 rewrites the expected pictures.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,4 +32,24 @@ for mode in "full screen" "windowed"; do
     e2e_log "$mode keeps the title screen"
 done
 grep -q "Failed to reinitialize" "$E2E_WORK/game.log" && e2e_fail "the graphics did not come back after a toggle"
+
+# Without a window manager the window is minimised by setting the state a window manager would.
+if command -v xprop >/dev/null 2>&1; then
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$E2E_GAME_PID/stat"; }
+    busy() { local a b; a=$(cpu_ticks); sleep 3; b=$(cpu_ticks); echo $((b - a)); }
+    drawing=$(busy)
+    xprop -id "$E2E_WINDOW" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
+    sleep 0.5
+    minimised=$(busy)
+    e2e_log "CPU ticks in 3 s: drawing $drawing, minimised $minimised"
+    [ $((minimised * 2)) -lt "$drawing" ] || e2e_fail "the game kept drawing while minimised"
+    xprop -id "$E2E_WINDOW" -f _NET_WM_STATE 32a -set _NET_WM_STATE ""
+    sleep 0.5
+    restored=$(busy)
+    e2e_log "CPU ticks in 3 s once restored: $restored"
+    [ $((restored * 2)) -gt "$drawing" ] || e2e_fail "the game did not draw again after being restored"
+    e2e_wait_for title 10
+else
+    e2e_log "xprop is missing: the minimise check is left out"
+fi
 e2e_log "PASS"
