@@ -53,8 +53,18 @@ awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the score did not change
 e2e_log "the clear counted"
 [ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/cleared.png" "$E2E_SHOTS/ingame.png"
 
+# Holding Ctrl makes the field rise far faster than it does on its own.
+field=275x600+389+61
+e2e_shot "$E2E_WORK/rest0.png"; sleep 0.6; e2e_shot "$E2E_WORK/rest1.png"
+xdotool keydown --window "$E2E_WINDOW" Control_L; sleep 0.6; xdotool keyup --window "$E2E_WINDOW" Control_L
+e2e_shot "$E2E_WORK/fast.png"
+resting=$(e2e_region_distance "$E2E_WORK/rest0.png" "$E2E_WORK/rest1.png" "$field")
+fast=$(e2e_region_distance "$E2E_WORK/rest1.png" "$E2E_WORK/fast.png" "$field")
+e2e_log "field change in 0.6 s: on its own $resting, with Ctrl $fast"
+awk -v r="$resting" -v f="$fast" 'BEGIN { exit !(f > 2 * r && f > 0.02) }' || e2e_fail "Ctrl did not speed the field up"
+
 xdotool key --window "$E2E_WINDOW" Escape
-e2e_wait_for quitbox 15 0.12
+e2e_wait_for quitbox 15 0.16
 xdotool key --window "$E2E_WINDOW" y
 e2e_wait_for results
 e2e_click 512 665                      # "Done"
