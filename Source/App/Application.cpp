@@ -208,6 +208,10 @@ void Application::MainLoop() {
     const float secondsPerTick = 1.0f / static_cast<float>(PlatformWindow::PerformanceFrequency());
     uint64_t previous = PlatformWindow::PerformanceCounter();
     while (!quit_) {
+        if (PlatformWindow::TerminationRequested()) {
+            LOG_NOTE(u"Asked to terminate, leaving the game");
+            break;
+        }
         PumpOneEvent();
         uint64_t now = PlatformWindow::PerformanceCounter();
         float elapsed = ElapsedSeconds(previous, now, secondsPerTick);

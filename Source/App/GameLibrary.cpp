@@ -1,5 +1,3 @@
-// The game library is the application library linked whole; RunGame (Main.cpp) is its export.
+// The game library: kv_app and everything below it, with RunGame (Main.cpp) as its one export.
+// The link pulls RunGame in by name; this file only gives the library target a source of its own.
 #include "App/Main.h"
-
-// Keeps the entry point referenced from this object as well.
-[[maybe_unused]] static int (*const kEntryPoint)(void*, CommandLine*, const char16_t*) = &RunGame;

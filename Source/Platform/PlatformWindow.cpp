@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -147,6 +148,10 @@ void MergeMouseMoves() {
         SDL_PeepEvents(&moves[static_cast<size_t>(taken - 1)], 1, SDL_ADDEVENT, 0, 0);
 }
 
+volatile std::sig_atomic_t gTerminationRequested = 0;
+
+void OnTerminationSignal(int) { gTerminationRequested = 1; }
+
 } // namespace
 
 int VirtualKeyFromSdl(int32_t sym) {
@@ -212,6 +217,14 @@ PlatformWindow::~PlatformWindow() { Destroy(); }
 
 bool PlatformWindow::InitVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL would turn a termination signal into a window close, which only opens the exit screen
+    // and leaves `kill` waiting; the game ends itself on those signals instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
@@ -267,6 +280,8 @@ std::vector<WindowMessage> PlatformWindow::TakeEvent() {
         return {};
     return Translate(event);
 }
+
+bool PlatformWindow::TerminationRequested() { return gTerminationRequested != 0; }
 
 bool PlatformWindow::IsControlDown() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
 

@@ -70,6 +70,10 @@ public:
     // means nothing to the game; several for a burst of typed text).
     static std::vector<WindowMessage> TakeEvent();
 
+    // True once the process was asked to end (SIGTERM, SIGINT or SIGHUP): the game then quits
+    // as through the exit screen, saving what it has to save.
+    static bool TerminationRequested();
+
     // Ctrl held right now, as the keyboard state sees it.
     static bool IsControlDown();
 

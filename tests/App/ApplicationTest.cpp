@@ -3,6 +3,7 @@
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMessage.h"
 #include "GUI/GUIMgr.h"
+#include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -188,6 +190,9 @@ TEST(ApplicationRun, StartsShowsTheTitleAndShutsDown) {
     app.WindowProc(altEnter);
     app.RunFrame(0.01f);
     EXPECT_FALSE(app.Window().IsFullScreen());
+    // A termination signal ends the main loop (here it would otherwise run for ever).
+    std::raise(SIGTERM);
+    app.MainLoop();
     app.Shutdown();
     SetProgramDirectoryForTesting(u"");
 }
@@ -196,6 +201,7 @@ TEST(ApplicationRun, MissingDataStopsStartUpCleanly) {
     auto empty = std::filesystem::path(testing::TempDir()) / "kelvado-empty-program-dir";
     std::filesystem::create_directories(empty);
     SetProgramDirectoryForTesting(FromUtf8(empty.string()));
+    ResourceMgr::Get().ResetForTesting(); // forget the files an earlier start-up found
     Application& app = Application::Get();
     EXPECT_FALSE(app.Startup(nullptr, nullptr, nullptr));
     SetProgramDirectoryForTesting(u"");
