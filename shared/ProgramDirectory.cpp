@@ -89,9 +89,17 @@ std::u16string NormaliseProgramDirectory(std::u16string directory) {
     for (auto& c : directory)
         if (c == u'\\')
             c = u'/';
-    for (size_t at; (at = directory.find(u"/./")) != std::u16string::npos;)
-        directory.replace(at, 3, u"/");
-    return directory;
+    // Fold every "/./" into "/" (a run like "/././" folds all the way down).
+    std::u16string folded;
+    folded.reserve(directory.size());
+    for (size_t i = 0; i < directory.size();) {
+        if (directory.compare(i, 3, u"/./") == 0) {
+            i += 2;
+            continue;
+        }
+        folded.push_back(directory[i++]);
+    }
+    return folded;
 }
 
 std::u16string ComputeProgramDirectory(std::u16string_view exePath, std::u16string_view commandLine,
