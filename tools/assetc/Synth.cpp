@@ -134,9 +134,10 @@ std::vector<float> SynthesiseEffect(const std::string& sourcePath) {
 }
 
 std::vector<uint8_t> EncodeWav(const std::vector<float>& mono, int sampleRate) {
-    std::vector<uint8_t> out;
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     uint32_t dataBytes = uint32_t(mono.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + size_t(dataBytes));
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     tag("RIFF");
     PutU32(out, 36 + dataBytes);
     tag("WAVE");
