@@ -19,7 +19,7 @@ public:
 
     static Application& Get();
 
-    // Start-up in the designed order; false when the game cannot run (the player was told why).
+    // Start-up, each manager in its turn; false when the game cannot run (the player was told why).
     bool Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption);
     void MainLoop();
     void Shutdown();

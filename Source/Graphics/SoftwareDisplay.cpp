@@ -47,7 +47,7 @@ bool SoftwareDisplay::Blit(int32_t x, int32_t y, TCImage* image, const Rect& sou
     MemorySurface* to = Target();
     if (!from || !to || !SurfaceRaster::SourceInside(source, *from))
         return false;
-    // Clipped to the screen as designed, and to the target too, which is smaller than the
+    // Clipped to the screen, and to the target too, which is smaller than the
     // screen when an image is the render target.
     const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to->Width(), to->Height()});
     Rect clipped = source;
