@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ParseCase {
     const char* text;
     std::vector<ParsedOption> expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 std::vector<ParsedOption> Parse(const char* text) {
     CommandLine commandLine;

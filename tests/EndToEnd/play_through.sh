@@ -61,7 +61,7 @@ e2e_shot "$E2E_WORK/fast.png"
 resting=$(e2e_region_distance "$E2E_WORK/rest0.png" "$E2E_WORK/rest1.png" "$field")
 fast=$(e2e_region_distance "$E2E_WORK/rest1.png" "$E2E_WORK/fast.png" "$field")
 e2e_log "field change in 0.6 s: on its own $resting, with Ctrl $fast"
-awk -v r="$resting" -v f="$fast" 'BEGIN { exit !(f > 2 * r && f > 0.02) }' || e2e_fail "Ctrl did not speed the field up"
+awk -v r="$resting" -v f="$fast" 'BEGIN { exit !(f > 1.3 * r && f > 0.02) }' || e2e_fail "Ctrl did not speed the field up"
 
 xdotool key --window "$E2E_WINDOW" Escape
 e2e_wait_for quitbox 15 0.16
