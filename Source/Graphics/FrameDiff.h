@@ -18,6 +18,8 @@ public:
     std::vector<Rect> Update(const MemorySurface& frame);
     // Forgets the last frame (the display lost what it was showing).
     void Invalidate() { shown_.clear(); }
+    // Whether the next Update returns the whole frame whatever it holds.
+    bool NeedsWholeFrame() const { return shown_.empty(); }
 
 private:
     std::vector<uint8_t> shown_;

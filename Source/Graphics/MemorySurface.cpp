@@ -1,6 +1,7 @@
 #include "Graphics/MemorySurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 std::unique_ptr<MemorySurface> MemorySurface::Create(ImageSize size, const PixelFormat& format) {
@@ -16,9 +17,31 @@ MemorySurface::MemorySurface(ImageSize size, const PixelFormat& format)
     Restore();
 }
 
+MemorySurface::~MemorySurface() {
+    if (reader_)
+        TellReader();
+}
+
+uint64_t MemorySurface::NextStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void MemorySurface::TellReader() const {
+    SurfaceReader* reader = reader_;
+    reader_ = nullptr;
+    reader->BeforeSurfaceChange(*this);
+}
+
+void MemorySurface::WatchChanges(SurfaceReader* reader) const {
+    if (reader_ && reader_ != reader)
+        TellReader();
+    reader_ = reader;
+}
+
 void MemorySurface::Release() {
+    Touch();
     std::vector<uint8_t>().swap(pixels_);
-    keyKnown_ = false;
 }
 
 bool MemorySurface::HasColourKey(uint32_t colourKey) const {
@@ -40,7 +63,7 @@ bool MemorySurface::HasColourKey(uint32_t colourKey) const {
 }
 
 void MemorySurface::Restore() {
-    keyKnown_ = false;
+    Touch();
     if (pixels_.empty())
         pixels_.assign(size_t(Pitch()) * size_t(Height()), 0);
 }
@@ -62,7 +85,6 @@ uint32_t MemorySurface::PixelAt(int32_t x, int32_t y) const {
 void MemorySurface::SetPixel(int32_t x, int32_t y, uint32_t value) {
     if (IsReleased() || x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
-    keyKnown_ = false;
     uint8_t* at = Row(y) + size_t(x) * format_.BytesPerPixel();
     if (format_.bitsPerPixel == 16) {
         const uint16_t narrow = uint16_t(value);

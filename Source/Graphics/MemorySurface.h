@@ -5,8 +5,22 @@
 #include "App/Geometry.h"
 #include "Graphics/DDrawInterface.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+class MemorySurface;
+
+// Something that holds on to a surface's pixels for later (a display's list of drawings not yet
+// composed). It is told just before the surface changes or goes away, while the old pixels are
+// still there.
+class SurfaceReader {
+public:
+    virtual void BeforeSurfaceChange(const MemorySurface& surface) = 0;
+
+protected:
+    ~SurfaceReader() = default;
+};
 
 class MemorySurface final : public DDrawSurface {
 public:
@@ -25,14 +39,16 @@ public:
     int32_t Width() const { return Size().width; }
     int32_t Height() const { return Size().height; }
     int32_t Pitch() const { return Width() * format_.BytesPerPixel(); }
+    ~MemorySurface() override;
+
     // Writing access; it forgets what is known about the surface's colour-key pixels.
     uint8_t* Row(int32_t y) {
-        keyKnown_ = false;
+        Touch();
         return pixels_.data() + size_t(y) * size_t(Pitch());
     }
     const uint8_t* Row(int32_t y) const { return pixels_.data() + size_t(y) * size_t(Pitch()); }
     uint8_t* Pixels() {
-        keyKnown_ = false;
+        Touch();
         return pixels_.data();
     }
     const uint8_t* Pixels() const { return pixels_.data(); }
@@ -43,12 +59,34 @@ public:
     bool HasColourKey(uint32_t colourKey) const;
     void SetPixel(int32_t x, int32_t y, uint32_t value);
 
+    // Names the surface's present content: it changes whenever the pixels may have changed
+    // (any writing access, release, restore) and is never reused by another surface, so two
+    // equal stamps mean the same pixels.
+    uint64_t ContentStamp() const { return stamp_; }
+    // The reader is told before the next change (only one at a time: a second one makes the
+    // first let go now).
+    void WatchChanges(SurfaceReader* reader) const;
+    void StopWatching(const SurfaceReader* reader) const {
+        if (reader_ == reader)
+            reader_ = nullptr;
+    }
+
 private:
     MemorySurface(ImageSize size, const PixelFormat& format);
+    static uint64_t NextStamp();
+    void Touch() {
+        keyKnown_ = false;
+        if (reader_)
+            TellReader();
+        stamp_ = NextStamp();
+    }
+    void TellReader() const;
 
     PixelFormat format_;
     std::vector<uint8_t> pixels_;
     mutable bool keyKnown_ = false;
     mutable bool hasKey_ = true;
     mutable uint32_t knownKey_ = 0;
+    uint64_t stamp_ = NextStamp();
+    mutable SurfaceReader* reader_ = nullptr;
 };

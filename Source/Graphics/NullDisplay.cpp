@@ -14,15 +14,20 @@ bool NullDisplay::Init(PlatformWindow*, bool fullScreen) {
 void NullDisplay::Shutdown() { DropBackBuffer(); }
 
 bool NullDisplay::Present() {
-    if (!BackBuffer())
+    if (!HasBackBuffer())
         return false;
     if (TakeSimulatedLoss()) {
         LOG_ERROR(u"Failed to flip: %d", -1);
         SetSurfacesLost();
+        ForgetLastFrame();
         diff_.Invalidate();
         return false;
     }
-    lastRegions_ = diff_.Update(*BackBuffer());
+    // An unchanged frame is neither composed nor compared: it sends nothing.
+    if (ComposeFrame() || diff_.NeedsWholeFrame())
+        lastRegions_ = diff_.Update(*BackBuffer());
+    else
+        lastRegions_.clear();
     ++presentCount_;
     return true;
 }

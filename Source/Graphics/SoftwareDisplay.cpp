@@ -21,7 +21,10 @@ MemorySurface* SurfaceOf(TCImage* image) {
 SoftwareDisplay::SoftwareDisplay(int bitsPerPixel)
     : format_(bitsPerPixel == 16 ? PixelFormat::Rgb565() : PixelFormat::Xrgb8888()) {}
 
+SoftwareDisplay::~SoftwareDisplay() { LetGoOfPending(); }
+
 bool SoftwareDisplay::SetUpBackBuffer(ImageSize size, bool fullScreen) {
+    ClearFrames();
     backBuffer_ = MemorySurface::Create(size, format_);
     if (!backBuffer_)
         return false;
@@ -32,8 +35,30 @@ bool SoftwareDisplay::SetUpBackBuffer(ImageSize size, bool fullScreen) {
 }
 
 void SoftwareDisplay::DropBackBuffer() {
+    ClearFrames();
     backBuffer_.reset();
     target_ = nullptr;
+}
+
+void SoftwareDisplay::ClearFrames() {
+    LetGoOfPending();
+    pending_.clear();
+    composed_ = 0;
+    partlyComposed_ = false;
+    last_.clear();
+    lastValid_ = false;
+}
+
+void SoftwareDisplay::LetGoOfPending() const {
+    for (size_t i = composed_; i < pending_.size(); ++i) {
+        if (pending_[i].source)
+            pending_[i].source->StopWatching(this);
+    }
+}
+
+const MemorySurface* SoftwareDisplay::BackBuffer() const {
+    ComposePending();
+    return backBuffer_.get();
 }
 
 MemorySurface* SoftwareDisplay::Target() {
@@ -42,18 +67,87 @@ MemorySurface* SoftwareDisplay::Target() {
     return backBuffer_.get();
 }
 
+void SoftwareDisplay::Draw(MemorySurface& to, const DrawOp& op) {
+    if (&to != backBuffer_.get()) {
+        Apply(to, op);
+        return;
+    }
+    pending_.push_back(op);
+    if (op.source)
+        op.source->WatchChanges(this);
+    if (pending_.size() - composed_ >= kMaxPendingOps) {
+        ComposePending();
+        pending_.clear();
+        composed_ = 0;
+    }
+}
+
+void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op) const {
+    // Clipped to the screen as designed, and to the target too, which is smaller than the
+    // screen when an image is the render target.
+    const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to.Width(), to.Height()});
+    switch (op.kind) {
+    case DrawOp::Kind::Blit: {
+        int32_t x = op.dest.x, y = op.dest.y;
+        Rect clipped = op.sourceRect;
+        if (SurfaceRaster::ClipBlit(bounds, x, y, clipped))
+            SurfaceRaster::CopyKeyed(to, x, y, *op.source, clipped, screen_.colourKey);
+        break;
+    }
+    case DrawOp::Kind::Stretch:
+        SurfaceRaster::StretchKeyed(to, bounds, op.dest, *op.source, op.sourceRect, op.value, screen_.colourKey);
+        break;
+    case DrawOp::Kind::Fill:
+        SurfaceRaster::Fill(to, op.dest, op.value);
+        break;
+    case DrawOp::Kind::Outline: {
+        // One pixel wide; the right and bottom edges lie on x + width and y + height, so the
+        // outline covers (width + 1) x (height + 1) pixels.
+        const Rect& r = op.dest;
+        SurfaceRaster::Fill(to, {r.x, r.y, r.width, 1}, op.value);
+        SurfaceRaster::Fill(to, {r.x + r.width, r.y, 1, r.height + 1}, op.value);
+        SurfaceRaster::Fill(to, {r.x, r.y + r.height, r.width, 1}, op.value);
+        SurfaceRaster::Fill(to, {r.x, r.y, 1, r.height}, op.value);
+        break;
+    }
+    }
+}
+
+void SoftwareDisplay::ComposePending() const {
+    if (composed_ == pending_.size())
+        return;
+    // Let go first: a surface told twice would play the list again from inside the play.
+    LetGoOfPending();
+    for (size_t i = composed_; i < pending_.size(); ++i)
+        Apply(*backBuffer_, pending_[i]);
+    composed_ = pending_.size();
+    partlyComposed_ = true;
+}
+
+void SoftwareDisplay::BeforeSurfaceChange(const MemorySurface&) { ComposePending(); }
+
+bool SoftwareDisplay::ComposeFrame() {
+    const bool same = lastValid_ && !partlyComposed_ && pending_ == last_;
+    if (same)
+        LetGoOfPending();
+    else
+        ComposePending();
+    last_.swap(pending_);
+    pending_.clear();
+    composed_ = 0;
+    partlyComposed_ = false;
+    lastValid_ = backBuffer_ != nullptr;
+    if (!same)
+        ++composedFrames_;
+    return !same;
+}
+
 bool SoftwareDisplay::Blit(int32_t x, int32_t y, TCImage* image, const Rect& source) {
     MemorySurface* from = SurfaceOf(image);
     MemorySurface* to = Target();
     if (!from || !to || !SurfaceRaster::SourceInside(source, *from))
         return false;
-    // Clipped to the screen, and to the target too, which is smaller than the
-    // screen when an image is the render target.
-    const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to->Width(), to->Height()});
-    Rect clipped = source;
-    if (!SurfaceRaster::ClipBlit(bounds, x, y, clipped))
-        return true;
-    SurfaceRaster::CopyKeyed(*to, x, y, *from, clipped, screen_.colourKey);
+    Draw(*to, {DrawOp::Kind::Blit, from, from->ContentStamp(), {x, y, 0, 0}, source, 0});
     return true;
 }
 
@@ -62,8 +156,7 @@ bool SoftwareDisplay::BlitStretched(const Rect& dest, TCImage* image, const Rect
     MemorySurface* to = Target();
     if (!from || !to || source.IsEmpty() || dest.IsEmpty() || !SurfaceRaster::SourceInside(source, *from))
         return false;
-    const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to->Width(), to->Height()});
-    SurfaceRaster::StretchKeyed(*to, bounds, dest, *from, source, effects, screen_.colourKey);
+    Draw(*to, {DrawOp::Kind::Stretch, from, from->ContentStamp(), dest, source, effects});
     return true;
 }
 
@@ -71,12 +164,7 @@ bool SoftwareDisplay::DrawRectOutline(const Rect& rect, uint32_t colour) {
     MemorySurface* to = Target();
     if (!to)
         return false;
-    // One pixel wide; the right and bottom edges lie on x + width and y + height, so the outline
-    // covers (width + 1) x (height + 1) pixels.
-    SurfaceRaster::Fill(*to, {rect.x, rect.y, rect.width, 1}, colour);
-    SurfaceRaster::Fill(*to, {rect.x + rect.width, rect.y, 1, rect.height + 1}, colour);
-    SurfaceRaster::Fill(*to, {rect.x, rect.y + rect.height, rect.width, 1}, colour);
-    SurfaceRaster::Fill(*to, {rect.x, rect.y, 1, rect.height}, colour);
+    Draw(*to, {DrawOp::Kind::Outline, nullptr, 0, rect, {}, colour});
     return true;
 }
 
@@ -84,7 +172,7 @@ bool SoftwareDisplay::FillRect(const Rect& rect, uint32_t colour) {
     MemorySurface* to = Target();
     if (!to)
         return false;
-    SurfaceRaster::Fill(*to, rect, colour);
+    Draw(*to, {DrawOp::Kind::Fill, nullptr, 0, rect, {}, colour});
     return true;
 }
 

@@ -2,14 +2,25 @@
 // The drawing half of every display back end: the back buffer in memory, the render target,
 // blits, fills, outlines, recolouring and image surfaces. A back end adds the device: how it
 // starts, stops and shows the back buffer.
+//
+// The screen is drawn again in full every frame, and most frames look like the last one. So
+// drawings aimed at the back buffer are not done at once but noted (what, where, and the content
+// stamp of the picture drawn). When the frame is shown, a list equal to the last frame's means
+// the back buffer already holds this frame: nothing is composed, compared or sent. Otherwise the
+// list is played into the back buffer and the frame goes out as usual. Every drawing writes
+// pixels that depend only on its source, never on what lies under it, so playing the same list
+// over its own result changes nothing; that is what makes skipping it exact. A picture about to
+// change while the list still needs it makes the list play first.
 #include "Graphics/DDrawInterface.h"
 #include "Graphics/MemorySurface.h"
 
 #include <memory>
+#include <vector>
 
-class SoftwareDisplay : public DDrawInterface {
+class SoftwareDisplay : public DDrawInterface, private SurfaceReader {
 public:
     explicit SoftwareDisplay(int bitsPerPixel);
+    ~SoftwareDisplay() override;
 
     bool BlitStretched(const Rect& dest, TCImage* image, const Rect& source, uint32_t effects) override;
     bool Blit(int32_t x, int32_t y, TCImage* image, const Rect& source) override;
@@ -25,18 +36,47 @@ public:
     bool IsFullScreen() const override { return fullScreen_; }
 
     const PixelFormat& Format() const { return format_; }
-    // The frame being composed (null before Init).
-    const MemorySurface* BackBuffer() const { return backBuffer_.get(); }
+    // The frame being composed, with every drawing so far applied (null before Init).
+    const MemorySurface* BackBuffer() const;
+    // Frames whose drawings were played into the back buffer (unchanged frames are not).
+    int ComposedFrames() const { return composedFrames_; }
 
 protected:
     // Makes the back buffer and the screen description; false when no buffer can be made.
     bool SetUpBackBuffer(ImageSize size, bool fullScreen);
     void DropBackBuffer();
-    MemorySurface* MutableBackBuffer() { return backBuffer_.get(); }
+    bool HasBackBuffer() const { return backBuffer_ != nullptr; }
+    // Ends the frame: false when it is the same as the last one (the back buffer holds it
+    // already), true when its drawings were played into the back buffer.
+    bool ComposeFrame();
+    // The next frame is composed even if it looks like the last.
+    void ForgetLastFrame() { lastValid_ = false; }
 
 private:
+    // One drawing aimed at the back buffer.
+    struct DrawOp {
+        enum class Kind : uint8_t { Blit, Stretch, Fill, Outline };
+        Kind kind = Kind::Fill;
+        const MemorySurface* source = nullptr;
+        uint64_t stamp = 0;
+        Rect dest{};  // a blit keeps only its corner
+        Rect sourceRect{};
+        uint32_t value = 0;  // effects or colour
+        bool operator==(const DrawOp&) const = default;
+    };
+    // A frame that never gets shown must not grow the list without end.
+    static constexpr size_t kMaxPendingOps = 100000;
+
     // The surface drawing goes to: the render target image's, or the back buffer.
     MemorySurface* Target();
+    // Notes a drawing for the back buffer, or does it now when it goes to an image.
+    void Draw(MemorySurface& to, const DrawOp& op);
+    void Apply(MemorySurface& to, const DrawOp& op) const;
+    // Plays the drawings noted since the last play into the back buffer.
+    void ComposePending() const;
+    void LetGoOfPending() const;
+    void ClearFrames();
+    void BeforeSurfaceChange(const MemorySurface& surface) override;
     // Writes a decoded picture into a surface in its byte order.
     void WritePicture(MemorySurface& surface, uint32_t format, std::span<const uint8_t> encoded) const;
 
@@ -45,6 +85,13 @@ private:
     TCImage* target_ = nullptr;
     ScreenInfo screen_{0, 0, kMagentaRgb};
     bool fullScreen_ = false;
+
+    mutable std::vector<DrawOp> pending_;  // this frame's drawings
+    mutable size_t composed_ = 0;          // how many of them are in the back buffer already
+    mutable bool partlyComposed_ = false;  // some of this frame was played before it ended
+    std::vector<DrawOp> last_;             // the last frame's drawings
+    bool lastValid_ = false;               // the back buffer holds the result of last_
+    int composedFrames_ = 0;
 };
 
 // The surface of an image when it is one of ours and holds memory, else null.

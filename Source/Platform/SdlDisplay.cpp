@@ -104,18 +104,23 @@ void SdlDisplay::RepairAfterLoss(int code) {
     // next present sends the whole frame.
     device_->deviceReset = false;
     CreateTexture();
+    ForgetLastFrame();
     diff_.Invalidate();
 }
 
 bool SdlDisplay::Present() {
     Device& d = *device_;
-    if (!d.renderer || !BackBuffer())
+    if (!d.renderer || !HasBackBuffer())
         return false;
     if (TakeSimulatedLoss() || d.deviceReset) {
         RepairAfterLoss(-1);
         return false;
     }
-    lastRegions_ = diff_.Update(*BackBuffer());
+    // An unchanged frame is neither composed nor compared.
+    if (ComposeFrame() || diff_.NeedsWholeFrame())
+        lastRegions_ = diff_.Update(*BackBuffer());
+    else
+        lastRegions_.clear();
     const bool exposed = d.exposed.exchange(false);
     if (lastRegions_.empty() && !exposed)
         return true;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::NullGraphics;
 
 namespace {
@@ -239,3 +241,103 @@ TEST_P(Display, SixteenBitImagesConvertThroughTheBitmapPath) {
 }
 
 }  // namespace
+
+// Frames drawn the same way as the last one shown. The screen draws every control every frame,
+// so an unchanged frame must cost nothing; anything that alters the picture must still show.
+class RepeatedFrame : public Display {
+protected:
+    std::unique_ptr<TCImage> picture = gfx.MakeImage(2, 1, {kRed, kBlue}, 110);
+    Rect source{0, 0, 2, 1};
+
+    void DrawFrame() {
+        Clear();
+        mgr.Blit({100, 40}, picture.get(), source);
+        mgr.DrawRectOutline({200, 200, 4, 4}, gfx.Pixel(kGreen));
+    }
+    void Reload(uint32_t left) {
+        std::vector<uint8_t> payload = testsupport::ImagePayload(2, 1, 0, testsupport::RawRgb({left, kBlue}));
+        MemoryInBuffer in(payload.data(), payload.size());
+        ASSERT_TRUE(mgr.ReloadImageData(picture.get(), in));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Depths, RepeatedFrame, ::testing::Values(32, 16));
+
+TEST_P(RepeatedFrame, UnchangedFrameIsNeitherComposedNorSent) {
+    DrawFrame();
+    ASSERT_TRUE(mgr.Present(false));
+    const int composed = gfx.Display().ComposedFrames();
+    for (int i = 0; i < 3; ++i) {
+        DrawFrame();
+        ASSERT_TRUE(mgr.Present(false));
+        EXPECT_TRUE(gfx.Display().LastPresentedRegions().empty());
+    }
+    EXPECT_EQ(gfx.Display().ComposedFrames(), composed);
+    EXPECT_EQ(gfx.ScreenPixel(100, 40), gfx.Pixel(kRed));
+    EXPECT_EQ(gfx.ScreenPixel(204, 204), gfx.Pixel(kGreen));
+}
+
+TEST_P(RepeatedFrame, AnyChangeToThePictureOrTheDrawingIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Point at;           // a screen pixel the change shows at
+        uint32_t expected;  // its colour
+    };
+    const Case cases[] = {
+        {"recoloured", [this] { mgr.Recolour(picture.get(), {0, 0, 1, 1}, [](uint32_t) { return PackRgb(0, 255, 0); }); },
+         {100, 40}, kGreen},
+        {"drawn into", [this] {
+             ASSERT_TRUE(mgr.SetRenderTarget(picture.get()));
+             mgr.FillRect({1, 0, 1, 1}, gfx.Pixel(kGreen));
+             mgr.ResetRenderTarget();
+         }, {101, 40}, kGreen},
+        {"released and reloaded", [this] {
+             mgr.ReleaseImageSurfaces({picture.get()});
+             Reload(kGreen);
+         }, {100, 40}, kGreen},
+        {"made anew", [this] { picture = gfx.MakeImage(2, 1, {kBlue, kBlue}, 110); }, {100, 40}, kBlue},
+        {"other part drawn", [this] { source = {1, 0, 1, 1}; }, {100, 40}, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture = gfx.MakeImage(2, 1, {kRed, kBlue}, 110);
+        source = {0, 0, 2, 1};
+        DrawFrame();
+        ASSERT_TRUE(mgr.Present(false));
+        DrawFrame();
+        ASSERT_TRUE(mgr.Present(false));
+        const int composed = gfx.Display().ComposedFrames();
+        c.change();
+        DrawFrame();
+        ASSERT_TRUE(mgr.Present(false));
+        EXPECT_EQ(gfx.Display().ComposedFrames(), composed + 1);
+        EXPECT_EQ(gfx.Display().LastPresentedRegions(), (std::vector<Rect>{{64, 32, 64, 16}}));
+        EXPECT_EQ(gfx.ScreenPixel(c.at.x, c.at.y), gfx.Pixel(c.expected));
+    }
+}
+
+TEST_P(RepeatedFrame, PictureChangedBeforeThePresentStillShowsWhatWasDrawn) {
+    DrawFrame();
+    mgr.Recolour(picture.get(), {0, 0, 2, 1}, [](uint32_t) { return PackRgb(0, 255, 0); });
+    mgr.Blit({300, 40}, picture.get(), source);
+    auto gone = gfx.MakeImage(1, 1, {kBlue}, 111);
+    mgr.Blit({400, 40}, gone.get(), {0, 0, 1, 1});
+    gone.reset();
+    ASSERT_TRUE(mgr.Present(false));
+    EXPECT_EQ(gfx.ScreenPixel(100, 40), gfx.Pixel(kRed));
+    EXPECT_EQ(gfx.ScreenPixel(300, 40), gfx.Pixel(kGreen));
+    EXPECT_EQ(gfx.ScreenPixel(400, 40), gfx.Pixel(kBlue));
+}
+
+TEST_P(RepeatedFrame, LostPresentSendsTheWholeFrameAgain) {
+    DrawFrame();
+    ASSERT_TRUE(mgr.Present(false));
+    gfx.Display().SimulateLostPresents(1);
+    DrawFrame();
+    EXPECT_FALSE(mgr.Present(false));
+    DrawFrame();
+    ASSERT_TRUE(mgr.Present(false));
+    EXPECT_EQ(gfx.Display().LastPresentedRegions(), (std::vector<Rect>{{0, 0, 1024, 768}}));
+    EXPECT_EQ(gfx.ScreenPixel(100, 40), gfx.Pixel(kRed));
+}
