@@ -83,7 +83,7 @@ void SoftwareDisplay::Draw(MemorySurface& to, const DrawOp& op) {
 }
 
 void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op) const {
-    // Clipped to the screen as designed, and to the target too, which is smaller than the
+    // Clipped to the screen, and to the target too, which is smaller than the
     // screen when an image is the render target.
     const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to.Width(), to.Height()});
     switch (op.kind) {
