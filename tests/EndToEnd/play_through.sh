@@ -74,7 +74,8 @@ e2e_wait_for exitscreen 20
 # The exit button shows once the countdown is over: keep pressing where it appears.
 for i in $(seq 1 60); do
     kill -0 "$E2E_GAME_PID" 2>/dev/null || break
-    e2e_click 512 585
+    # The click that ends the game may find its window already gone.
+    e2e_click 512 585 2>/dev/null || true
     sleep 0.25
 done
 kill -0 "$E2E_GAME_PID" 2>/dev/null && e2e_fail "the exit button did not end the game"
