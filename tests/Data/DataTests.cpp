@@ -12,6 +12,8 @@
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
+#include "BuiltDataSession.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,18 +79,10 @@ std::string BinDir() {
 class BuiltData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
-        ASSERT_TRUE(GraphicsMgr::Get().Init(nullptr, false));
-        SetProgramDirectoryForTesting(FromUtf8(BinDir() + "/"));
-        RegisterResourceFactories(nullptr, nullptr);
-        ResourceMgr::Get().Init();
+        OpenBuiltData(BinDir());
     }
     static void TearDownTestSuite() {
-        ResourceMgr::Get().Terminate();
-        ResourceMgr::Get().ResetForTesting();
-        GraphicsMgr::Get().Terminate();
-        GraphicsMgr::Get().SetBackEndFactory(nullptr);
-        SetProgramDirectoryForTesting(u"");
+        CloseBuiltData();
     }
 
     // The payload of a resource as stored in its file.

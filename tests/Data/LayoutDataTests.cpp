@@ -12,6 +12,8 @@
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
+#include "BuiltDataSession.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,18 +92,10 @@ protected:
             EXPECT_EQ(block.id, record.id);
             blocks_[record.id] = block;
         }
-        GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
-        ASSERT_TRUE(GraphicsMgr::Get().Init(nullptr, false));
-        SetProgramDirectoryForTesting(FromUtf8(bin + "/"));
-        RegisterResourceFactories(nullptr, nullptr);
-        ResourceMgr::Get().Init();
+        OpenBuiltData(bin);
     }
     static void TearDownTestSuite() {
-        ResourceMgr::Get().Terminate();
-        ResourceMgr::Get().ResetForTesting();
-        GraphicsMgr::Get().Terminate();
-        GraphicsMgr::Get().SetBackEndFactory(nullptr);
-        SetProgramDirectoryForTesting(u"");
+        CloseBuiltData();
         blocks_.clear();
     }
     static const ControlRecord* Find(uint32_t layout, const std::u16string& name) {
