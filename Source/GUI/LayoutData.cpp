@@ -132,6 +132,24 @@ bool MakeControlData(uint32_t typeCode, ControlData& data) {
     }
 }
 
+namespace {
+// Screens are 1024 x 768; anything far outside that is damage, and keeping it out here spares
+// every control's arithmetic from overflowing on absurd numbers.
+constexpr int32_t kCoordinateLimit = 1 << 15;
+
+bool InRange(int32_t value, int32_t low) { return value >= low && value <= kCoordinateLimit; }
+
+bool HasSaneGeometry(const ControlRecord& record) {
+    if (!InRange(record.common.x, -kCoordinateLimit) || !InRange(record.common.y, -kCoordinateLimit))
+        return false;
+    if (auto* box = std::get_if<TextBoxData>(&record.data))
+        return InRange(box->width, 0);
+    if (auto* list = std::get_if<ScrollListData>(&record.data))
+        return InRange(list->width, 0) && InRange(list->height, 0);
+    return true;
+}
+} // namespace
+
 void TransferLayoutBlock(BinaryStream& stream, LayoutBlock& block) {
     TransferU32(stream, block.id);
     uint32_t count = static_cast<uint32_t>(block.controls.size());
@@ -162,6 +180,11 @@ void TransferLayoutBlock(BinaryStream& stream, LayoutBlock& block) {
         TransferControlData(stream, record.data);
         if (stream.Failed())
             return;
+        if (!HasSaneGeometry(record)) {
+            LOG_ERROR(u"Control \"%s\" in layout %u has an impossible position or size; it is left out.",
+                      record.common.name.c_str(), block.id);
+            continue;
+        }
         block.controls.push_back(std::move(record));
     }
 }

@@ -115,6 +115,26 @@ TEST_F(LayoutDataTest, UnknownTypeIsLoggedAndSkippedWithoutReadingMore) {
     EXPECT_EQ(layout.GetControls()[0]->name, u"s");
 }
 
+TEST_F(LayoutDataTest, ControlWithImpossibleGeometryIsLoggedAndLeftOut) {
+    const int32_t huge = 0x7FFFFFFE;
+    const ControlRecord damaged[] = {
+        {{u"far", huge, 0, false}, SpriteData{200}},
+        {{u"above", 0, -huge, false}, SpriteData{200}},
+        {{u"wide", 0, 0, false}, TextBoxData{u"", 300, huge}},
+        {{u"negative", 0, 0, false}, TextBoxData{u"", 300, -1}},
+        {{u"tall", 100, 100, false}, ScrollListData{{u"a"}, 300, 301, 200, huge}},
+    };
+    for (const ControlRecord& record : damaged) {
+        SCOPED_TRACE(Narrow8(record.common.name));
+        LogCapture::Get().Clear();
+        GUILayout layout(2);
+        EXPECT_TRUE(ReadLayout(layout, EncodeLayoutBlock({2, {record, SpriteRecord(u"kept", 1, 2, 200)}})));
+        ASSERT_EQ(layout.GetControls().size(), 1u);
+        EXPECT_EQ(layout.GetControls()[0]->name, u"kept");
+        EXPECT_TRUE(LogCapture::Get().Contains(u"impossible position or size"));
+    }
+}
+
 TEST_F(LayoutDataTest, TruncatedBlockKeepsTheControlsReadBeforeTheFault) {
     std::vector<uint8_t> bytes =
         EncodeLayoutBlock({5, {SpriteRecord(u"first", 1, 2, 200), LabelRecord(u"second", 0, 0, u"text", 300)}});
