@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-std::vector<Rect> FrameDiff::Update(const MemorySurface& frame) {
+std::vector<Rect> FrameDiff::Update(const MemorySurface& frame) { return Compare(frame, nullptr); }
+
+std::vector<Rect> FrameDiff::Update(const MemorySurface& frame, const std::vector<Rect>& areas) {
+    return Compare(frame, &areas);
+}
+
+std::vector<Rect> FrameDiff::Compare(const MemorySurface& frame, const std::vector<Rect>* areas) {
     std::vector<Rect> regions;
     if (frame.IsReleased())
         return regions;
@@ -21,6 +27,21 @@ std::vector<Rect> FrameDiff::Update(const MemorySurface& frame) {
         return regions;
     }
 
+    // Which tiles to look at: all of them, or those the given areas touch.
+    const int32_t tilesAcross = (width + kTileWidth - 1) / kTileWidth;
+    const int32_t tilesDown = (height + kTileHeight - 1) / kTileHeight;
+    std::vector<uint8_t> wanted(size_t(tilesAcross) * size_t(tilesDown), areas ? 0 : 1);
+    if (areas) {
+        for (const Rect& area : *areas) {
+            const int32_t left = std::max(area.x, 0), top = std::max(area.y, 0);
+            const int32_t right = std::min(area.x + area.width, width), bottom = std::min(area.y + area.height, height);
+            for (int32_t ty = top / kTileHeight; ty * kTileHeight < bottom; ++ty) {
+                for (int32_t tx = left / kTileWidth; tx * kTileWidth < right; ++tx)
+                    wanted[size_t(ty) * size_t(tilesAcross) + size_t(tx)] = 1;
+            }
+        }
+    }
+
     std::vector<Rect> previousRow;
     for (int32_t top = 0; top < height; top += kTileHeight) {
         const int32_t rows = std::min(kTileHeight, height - top);
@@ -28,6 +49,8 @@ std::vector<Rect> FrameDiff::Update(const MemorySurface& frame) {
         for (int32_t left = 0; left < width; left += kTileWidth) {
             const int32_t columns = std::min(kTileWidth, width - left);
             const size_t span = size_t(columns) * size_t(bytes);
+            if (!wanted[size_t(top / kTileHeight) * size_t(tilesAcross) + size_t(left / kTileWidth)])
+                continue;
             bool changed = false;
             for (int32_t y = top; y < top + rows && !changed; ++y) {
                 const size_t at = size_t(y) * pitch + size_t(left) * size_t(bytes);

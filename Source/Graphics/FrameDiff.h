@@ -16,12 +16,17 @@ public:
     // one rectangle, and equal spans of consecutive tile rows join too. The whole frame comes
     // back after Invalidate, on first use or when the frame's size or format changed.
     std::vector<Rect> Update(const MemorySurface& frame);
+    // The same, when the frame is known to equal the last one outside `areas`: only the tiles
+    // those areas touch are compared.
+    std::vector<Rect> Update(const MemorySurface& frame, const std::vector<Rect>& areas);
     // Forgets the last frame (the display lost what it was showing).
     void Invalidate() { shown_.clear(); }
     // Whether the next Update returns the whole frame whatever it holds.
     bool NeedsWholeFrame() const { return shown_.empty(); }
 
 private:
+    std::vector<Rect> Compare(const MemorySurface& frame, const std::vector<Rect>* areas);
+
     std::vector<uint8_t> shown_;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -25,7 +25,7 @@ bool NullDisplay::Present() {
     }
     // An unchanged frame is neither composed nor compared: it sends nothing.
     if (ComposeFrame() || diff_.NeedsWholeFrame())
-        lastRegions_ = diff_.Update(*BackBuffer());
+        lastRegions_ = diff_.Update(*BackBuffer(), ChangedAreas());
     else
         lastRegions_.clear();
     ++presentCount_;

@@ -5,6 +5,7 @@
 #include "Graphics/SurfaceRaster.h"
 #include "Graphics/TCImage.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -82,35 +83,67 @@ void SoftwareDisplay::Draw(MemorySurface& to, const DrawOp& op) {
     }
 }
 
-void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op) const {
+void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op, const Rect* scissor) const {
     // Clipped to the screen, and to the target too, which is smaller than the
     // screen when an image is the render target.
     const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to.Width(), to.Height()});
+    // Unscaled drawings are cut pixel for pixel, so the scissor simply narrows their bounds.
+    const Rect within = scissor ? SurfaceRaster::Intersect(bounds, *scissor) : bounds;
+    auto fill = [&](const Rect& rect) { SurfaceRaster::Fill(to, SurfaceRaster::Intersect(rect, within), op.value); };
     switch (op.kind) {
     case DrawOp::Kind::Blit: {
         int32_t x = op.dest.x, y = op.dest.y;
         Rect clipped = op.sourceRect;
-        if (SurfaceRaster::ClipBlit(bounds, x, y, clipped))
+        if (SurfaceRaster::ClipBlit(within, x, y, clipped))
             SurfaceRaster::CopyKeyed(to, x, y, *op.source, clipped, screen_.colourKey);
         break;
     }
     case DrawOp::Kind::Stretch:
-        SurfaceRaster::StretchKeyed(to, bounds, op.dest, *op.source, op.sourceRect, op.value, screen_.colourKey);
+        // The stretch rule depends on where the screen cuts the picture: the scissor only masks.
+        SurfaceRaster::StretchKeyed(to, bounds, op.dest, *op.source, op.sourceRect, op.value, screen_.colourKey,
+                                    scissor);
         break;
     case DrawOp::Kind::Fill:
-        SurfaceRaster::Fill(to, op.dest, op.value);
+        if (scissor)
+            fill(op.dest);
+        else
+            SurfaceRaster::Fill(to, op.dest, op.value);
         break;
     case DrawOp::Kind::Outline: {
         // One pixel wide; the right and bottom edges lie on x + width and y + height, so the
         // outline covers (width + 1) x (height + 1) pixels.
         const Rect& r = op.dest;
-        SurfaceRaster::Fill(to, {r.x, r.y, r.width, 1}, op.value);
-        SurfaceRaster::Fill(to, {r.x + r.width, r.y, 1, r.height + 1}, op.value);
-        SurfaceRaster::Fill(to, {r.x, r.y + r.height, r.width, 1}, op.value);
-        SurfaceRaster::Fill(to, {r.x, r.y, 1, r.height}, op.value);
+        const Rect edges[] = {{r.x, r.y, r.width, 1},
+                              {r.x + r.width, r.y, 1, r.height + 1},
+                              {r.x, r.y + r.height, r.width, 1},
+                              {r.x, r.y, 1, r.height}};
+        for (const Rect& edge : edges) {
+            if (scissor)
+                fill(edge);
+            else
+                SurfaceRaster::Fill(to, edge, op.value);
+        }
         break;
     }
     }
+}
+
+Rect SoftwareDisplay::Cover(const DrawOp& op) const {
+    int64_t width = op.dest.width, height = op.dest.height;
+    if (op.kind == DrawOp::Kind::Blit) {
+        width = op.sourceRect.width;
+        height = op.sourceRect.height;
+    } else if (op.kind == DrawOp::Kind::Outline) {
+        ++width;
+        ++height;
+    }
+    // Far-off drawings must not overflow on the way to the screen's rectangle.
+    const int64_t left = std::clamp<int64_t>(op.dest.x, -1, screen_.width + 1);
+    const int64_t top = std::clamp<int64_t>(op.dest.y, -1, screen_.height + 1);
+    const int64_t right = std::clamp<int64_t>(int64_t(op.dest.x) + width, -1, screen_.width + 1);
+    const int64_t bottom = std::clamp<int64_t>(int64_t(op.dest.y) + height, -1, screen_.height + 1);
+    return SurfaceRaster::Intersect({int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)},
+                                    {0, 0, screen_.width, screen_.height});
 }
 
 void SoftwareDisplay::ComposePending() const {
@@ -126,12 +159,77 @@ void SoftwareDisplay::ComposePending() const {
 
 void SoftwareDisplay::BeforeSurfaceChange(const MemorySurface&) { ComposePending(); }
 
+bool SoftwareDisplay::ComposeChangedAreas() {
+    const size_t newCount = pending_.size(), oldCount = last_.size();
+    const size_t shorter = std::min(newCount, oldCount);
+    size_t prefix = 0;
+    while (prefix < shorter && pending_[prefix] == last_[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix && pending_[newCount - 1 - suffix] == last_[oldCount - 1 - suffix])
+        ++suffix;
+
+    std::vector<Rect> areas;
+    int64_t total = 0;
+    auto add = [&](const Rect& area) {
+        if (area.IsEmpty())
+            return;
+        areas.push_back(area);
+        total += int64_t(area.width) * area.height;
+    };
+    // Middles of the same length are compared drawing by drawing: a pixel that no differing
+    // drawing touches sees the same drawings in the same order in both lists.
+    const bool sameLength = newCount - suffix - prefix == oldCount - suffix - prefix;
+    for (size_t i = prefix; i < oldCount - suffix; ++i) {
+        const bool changed = !sameLength || !(pending_[i] == last_[i]);
+        if (changed) {
+            add(Cover(last_[i]));
+            if (sameLength)
+                add(Cover(pending_[i]));
+        }
+    }
+    if (!sameLength) {
+        for (size_t i = prefix; i < newCount - suffix; ++i)
+            add(Cover(pending_[i]));
+    }
+    if (areas.size() > kMaxChangedAreas) {
+        Rect joined = areas.front();
+        for (const Rect& area : areas) {
+            const int32_t right = std::max(joined.x + joined.width, area.x + area.width);
+            const int32_t bottom = std::max(joined.y + joined.height, area.y + area.height);
+            joined.x = std::min(joined.x, area.x);
+            joined.y = std::min(joined.y, area.y);
+            joined.width = right - joined.x;
+            joined.height = bottom - joined.y;
+        }
+        areas.assign(1, joined);
+        total = int64_t(joined.width) * joined.height;
+    }
+    if (total * kMaxPartialShare > int64_t(screen_.width) * screen_.height)
+        return false;
+
+    LetGoOfPending();
+    for (const Rect& area : areas) {
+        for (const DrawOp& op : pending_) {
+            if (!SurfaceRaster::Intersect(Cover(op), area).IsEmpty())
+                Apply(*backBuffer_, op, &area);
+        }
+    }
+    composed_ = pending_.size();
+    changedAreas_ = std::move(areas);
+    return true;
+}
+
 bool SoftwareDisplay::ComposeFrame() {
-    const bool same = lastValid_ && !partlyComposed_ && pending_ == last_;
-    if (same)
+    const bool comparable = lastValid_ && !partlyComposed_;
+    const bool same = comparable && pending_ == last_;
+    changedAreas_.clear();
+    if (same) {
         LetGoOfPending();
-    else
+    } else if (!comparable || !ComposeChangedAreas()) {
         ComposePending();
+        changedAreas_.assign(1, Rect{0, 0, screen_.width, screen_.height});
+    }
     last_.swap(pending_);
     pending_.clear();
     composed_ = 0;

@@ -7,10 +7,15 @@
 // drawings aimed at the back buffer are not done at once but noted (what, where, and the content
 // stamp of the picture drawn). When the frame is shown, a list equal to the last frame's means
 // the back buffer already holds this frame: nothing is composed, compared or sent. Otherwise the
-// list is played into the back buffer and the frame goes out as usual. Every drawing writes
-// pixels that depend only on its source, never on what lies under it, so playing the same list
-// over its own result changes nothing; that is what makes skipping it exact. A picture about to
-// change while the list still needs it makes the list play first.
+// list is played into the back buffer and the frame goes out as usual. Playing a list over its
+// own result changes nothing (each pixel ends as the last opaque pixel drawn on it, or stays),
+// which is what makes skipping it exact. A picture about to change while the list still needs it
+// makes the list play first.
+//
+// A list that differs from the last one in a few drawings is played only where those drawings
+// (old and new) lie: everywhere else both lists put the same drawings in the same order, so the
+// back buffer holds the right pixels already. The back end then compares just those areas with
+// what it showed last.
 #include "Graphics/DDrawInterface.h"
 #include "Graphics/MemorySurface.h"
 
@@ -40,6 +45,9 @@ public:
     const MemorySurface* BackBuffer() const;
     // Frames whose drawings were played into the back buffer (unchanged frames are not).
     int ComposedFrames() const { return composedFrames_; }
+    // After ComposeFrame: the areas of the back buffer that may differ from the frame before
+    // (the whole screen when the frame was composed in full).
+    const std::vector<Rect>& ChangedAreas() const { return changedAreas_; }
 
 protected:
     // Makes the back buffer and the screen description; false when no buffer can be made.
@@ -66,14 +74,24 @@ private:
     };
     // A frame that never gets shown must not grow the list without end.
     static constexpr size_t kMaxPendingOps = 100000;
+    // Past this many changed areas they are joined into one; past this share of the screen the
+    // frame is composed in full.
+    static constexpr size_t kMaxChangedAreas = 24;
+    static constexpr int64_t kMaxPartialShare = 2;  // one half
 
     // The surface drawing goes to: the render target image's, or the back buffer.
     MemorySurface* Target();
     // Notes a drawing for the back buffer, or does it now when it goes to an image.
     void Draw(MemorySurface& to, const DrawOp& op);
-    void Apply(MemorySurface& to, const DrawOp& op) const;
+    // Does a drawing; with a scissor, only its pixels inside the scissor.
+    void Apply(MemorySurface& to, const DrawOp& op, const Rect* scissor = nullptr) const;
+    // The part of the screen a drawing can touch.
+    Rect Cover(const DrawOp& op) const;
     // Plays the drawings noted since the last play into the back buffer.
     void ComposePending() const;
+    // Plays this frame's list only where it differs from the last frame's; false (nothing done)
+    // when that would not be cheaper than playing it all.
+    bool ComposeChangedAreas();
     void LetGoOfPending() const;
     void ClearFrames();
     void BeforeSurfaceChange(const MemorySurface& surface) override;
@@ -91,6 +109,7 @@ private:
     mutable bool partlyComposed_ = false;  // some of this frame was played before it ended
     std::vector<DrawOp> last_;             // the last frame's drawings
     bool lastValid_ = false;               // the back buffer holds the result of last_
+    std::vector<Rect> changedAreas_;
     int composedFrames_ = 0;
 };
 

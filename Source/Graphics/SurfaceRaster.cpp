@@ -31,17 +31,18 @@ Turn TurnOf(uint32_t effects) {
     return Turn::None;
 }
 
+// Writes the part `area` of the stretched picture whose columns and rows start at `dest`.
 template <typename Pixel>
-void StretchRows(MemorySurface& to, const Rect& dest, const MemorySurface& from, const Rect& source, Turn turn,
-                 const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, Pixel key) {
+void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const MemorySurface& from, const Rect& source,
+                 Turn turn, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, Pixel key) {
     const int32_t lastX = source.width - 1;
     const int32_t lastY = source.height - 1;
     const int32_t stride = from.Pitch() / int32_t(sizeof(Pixel));
     const Pixel* origin = reinterpret_cast<const Pixel*>(from.Row(source.y)) + source.x;
-    for (int32_t j = 0; j < dest.height; ++j) {
+    for (int32_t j = area.y - dest.y; j < area.y - dest.y + area.height; ++j) {
         Pixel* out = reinterpret_cast<Pixel*>(to.Row(dest.y + j)) + dest.x;
         const int32_t py = rows[j];
-        for (int32_t i = 0; i < dest.width; ++i) {
+        for (int32_t i = area.x - dest.x; i < area.x - dest.x + area.width; ++i) {
             const int32_t px = columns[i];
             int32_t sx = px, sy = py;
             switch (turn) {
@@ -114,7 +115,7 @@ void CopyKeyed(MemorySurface& to, int32_t x, int32_t y, const MemorySurface& fro
 }
 
 bool StretchKeyed(MemorySurface& to, const Rect& bounds, const Rect& dest, const MemorySurface& from,
-                  const Rect& source, uint32_t effects, uint32_t colourKey) {
+                  const Rect& source, uint32_t effects, uint32_t colourKey, const Rect* scissor) {
     const Turn turn = TurnOf(effects);
     const bool sideways = turn == Turn::Quarter || turn == Turn::ThreeQuarters;
     // Size of the picture as drawn: a quarter turn swaps the source's sides.
@@ -167,10 +168,13 @@ bool StretchKeyed(MemorySurface& to, const Rect& bounds, const Rect& dest, const
         rows[size_t(j)] = int32_t(value);
     }
     const Rect clipped{int32_t(dx), int32_t(dy), int32_t(dw), int32_t(dh)};
+    const Rect area = scissor ? Intersect(clipped, *scissor) : clipped;
+    if (area.IsEmpty())
+        return true;
     if (to.Format().bitsPerPixel == 16)
-        StretchRows<uint16_t>(to, clipped, from, source, turn, columns, rows, uint16_t(colourKey));
+        StretchRows<uint16_t>(to, clipped, area, from, source, turn, columns, rows, uint16_t(colourKey));
     else
-        StretchRows<uint32_t>(to, clipped, from, source, turn, columns, rows, colourKey);
+        StretchRows<uint32_t>(to, clipped, area, from, source, turn, columns, rows, colourKey);
     return true;
 }
 

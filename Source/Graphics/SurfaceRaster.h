@@ -24,9 +24,10 @@ void CopyKeyed(MemorySurface& to, int32_t x, int32_t y, const MemorySurface& fro
 // `bounds` by the stretch rule: a cut of c destination pixels moves or shrinks the picture by
 // c / scale pixels (truncated). Cuts are measured in the picture as drawn (after rotation and
 // mirroring), so a mirrored sprite half off screen shows the half that belongs there.
-// Returns false when nothing is left to draw.
+// Returns false when nothing is left to draw. With a scissor, only the pixels inside it are
+// written, exactly as the unscissored stretch would write them.
 bool StretchKeyed(MemorySurface& to, const Rect& bounds, const Rect& dest, const MemorySurface& from,
-                  const Rect& source, uint32_t effects, uint32_t colourKey);
+                  const Rect& source, uint32_t effects, uint32_t colourKey, const Rect* scissor = nullptr);
 
 // Fills the part of `rect` that lies on the surface.
 void Fill(MemorySurface& to, const Rect& rect, uint32_t colour);

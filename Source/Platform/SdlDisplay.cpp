@@ -11,28 +11,153 @@
 namespace {
 constexpr const char16_t* kLogSource = u"Source/DDraw1";
 
-bool IsHeadlessDriver() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+SDL_Rect ToSdl(const Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// Copies one pixel of any size; the common sizes get a plain load and store.
+inline void CopyPixel(uint8_t* to, const uint8_t* from, int bytes) {
+    switch (bytes) {
+    case 4: std::memcpy(to, from, 4); break;
+    case 2: std::memcpy(to, from, 2); break;
+    default: std::memcpy(to, from, size_t(bytes)); break;
+    }
 }
 }  // namespace
 
 struct SdlDisplay::Device {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    // The window's own surface as last seen; SDL makes a new one when the window's size changes.
+    SDL_Surface* surface = nullptr;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    // The back buffer seen as an SDL surface (its pixels are not copied).
+    SDL_Surface* frameView = nullptr;
+    const void* viewPixels = nullptr;
+    // The frame in the window's pixel format, kept only when it must be scaled and the formats
+    // differ: regions are converted here first, then scaled.
+    SDL_Surface* converted = nullptr;
+    Rect placement{};
+    // Which frame column and row each window column and row inside the placement shows.
+    std::vector<int32_t> columnOf;
+    std::vector<int32_t> rowOf;
     // Set from SDL's event watch, read by Present.
-    std::atomic<bool> deviceReset{false};
     std::atomic<bool> exposed{false};
+    std::atomic<bool> resized{false};
     bool watching = false;
 
     static int Watch(void* data, SDL_Event* event) {
         auto* device = static_cast<Device*>(data);
-        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-            device->deviceReset = true;
-        else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (event->type != SDL_WINDOWEVENT)
+            return 1;
+        if (event->window.event == SDL_WINDOWEVENT_EXPOSED)
             device->exposed = true;
+        else if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            device->resized = true;
         return 1;
+    }
+
+    bool Scaled() const { return placement.width != kScreenWidth || placement.height != kScreenHeight; }
+
+    void FreeSurfaces() {
+        if (frameView)
+            SDL_FreeSurface(frameView);
+        if (converted)
+            SDL_FreeSurface(converted);
+        frameView = nullptr;
+        converted = nullptr;
+        viewPixels = nullptr;
+    }
+
+    // Takes a new window surface: where the frame goes, the scaling maps, black bars.
+    void Adopt(SDL_Surface* newSurface) {
+        surface = newSurface;
+        surfaceWidth = newSurface->w;
+        surfaceHeight = newSurface->h;
+        const int64_t w = newSurface->w;
+        const int64_t h = newSurface->h;
+        int32_t width, height;
+        if (w * kScreenHeight <= h * kScreenWidth) {
+            width = int32_t(w);
+            height = int32_t(w * kScreenHeight / kScreenWidth);
+        } else {
+            height = int32_t(h);
+            width = int32_t(h * kScreenWidth / kScreenHeight);
+        }
+        placement = {int32_t((w - width) / 2), int32_t((h - height) / 2), width, height};
+        columnOf.resize(size_t(width));
+        for (int32_t x = 0; x < width; ++x)
+            columnOf[size_t(x)] = int32_t(int64_t(x) * kScreenWidth / width);
+        rowOf.resize(size_t(height));
+        for (int32_t y = 0; y < height; ++y)
+            rowOf[size_t(y)] = int32_t(int64_t(y) * kScreenHeight / height);
+        if (converted)
+            SDL_FreeSurface(converted);
+        converted = nullptr;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+
+    // The back buffer as an SDL surface; made again when the buffer moved.
+    bool ViewFrame(const MemorySurface& frame, int bitsPerPixel) {
+        if (frameView && viewPixels == frame.Pixels())
+            return true;
+        if (frameView)
+            SDL_FreeSurface(frameView);
+        const Uint32 format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+        frameView = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.Pixels()), frame.Width(),
+                                                       frame.Height(), bitsPerPixel, frame.Pitch(), format);
+        viewPixels = frameView ? frame.Pixels() : nullptr;
+        return frameView != nullptr;
+    }
+
+    // Puts one region of the frame on the window surface; false when SDL cannot.
+    bool CopyRegion(const Rect& region, SDL_Rect& shown) {
+        SDL_Rect from = ToSdl(region);
+        const bool sameFormat = frameView->format->format == surface->format->format;
+        if (!Scaled()) {
+            SDL_Rect to{placement.x + region.x, placement.y + region.y, region.width, region.height};
+            shown = to;
+            if (!sameFormat)
+                return SDL_BlitSurface(frameView, &from, surface, &to) == 0;
+            const int bytes = surface->format->BytesPerPixel;
+            for (int32_t row = 0; row < region.height; ++row) {
+                const auto* source = static_cast<const uint8_t*>(frameView->pixels) +
+                                     size_t(region.y + row) * size_t(frameView->pitch) + size_t(region.x) * bytes;
+                auto* dest = static_cast<uint8_t*>(surface->pixels) + size_t(to.y + row) * size_t(surface->pitch) +
+                             size_t(to.x) * bytes;
+                std::memcpy(dest, source, size_t(region.width) * size_t(bytes));
+            }
+            return true;
+        }
+
+        SDL_Surface* source = frameView;
+        if (!sameFormat) {
+            if (!converted)
+                converted = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight,
+                                                           surface->format->BitsPerPixel, surface->format->format);
+            SDL_Rect into = from;
+            if (!converted || SDL_BlitSurface(frameView, &from, converted, &into) != 0)
+                return false;
+            source = converted;
+        }
+        // The window columns that show frame columns [x0, x1): the first whose map reaches x0
+        // up to the first whose map reaches x1. The same for rows.
+        auto first = [](int64_t frameAt, int64_t placed, int64_t frameSize) {
+            return int32_t((frameAt * placed + frameSize - 1) / frameSize);
+        };
+        const int32_t left = first(region.x, placement.width, kScreenWidth);
+        const int32_t right = first(region.x + region.width, placement.width, kScreenWidth);
+        const int32_t top = first(region.y, placement.height, kScreenHeight);
+        const int32_t bottom = first(region.y + region.height, placement.height, kScreenHeight);
+        const int bytes = surface->format->BytesPerPixel;
+        for (int32_t y = top; y < bottom; ++y) {
+            const auto* sourceRow =
+                static_cast<const uint8_t*>(source->pixels) + size_t(rowOf[size_t(y)]) * size_t(source->pitch);
+            auto* dest = static_cast<uint8_t*>(surface->pixels) + size_t(placement.y + y) * size_t(surface->pitch) +
+                         size_t(placement.x + left) * bytes;
+            for (int32_t x = left; x < right; ++x, dest += bytes)
+                CopyPixel(dest, sourceRow + size_t(columnOf[size_t(x)]) * bytes, bytes);
+        }
+        shown = {placement.x + left, placement.y + top, right - left, bottom - top};
+        return true;
     }
 };
 
@@ -48,37 +173,28 @@ bool SdlDisplay::InitWithWindow(SDL_Window* window, bool fullScreen) {
     Shutdown();
     if (!window || SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return false;
+    // Without this SDL puts a GL renderer behind the window surface on X11, and every update
+    // redraws the whole window through it; the plain surface sends just the rectangles asked for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Device& d = *device_;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
+        LOG_ERROR(u"The window gives no surface to draw on: %s", SDL_GetError());
+        return false;
+    }
+    if (!SetUpBackBuffer({kScreenWidth, kScreenHeight}, fullScreen))
+        return false;
     d.window = window;
-    // The dummy and offscreen drivers have no accelerated renderer to offer.
-    if (!IsHeadlessDriver())
-        d.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!d.renderer)
-        d.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d.renderer)
-        return false;
-    // Full screen takes the desktop's size; the frame is scaled to it with its proportions kept.
-    SDL_RenderSetLogicalSize(d.renderer, kScreenWidth, kScreenHeight);
-    if (!SetUpBackBuffer({kScreenWidth, kScreenHeight}, fullScreen) || !CreateTexture())
-        return false;
+    d.Adopt(surface);
     if (fullScreen)
         LOG_NOTE(u"Graphics manager going to full screen (%d x %d : %dbpp)", kScreenWidth, kScreenHeight,
                  Format().bitsPerPixel);
-    d.deviceReset = false;
     d.exposed = false;
+    d.resized = false;
     SDL_AddEventWatch(&Device::Watch, &d);
     d.watching = true;
     diff_.Invalidate();
     return true;
-}
-
-bool SdlDisplay::CreateTexture() {
-    Device& d = *device_;
-    if (d.texture)
-        SDL_DestroyTexture(d.texture);
-    const Uint32 format = Format().bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-    d.texture = SDL_CreateTexture(d.renderer, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    return d.texture != nullptr;
 }
 
 void SdlDisplay::Shutdown() {
@@ -87,59 +203,85 @@ void SdlDisplay::Shutdown() {
         SDL_DelEventWatch(&Device::Watch, &d);
         d.watching = false;
     }
-    if (d.texture)
-        SDL_DestroyTexture(d.texture);
-    if (d.renderer)
-        SDL_DestroyRenderer(d.renderer);
-    d.texture = nullptr;
-    d.renderer = nullptr;
+    d.FreeSurfaces();
+    d.surface = nullptr;
     d.window = nullptr;
     DropBackBuffer();
 }
 
+Rect SdlDisplay::Placement() const { return device_->placement; }
+
 void SdlDisplay::RepairAfterLoss(int code) {
     LOG_ERROR(u"Failed to flip: %d", code);
     SetSurfacesLost();
-    // The back buffer lives in our memory and survives; the texture is made again and the
-    // next present sends the whole frame.
-    device_->deviceReset = false;
-    CreateTexture();
+    // The back buffer lives in our memory and survives; the window surface is asked for again
+    // and the next present sends the whole frame.
+    device_->surface = nullptr;
     ForgetLastFrame();
     diff_.Invalidate();
 }
 
 bool SdlDisplay::Present() {
     Device& d = *device_;
-    if (!d.renderer || !HasBackBuffer())
+    if (!d.window || !HasBackBuffer())
         return false;
-    if (TakeSimulatedLoss() || d.deviceReset) {
+    if (TakeSimulatedLoss()) {
         RepairAfterLoss(-1);
         return false;
     }
+    SDL_Surface* surface = SDL_GetWindowSurface(d.window);
+    if (!surface) {
+        RepairAfterLoss(-1);
+        return false;
+    }
+    const bool resized = d.resized.exchange(false);
+    const bool newSurface =
+        surface != d.surface || surface->w != d.surfaceWidth || surface->h != d.surfaceHeight || resized;
+    if (newSurface) {
+        d.Adopt(surface);
+        diff_.Invalidate();
+    }
     // An unchanged frame is neither composed nor compared.
     if (ComposeFrame() || diff_.NeedsWholeFrame())
-        lastRegions_ = diff_.Update(*BackBuffer());
+        lastRegions_ = diff_.Update(*BackBuffer(), ChangedAreas());
     else
         lastRegions_.clear();
     const bool exposed = d.exposed.exchange(false);
     if (lastRegions_.empty() && !exposed)
         return true;
-    const MemorySurface& frame = *BackBuffer();
-    for (const Rect& region : lastRegions_) {
-        const SDL_Rect rect{region.x, region.y, region.width, region.height};
-        const uint8_t* pixels = frame.Row(region.y) + size_t(region.x) * size_t(Format().BytesPerPixel());
-        if (int result = SDL_UpdateTexture(d.texture, &rect, pixels, frame.Pitch()); result != 0) {
-            RepairAfterLoss(result);
-            return false;
-        }
+    if (d.placement.width <= 0 || d.placement.height <= 0)
+        return true;
+    if (!d.ViewFrame(*BackBuffer(), Format().bitsPerPixel)) {
+        RepairAfterLoss(-1);
+        return false;
     }
-    // After a present the renderer's own buffer is undefined, so the whole texture is drawn;
-    // only the uploads above depend on what changed.
-    if (int result = SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr); result != 0) {
+
+    std::vector<SDL_Rect> shown;
+    shown.reserve(lastRegions_.size());
+    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    bool copied = true;
+    for (const Rect& region : lastRegions_) {
+        SDL_Rect rect{};
+        if (!(copied = d.CopyRegion(region, rect)))
+            break;
+        if (rect.w > 0 && rect.h > 0)
+            shown.push_back(rect);
+    }
+    if (locked)
+        SDL_UnlockSurface(surface);
+    if (!copied) {
+        RepairAfterLoss(-1);
+        return false;
+    }
+    // A new or uncovered window shows everything, the bars around the frame included.
+    if (newSurface || exposed)
+        shown.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+    if (shown.empty())
+        return true;
+    if (int result = SDL_UpdateWindowSurfaceRects(d.window, shown.data(), int(shown.size())); result != 0) {
         RepairAfterLoss(result);
         return false;
     }
-    SDL_RenderPresent(d.renderer);
     ++shownFrames_;
     return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The display back end on SDL2: the back buffer is composed in memory by the shared drawing
-// code and shown through one streaming texture. A present uploads only the regions that differ
-// from the last frame shown, and shows nothing for an unchanged frame.
+// code and shown through the window's own surface, with no renderer in between. A present copies
+// only the regions that differ from the last frame shown into the window surface and asks the
+// window system to show just those rectangles; an unchanged frame shows nothing at all. A window
+// of another size than the frame (full screen on a larger desktop) gets the frame scaled with its
+// proportions kept and black bars around it.
 #include "Graphics/FrameDiff.h"
 #include "Graphics/SoftwareDisplay.h"
 
@@ -21,14 +24,15 @@ public:
     void Shutdown() override;
     bool Present() override;
 
-    // The regions the last present sent to the window (empty for an unchanged frame).
+    // The regions of the frame the last present sent to the window (empty for an unchanged frame).
     const std::vector<Rect>& LastPresentedRegions() const { return lastRegions_; }
     // Frames actually shown on the window.
     int ShownFrames() const { return shownFrames_; }
+    // Where the frame lies on the window surface.
+    Rect Placement() const;
 
 private:
     struct Device;
-    bool CreateTexture();
     void RepairAfterLoss(int code);
 
     std::unique_ptr<Device> device_;

@@ -341,3 +341,60 @@ TEST_P(RepeatedFrame, LostPresentSendsTheWholeFrameAgain) {
     EXPECT_EQ(gfx.Display().LastPresentedRegions(), (std::vector<Rect>{{0, 0, 1024, 768}}));
     EXPECT_EQ(gfx.ScreenPixel(100, 40), gfx.Pixel(kRed));
 }
+
+TEST_P(RepeatedFrame, PartlyChangedFrameComesOutAsIfPlayedInFull) {
+    // A sprite with a see-through middle, a stretch cut by the left edge of the screen (whose
+    // clip rule depends on the cut), a row of "glyphs", an outline and a fill.
+    auto sprite = gfx.MakeImage(3, 3, {kRed, kRed, kRed, kRed, kKey, kRed, kRed, kRed, kRed}, 120);
+    auto ramp = Ramp(7, 5);
+    struct Scene {
+        int32_t spriteX, stretchX, glyphs;
+    };
+    auto draw = [&](const Scene& scene) {
+        Clear();
+        mgr.BlitStretched({scene.stretchX, 300, 40, 25}, ramp.get(), {0, 0, 7, 5}, 0);
+        for (int32_t i = 0; i < scene.glyphs; ++i)
+            mgr.Blit({600 + 4 * i, 100}, sprite.get(), {0, 0, 3, 3});
+        mgr.Blit({scene.spriteX, 301}, sprite.get(), {0, 0, 3, 3});
+        mgr.DrawRectOutline({scene.spriteX - 2, 299, 6, 6}, gfx.Pixel(kGreen));
+        mgr.FillRect({900, 700, 20, 20}, gfx.Pixel(kBlue));
+    };
+    auto screen = [&] {
+        const MemorySurface& s = gfx.Screen();
+        return std::vector<uint8_t>(s.Pixels(), s.Pixels() + size_t(s.Pitch()) * size_t(s.Height()));
+    };
+    const Scene before{10, -13, 5};
+    const struct {
+        const char* name;
+        Scene after;
+    } cases[] = {
+        {"sprite moves over the stretch", {12, -13, 5}},
+        {"stretch moves along the edge", {10, -11, 5}},
+        {"more glyphs", {10, -13, 8}},
+        {"fewer glyphs", {10, -13, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(before);
+        ASSERT_TRUE(mgr.Present(false));
+        draw(c.after);
+        ASSERT_TRUE(mgr.Present(false));
+        int64_t changed = 0;
+        for (const Rect& area : gfx.Display().ChangedAreas())
+            changed += int64_t(area.width) * area.height;
+        EXPECT_GT(changed, 0);
+        EXPECT_LT(changed, 1024 * 768 / 10);
+        EXPECT_FALSE(gfx.Display().LastPresentedRegions().empty());
+        const std::vector<uint8_t> inPart = screen();
+
+        // The same two frames again, the second played in full after a lost present.
+        draw(before);
+        ASSERT_TRUE(mgr.Present(false));
+        gfx.Display().SimulateLostPresents(1);
+        draw(c.after);
+        EXPECT_FALSE(mgr.Present(false));
+        ASSERT_TRUE(mgr.Present(false));
+        EXPECT_EQ(gfx.Display().ChangedAreas(), (std::vector<Rect>{{0, 0, 1024, 768}}));
+        EXPECT_TRUE(inPart == screen());
+    }
+}
