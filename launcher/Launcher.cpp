@@ -95,6 +95,7 @@ const char* UsageText() {
            "\n"
            "Options (\"/name\" and \"--name\" are the same):\n"
            "  --windowed        play in a 1024 x 768 window instead of full screen\n"
+           "  --depth 16        draw in 16 bits per pixel (default 32)\n"
            "  --login NAME      log the player profile NAME in at start (may be repeated)\n"
            "  --noupdate        do not start the updater\n"
            "  --log [FILE]      write the game's log to FILE, or to the terminal without FILE\n"

@@ -82,6 +82,19 @@ std::u16string Application::DecodeCaption(const char16_t* stored) {
     return caption;
 }
 
+int Application::DisplayDepth(const CommandLine* commandLine) {
+    if (commandLine) {
+        for (const CommandLineOption& option : commandLine->Options()) {
+            if (option.name != u"depth")
+                continue;
+            if (option.values.size() == 1 && (option.values[0] == u"16" || option.values[0] == u"32"))
+                return option.values[0] == u"16" ? 16 : 32;
+            LOG_WARNING(u"The option depth takes 16 or 32; drawing in 32 bits.");
+        }
+    }
+    return 32;
+}
+
 bool Application::Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption) {
     quit_ = minimised_ = toggleRequested_ = false;
     GraphicsMgr::Get();
@@ -106,6 +119,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     std::srand(RandomSeed());
 
     LOG_NOTE(u"Window class registered and window created, now initializing graphics...");
+    GraphicsMgr::Get().SetDisplayDepth(DisplayDepth(commandLine));
     if (!GraphicsMgr::Get().Init(&window_, fullScreen)) {
         LOG_CRITICAL(u"Failed to intialize graphics manager.");
         ShowStartupFailure(

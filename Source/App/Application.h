@@ -19,6 +19,9 @@ public:
 
     static Application& Get();
 
+    // The back buffer depth the command line asks for with "/depth 16" or "/depth 32" (32 when
+    // it asks for nothing or for something else).
+    static int DisplayDepth(const CommandLine* commandLine);
     // Start-up, each manager in its turn; false when the game cannot run (the player was told why).
     bool Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption);
     void MainLoop();

@@ -67,6 +67,28 @@ TEST(Application, ElapsedTimeIsClampedToOneSecond) {
         EXPECT_FLOAT_EQ(Application::ElapsedSeconds(c.previous, c.now, c.secondsPerTick), c.expected);
 }
 
+TEST(Application, DepthOptionChoosesTheBackBufferDepth) {
+    const struct {
+        const char* arguments;
+        int expected;
+    } cases[] = {
+        {"", 32},
+        {"/windowed", 32},
+        {"/depth 16", 16},
+        {"/windowed /depth 32", 32},
+        {"/depth 24", 32},
+        {"/depth", 32},
+        {"/depth 16 32", 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        CommandLine commandLine;
+        commandLine.Parse(c.arguments);
+        EXPECT_EQ(Application::DisplayDepth(&commandLine), c.expected);
+    }
+    EXPECT_EQ(Application::DisplayDepth(nullptr), 32);
+}
+
 TEST(Application, CaptionDecoding) {
     const char16_t ok[] = {2, u'O' * 3, u'K' * 3, 0};
     const char16_t longer[] = {1, u'A' * 3, u'B' * 3, 0};
