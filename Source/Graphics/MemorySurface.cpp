@@ -27,6 +27,31 @@ uint64_t MemorySurface::NextStamp() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+void MemorySurface::RenewStamp() const {
+    priorStamp_ = stamp_;
+    stamp_ = NextStamp();
+    lastChange_ = pendingChange_;
+    pendingChange_ = {};
+    stampStale_ = false;
+}
+
+Rect MemorySurface::ChangeBetween(uint64_t before, uint64_t after) const {
+    if (before == priorStamp_ && after == stamp_ && before != 0)
+        return lastChange_;
+    return WholeArea();
+}
+
+Rect MemorySurface::Union(const Rect& a, const Rect& b) {
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int32_t right = std::max(a.x + a.width, b.x + b.width);
+    const int32_t bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
 void MemorySurface::TellReader() const {
     SurfaceReader* reader = reader_;
     reader_ = nullptr;
@@ -40,7 +65,7 @@ void MemorySurface::WatchChanges(SurfaceReader* reader) const {
 }
 
 void MemorySurface::Release() {
-    Touch();
+    Touch(WholeArea());
     std::vector<uint8_t>().swap(pixels_);
 }
 
@@ -63,7 +88,7 @@ bool MemorySurface::HasColourKey(uint32_t colourKey) const {
 }
 
 void MemorySurface::Restore() {
-    Touch();
+    Touch(WholeArea());
     if (pixels_.empty())
         pixels_.assign(size_t(Pitch()) * size_t(Height()), 0);
 }
@@ -85,7 +110,17 @@ uint32_t MemorySurface::PixelAt(int32_t x, int32_t y) const {
 void MemorySurface::SetPixel(int32_t x, int32_t y, uint32_t value) {
     if (IsReleased() || x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
-    uint8_t* at = Row(y) + size_t(x) * format_.BytesPerPixel();
+    // One pixel is cheap to account for exactly, so a picture touched pixel by pixel (recoloured)
+    // keeps what is known about its key pixels and tells where it changed.
+    if (keyKnown_) {
+        const uint32_t mask = format_.bitsPerPixel == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+        if ((value & mask) == (knownKey_ & mask))
+            hasKey_ = true;
+        else if (PixelAt(x, y) == (knownKey_ & mask))
+            keyKnown_ = false;  // that may have been the last one
+    }
+    NoteWrite({x, y, 1, 1});
+    uint8_t* at = pixels_.data() + size_t(y) * size_t(Pitch()) + size_t(x) * format_.BytesPerPixel();
     if (format_.bitsPerPixel == 16) {
         const uint16_t narrow = uint16_t(value);
         std::memcpy(at, &narrow, 2);

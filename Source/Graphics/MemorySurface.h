@@ -43,12 +43,12 @@ public:
 
     // Writing access; it forgets what is known about the surface's colour-key pixels.
     uint8_t* Row(int32_t y) {
-        Touch();
+        Touch({0, y, Width(), 1});
         return pixels_.data() + size_t(y) * size_t(Pitch());
     }
     const uint8_t* Row(int32_t y) const { return pixels_.data() + size_t(y) * size_t(Pitch()); }
     uint8_t* Pixels() {
-        Touch();
+        Touch(WholeArea());
         return pixels_.data();
     }
     const uint8_t* Pixels() const { return pixels_.data(); }
@@ -62,7 +62,14 @@ public:
     // Names the surface's present content: it changes whenever the pixels may have changed
     // (any writing access, release, restore) and is never reused by another surface, so two
     // equal stamps mean the same pixels.
-    uint64_t ContentStamp() const { return stamp_; }
+    uint64_t ContentStamp() const {
+        if (stampStale_)
+            RenewStamp();
+        return stamp_;
+    }
+    // Where the pixels of stamp `after` differ from those of stamp `before`, when the surface
+    // still knows (they are its last two stamps); the whole surface otherwise.
+    Rect ChangeBetween(uint64_t before, uint64_t after) const;
     // The reader is told before the next change (only one at a time: a second one makes the
     // first let go now).
     void WatchChanges(SurfaceReader* reader) const;
@@ -74,19 +81,32 @@ public:
 private:
     MemorySurface(ImageSize size, const PixelFormat& format);
     static uint64_t NextStamp();
-    void Touch() {
-        keyKnown_ = false;
+    Rect WholeArea() const { return {0, 0, Width(), Height()}; }
+    // Before pixels in `area` change: the reader sees the old ones first, and the stamp is
+    // renewed when next asked for.
+    void NoteWrite(const Rect& area) {
         if (reader_)
             TellReader();
-        stamp_ = NextStamp();
+        stampStale_ = true;
+        pendingChange_ = Union(pendingChange_, area);
     }
+    void Touch(const Rect& area) {
+        keyKnown_ = false;
+        NoteWrite(area);
+    }
+    void RenewStamp() const;
     void TellReader() const;
+    static Rect Union(const Rect& a, const Rect& b);
 
     PixelFormat format_;
     std::vector<uint8_t> pixels_;
     mutable bool keyKnown_ = false;
     mutable bool hasKey_ = true;
     mutable uint32_t knownKey_ = 0;
-    uint64_t stamp_ = NextStamp();
+    mutable uint64_t stamp_ = NextStamp();
+    mutable bool stampStale_ = false;
+    mutable uint64_t priorStamp_ = 0;
+    mutable Rect lastChange_{};     // between priorStamp_ and stamp_
+    mutable Rect pendingChange_{};  // since stamp_
     mutable SurfaceReader* reader_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 namespace {
 int32_t ByteOfMask(uint32_t mask) { return std::countr_zero(mask) / 8; }
@@ -159,6 +160,25 @@ void SoftwareDisplay::ComposePending() const {
 
 void SoftwareDisplay::BeforeSurfaceChange(const MemorySurface&) { ComposePending(); }
 
+bool SoftwareDisplay::OnlyThePictureChanged(const DrawOp& before, const DrawOp& now) {
+    DrawOp same = before;
+    same.stamp = now.stamp;
+    return now.kind == DrawOp::Kind::Blit && same == now;
+}
+
+Rect SoftwareDisplay::ChangedPartOfBlit(const DrawOp& before, const DrawOp& now) const {
+    // The same picture drawn at the same place: only what changed in it, where it lands.
+    // (`now` is this frame's drawing, so its picture is alive.)
+    const Rect inPicture = SurfaceRaster::Intersect(now.source->ChangeBetween(before.stamp, now.stamp), now.sourceRect);
+    if (inPicture.IsEmpty())
+        return {};
+    DrawOp part = now;
+    part.dest.x = int32_t(std::clamp<int64_t>(int64_t(now.dest.x) + inPicture.x - now.sourceRect.x, INT32_MIN, INT32_MAX));
+    part.dest.y = int32_t(std::clamp<int64_t>(int64_t(now.dest.y) + inPicture.y - now.sourceRect.y, INT32_MIN, INT32_MAX));
+    part.sourceRect = inPicture;
+    return Cover(part);
+}
+
 bool SoftwareDisplay::ComposeChangedAreas() {
     const size_t newCount = pending_.size(), oldCount = last_.size();
     const size_t shorter = std::min(newCount, oldCount);
@@ -182,11 +202,15 @@ bool SoftwareDisplay::ComposeChangedAreas() {
     const bool sameLength = newCount - suffix - prefix == oldCount - suffix - prefix;
     for (size_t i = prefix; i < oldCount - suffix; ++i) {
         const bool changed = !sameLength || !(pending_[i] == last_[i]);
-        if (changed) {
-            add(Cover(last_[i]));
-            if (sameLength)
-                add(Cover(pending_[i]));
+        if (!changed)
+            continue;
+        if (sameLength && OnlyThePictureChanged(last_[i], pending_[i])) {
+            add(ChangedPartOfBlit(last_[i], pending_[i]));
+            continue;
         }
+        add(Cover(last_[i]));
+        if (sameLength)
+            add(Cover(pending_[i]));
     }
     if (!sameLength) {
         for (size_t i = prefix; i < newCount - suffix; ++i)

@@ -87,6 +87,10 @@ private:
     void Apply(MemorySurface& to, const DrawOp& op, const Rect* scissor = nullptr) const;
     // The part of the screen a drawing can touch.
     Rect Cover(const DrawOp& op) const;
+    // Whether two drawings are the same blit of a picture whose pixels changed in between, and
+    // then the part of the screen that change reaches.
+    static bool OnlyThePictureChanged(const DrawOp& before, const DrawOp& now);
+    Rect ChangedPartOfBlit(const DrawOp& before, const DrawOp& now) const;
     // Plays the drawings noted since the last play into the back buffer.
     void ComposePending() const;
     // Plays this frame's list only where it differs from the last frame's; false (nothing done)

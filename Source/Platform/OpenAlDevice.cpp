@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 
@@ -43,8 +44,12 @@ bool OpenAlDevice::Open(int outputRate, int channelCount) {
         LOG_WARNING(u"No OpenAL output device could be opened");
         return false;
     }
-    const ALCint attributes[] = {ALC_FREQUENCY, outputRate, ALC_MONO_SOURCES, channelCount,
-                                 ALC_STEREO_SOURCES, channelCount, 0};
+    // The output limiter works out a logarithm and an exponential for every sample of the mix,
+    // which costs as much as decoding the music; the game's sounds are authored to leave headroom.
+    const ALCint limiter = alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter") ? ALC_OUTPUT_LIMITER_SOFT : 0;
+    const ALCint attributes[] = {ALC_FREQUENCY,      outputRate, ALC_MONO_SOURCES, channelCount,
+                                 ALC_STEREO_SOURCES, channelCount, limiter,         ALC_FALSE,
+                                 0};
     context_ = alcCreateContext(device_, attributes);
     if (!context_) {
         LOG_WARNING(u"OpenAL refused a context on device \"%s\"", alcGetString(device_, ALC_DEVICE_SPECIFIER));
@@ -56,6 +61,7 @@ bool OpenAlDevice::Open(int outputRate, int channelCount) {
     // Sounds are not placed in space: every channel plays at the listener, unattenuated.
     alDistanceModel(AL_NONE);
     channels_.resize(static_cast<size_t>(std::max(channelCount, 0)));
+    const bool directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
     for (Channel& channel : channels_) {
         alGetError();
         alGenSources(1, &channel.source);
@@ -66,6 +72,9 @@ bool OpenAlDevice::Open(int outputRate, int channelCount) {
             return false;
         }
         alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        // Stereo music goes straight to the left and right outputs instead of being panned.
+        if (directChannels)
+            alSourcei(channel.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
         alSource3f(channel.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     }
     return true;

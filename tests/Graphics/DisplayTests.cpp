@@ -398,3 +398,35 @@ TEST_P(RepeatedFrame, PartlyChangedFrameComesOutAsIfPlayedInFull) {
         EXPECT_TRUE(inPart == screen());
     }
 }
+
+TEST_P(RepeatedFrame, RecolouredRowOfAPictureRedrawsOnlyThatRow) {
+    // An opaque picture over a blue fill; one row recoloured per frame, the way the in-game
+    // background darkens. Turning pixels into the key colour must make them see-through.
+    auto backdrop = gfx.MakeImage(200, 100, std::vector<uint32_t>(200 * 100, kWhite), 121);
+    auto draw = [&] {
+        mgr.FillRect({0, 0, 1024, 768}, gfx.Pixel(kBlue));
+        mgr.Blit({50, 60}, backdrop.get(), {0, 0, 200, 100});
+    };
+    draw();
+    ASSERT_TRUE(mgr.Present(false));
+    const struct {
+        const char* name;
+        uint32_t becomes;
+        uint32_t shows;
+    } cases[] = {{"darkened", 0x7F7F7F, 0x7F7F7F}, {"keyed", kKey, kBlue}};
+    int32_t row = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++row;
+        mgr.Recolour(backdrop.get(), {0, row, 200, 1}, [&](uint32_t) {
+            return PackRgb(uint8_t(c.becomes >> 16), uint8_t(c.becomes >> 8), uint8_t(c.becomes));
+        });
+        draw();
+        ASSERT_TRUE(mgr.Present(false));
+        EXPECT_EQ(gfx.Display().ChangedAreas(), (std::vector<Rect>{{50, 60 + row, 200, 1}}));
+        EXPECT_EQ(gfx.Display().LastPresentedRegions(), (std::vector<Rect>{{0, 64, 256, 16}}));
+        EXPECT_EQ(gfx.ScreenPixel(120, 60 + row), gfx.Pixel(c.shows));
+        EXPECT_EQ(gfx.ScreenPixel(120, 59 + row), gfx.Pixel(row == 11 ? kWhite : 0x7F7F7F));
+        EXPECT_EQ(gfx.ScreenPixel(120, 61 + row), gfx.Pixel(kWhite));
+    }
+}
