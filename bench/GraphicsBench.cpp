@@ -100,18 +100,47 @@ void UseNullDisplay(int depth) {
     GraphicsMgr::Get().Init(nullptr, false);
 }
 
+// Composing every drawing of the frame into the back buffer (what a frame costs when all of it
+// changed). The present that ends each frame is not timed.
 void BM_ComposeFrame(benchmark::State& state) {
     UseNullDisplay(int(state.range(0)));
+    auto* display = static_cast<NullDisplay*>(GraphicsMgr::Get().BackEnd());
     {
         Scene scene;
         for (auto _ : state) {
             scene.Draw();
-            benchmark::ClobberMemory();
+            benchmark::DoNotOptimize(display->BackBuffer());
+            state.PauseTiming();
+            GraphicsMgr::Get().Present(false);
+            state.ResumeTiming();
         }
     }
     GraphicsMgr::Get().Terminate();
 }
 BENCHMARK(BM_ComposeFrame)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// A whole frame as the game runs it, drawn and presented on the null display. Arg 0: the same
+// frame again; 1: four blocks moved (composed and compared only where they were and are).
+void BM_DrawAndPresentFrame(benchmark::State& state) {
+    UseNullDisplay(32);
+    {
+        Scene scene;
+        scene.Draw();
+        GraphicsMgr::Get().Present(false);
+        int32_t frame = 0;
+        for (auto _ : state) {
+            ++frame;
+            scene.Draw();
+            if (state.range(0) == 1) {
+                for (int i = 0; i < 4; ++i)
+                    GraphicsMgr::Get().Blit({389 + i * 55, 61 + frame % 600}, scene.block.get(), {0, 0, 55, 55});
+            }
+            GraphicsMgr::Get().Present(false);
+        }
+    }
+    GraphicsMgr::Get().Terminate();
+}
+BENCHMARK(BM_DrawAndPresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainCopy1024x768x4(benchmark::State& state) {
     std::vector<uint8_t> from(1024 * 768 * 4, 7), to(1024 * 768 * 4);

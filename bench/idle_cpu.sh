@@ -29,7 +29,9 @@ Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" >/dev/nu
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null KELVADO_NO_MESSAGE_BOX=1 KELVADO_RANDOM_SEED=7
+# OpenAL's null output mixes in real time like a sound card would; ALSOFT_DRIVERS=none (no such
+# driver) measures a silent game instead.
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" KELVADO_NO_MESSAGE_BOX=1 KELVADO_RANDOM_SEED=7
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
@@ -55,8 +57,12 @@ window=$(xdotool search --name '^Kelvado' | head -n1)
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1.5; }
 
 sleep 2
+# The pointer starts in the middle of the screen, on a menu entry, whose hover picture is animated.
 title_cpu=$(measure)
 title_rss=$(rss_kib)
+xdotool mousemove --window "$window" 20 20
+sleep 1
+still_cpu=$(measure)
 
 click 512 397 # Play
 click 727 396 # Kelvado mode
@@ -67,5 +73,6 @@ game_cpu=$(measure)
 game_rss=$(rss_kib)
 
 echo "launcher start -> first frame: ${first_frame_ms} ms"
-echo "title screen, ${seconds} s: CPU ${title_cpu}% of one core, resident ${title_rss} KiB"
+echo "title screen, pointer on a menu entry, ${seconds} s: CPU ${title_cpu}% of one core, resident ${title_rss} KiB"
+echo "title screen, pointer off the menu, ${seconds} s: CPU ${still_cpu}% of one core"
 echo "Kelvado mode at difficulty 3, ${seconds} s: CPU ${game_cpu}% of one core, resident ${game_rss} KiB"

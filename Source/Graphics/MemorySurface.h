@@ -51,6 +51,12 @@ public:
         Touch(WholeArea());
         return pixels_.data();
     }
+    // Writing access to the pixels of `area` only (it must lie on the surface), noted once for
+    // all its rows: the start of the pixels, rows following each other at Pitch().
+    uint8_t* WriteArea(const Rect& area) {
+        Touch(area);
+        return pixels_.data();
+    }
     const uint8_t* Pixels() const { return pixels_.data(); }
 
     uint32_t PixelAt(int32_t x, int32_t y) const;

@@ -10,12 +10,19 @@ namespace {
 template <typename Pixel>
 void CopyKeyedRows(MemorySurface& to, int32_t x, int32_t y, const MemorySurface& from, const Rect& source,
                    Pixel key) {
-    for (int32_t row = 0; row < source.height; ++row) {
-        Pixel* out = reinterpret_cast<Pixel*>(to.Row(y + row)) + x;
-        const Pixel* in = reinterpret_cast<const Pixel*>(from.Row(source.y + row)) + source.x;
-        // Written as a select rather than a branch so that the compiler can vectorise it.
-        for (int32_t column = 0; column < source.width; ++column)
-            out[column] = in[column] == key ? out[column] : in[column];
+    // Everything in locals: Pixel may alias the rectangle's integers, which would make the
+    // compiler reload them on every pixel and keep it from vectorising the select below.
+    const int32_t width = source.width, height = source.height;
+    const size_t toPitch = size_t(to.Pitch()), fromPitch = size_t(from.Pitch());
+    uint8_t* const target = to.WriteArea({x, y, width, height}) + size_t(y) * toPitch + size_t(x) * sizeof(Pixel);
+    const uint8_t* const origin = from.Row(source.y) + size_t(source.x) * sizeof(Pixel);
+    for (int32_t row = 0; row < height; ++row) {
+        Pixel* __restrict out = reinterpret_cast<Pixel*>(target + size_t(row) * toPitch);
+        const Pixel* __restrict in = reinterpret_cast<const Pixel*>(origin + size_t(row) * fromPitch);
+        for (int32_t column = 0; column < width; ++column) {
+            const Pixel value = in[column];
+            out[column] = value == key ? out[column] : value;
+        }
     }
 }
 
@@ -32,29 +39,50 @@ Turn TurnOf(uint32_t effects) {
 }
 
 // Writes the part `area` of the stretched picture whose columns and rows start at `dest`.
-template <typename Pixel>
+template <typename Pixel, Turn turn>
 void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const MemorySurface& from, const Rect& source,
-                 Turn turn, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, Pixel key) {
+                 const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, Pixel key) {
     const int32_t lastX = source.width - 1;
     const int32_t lastY = source.height - 1;
-    const int32_t stride = from.Pitch() / int32_t(sizeof(Pixel));
+    const size_t stride = size_t(from.Pitch()) / sizeof(Pixel);
+    const size_t toPitch = size_t(to.Pitch());
     const Pixel* origin = reinterpret_cast<const Pixel*>(from.Row(source.y)) + source.x;
+    uint8_t* pixels = to.WriteArea(area);
+    const int32_t firstColumn = area.x - dest.x, lastColumn = area.x - dest.x + area.width;
+    const int32_t* columnMap = columns.data();
     for (int32_t j = area.y - dest.y; j < area.y - dest.y + area.height; ++j) {
-        Pixel* out = reinterpret_cast<Pixel*>(to.Row(dest.y + j)) + dest.x;
-        const int32_t py = rows[j];
-        for (int32_t i = area.x - dest.x; i < area.x - dest.x + area.width; ++i) {
-            const int32_t px = columns[i];
+        Pixel* __restrict out = reinterpret_cast<Pixel*>(pixels + size_t(dest.y + j) * toPitch) + dest.x;
+        const int32_t py = rows[size_t(j)];
+        for (int32_t i = firstColumn; i < lastColumn; ++i) {
+            const int32_t px = columnMap[i];
             int32_t sx = px, sy = py;
-            switch (turn) {
-            case Turn::None: break;
-            case Turn::Quarter: sx = py; sy = lastY - px; break;
-            case Turn::Half: sx = lastX - px; sy = lastY - py; break;
-            case Turn::ThreeQuarters: sx = lastX - py; sy = px; break;
+            if constexpr (turn == Turn::Quarter) {
+                sx = py;
+                sy = lastY - px;
+            } else if constexpr (turn == Turn::Half) {
+                sx = lastX - px;
+                sy = lastY - py;
+            } else if constexpr (turn == Turn::ThreeQuarters) {
+                sx = lastX - py;
+                sy = px;
             }
-            const Pixel value = origin[sy * stride + sx];
+            const Pixel value = origin[size_t(sy) * stride + size_t(sx)];
             if (value != key)
                 out[i] = value;
         }
+    }
+}
+
+template <typename Pixel>
+void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const MemorySurface& from, const Rect& source,
+                 Turn turn, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, Pixel key) {
+    switch (turn) {
+    case Turn::None: StretchRows<Pixel, Turn::None>(to, dest, area, from, source, columns, rows, key); break;
+    case Turn::Quarter: StretchRows<Pixel, Turn::Quarter>(to, dest, area, from, source, columns, rows, key); break;
+    case Turn::Half: StretchRows<Pixel, Turn::Half>(to, dest, area, from, source, columns, rows, key); break;
+    case Turn::ThreeQuarters:
+        StretchRows<Pixel, Turn::ThreeQuarters>(to, dest, area, from, source, columns, rows, key);
+        break;
     }
 }
 
@@ -103,9 +131,10 @@ void CopyKeyed(MemorySurface& to, int32_t x, int32_t y, const MemorySurface& fro
                uint32_t colourKey) {
     if (!from.HasColourKey(colourKey)) {
         const size_t bytes = size_t(from.Format().BytesPerPixel());
+        uint8_t* pixels = to.WriteArea({x, y, source.width, source.height});
         for (int32_t row = 0; row < source.height; ++row)
-            std::memmove(to.Row(y + row) + size_t(x) * bytes, from.Row(source.y + row) + size_t(source.x) * bytes,
-                        size_t(source.width) * bytes);
+            std::memmove(pixels + size_t(y + row) * size_t(to.Pitch()) + size_t(x) * bytes,
+                         from.Row(source.y + row) + size_t(source.x) * bytes, size_t(source.width) * bytes);
         return;
     }
     if (to.Format().bitsPerPixel == 16)
@@ -182,12 +211,14 @@ void Fill(MemorySurface& to, const Rect& rect, uint32_t colour) {
     const Rect area = Intersect(rect, {0, 0, to.Width(), to.Height()});
     if (area.IsEmpty() || to.IsReleased())
         return;
+    uint8_t* pixels = to.WriteArea(area);
     for (int32_t y = area.y; y < area.y + area.height; ++y) {
+        uint8_t* row = pixels + size_t(y) * size_t(to.Pitch());
         if (to.Format().bitsPerPixel == 16) {
-            uint16_t* out = reinterpret_cast<uint16_t*>(to.Row(y)) + area.x;
+            uint16_t* out = reinterpret_cast<uint16_t*>(row) + area.x;
             std::fill(out, out + area.width, uint16_t(colour));
         } else {
-            uint32_t* out = reinterpret_cast<uint32_t*>(to.Row(y)) + area.x;
+            uint32_t* out = reinterpret_cast<uint32_t*>(row) + area.x;
             std::fill(out, out + area.width, colour);
         }
     }
