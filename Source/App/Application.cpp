@@ -252,6 +252,8 @@ void Application::WindowProc(const WindowMessage& message) {
     GUIMgr& gui = GUIMgr::Get();
     switch (message.kind) {
     case WindowMessage::Kind::Size:
+        if (message.minimised != minimised_)
+            LOG_NOTE(message.minimised ? u"Window minimised: drawing stops" : u"Window restored: drawing again");
         minimised_ = message.minimised;
         break;
     case WindowMessage::Kind::Close: {

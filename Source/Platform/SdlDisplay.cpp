@@ -174,8 +174,11 @@ bool SdlDisplay::InitWithWindow(SDL_Window* window, bool fullScreen) {
     if (!window || SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return false;
     // Without this SDL puts a GL renderer behind the window surface on X11, and every update
-    // redraws the whole window through it; the plain surface sends just the rectangles asked for.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // redraws the whole window through it; X11's own surface (shared memory) sends just the
+    // rectangles asked for. Other systems (Wayland, KMS) have no surface of their own and keep
+    // SDL's choice.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Device& d = *device_;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) {

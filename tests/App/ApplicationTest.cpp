@@ -1,6 +1,8 @@
 #include "App/Application.h"
 
 #include "GUI/GUILayout.h"
+#include "Graphics/GraphicsMgr.h"
+#include "Graphics/NullDisplay.h"
 #include "GUI/GUIMessage.h"
 #include "GUI/GUIMgr.h"
 #include "Resources/ResourceMgr.h"
@@ -187,6 +189,26 @@ TEST_F(WindowProcTest, MinimiseAndAltEnterSetTheirFlags) {
     size.minimised = false;
     app.WindowProc(size);
     EXPECT_FALSE(app.IsMinimised());
+}
+
+TEST_F(WindowProcTest, NothingIsDrawnWhileMinimised) {
+    Application& app = Application::Get();
+    GraphicsMgr& graphics = GraphicsMgr::Get();
+    graphics.SetBackEndFactory([] { return std::make_unique<NullDisplay>(); });
+    ASSERT_TRUE(graphics.Init(nullptr, false));
+    auto* display = static_cast<NullDisplay*>(graphics.BackEnd());
+    WindowMessage size = Msg(WindowMessage::Kind::Size);
+    size.minimised = true;
+    app.WindowProc(size);
+    app.Redisplay();
+    app.Redisplay();
+    EXPECT_EQ(display->PresentCount(), 0);
+    size.minimised = false;
+    app.WindowProc(size);
+    app.Redisplay();
+    EXPECT_EQ(display->PresentCount(), 1);
+    graphics.Terminate();
+    graphics.SetBackEndFactory(nullptr);
 }
 
 // The whole start-up and shutdown on the real window, under SDL's dummy video driver, with the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Alt+Enter on the title screen switches to full screen and back; the pictures survive both
 # switches (the screen still looks like the title screen each time). Then the window is
-# minimised: the game stops drawing (its CPU use falls) and draws again once restored.
+# minimised: the game stops drawing and draws the title again once restored.
 # Env: KELVADO_BIN_DIR; E2E_RECORD=1 rewrites the expected pictures.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,20 +34,25 @@ done
 grep -q "Failed to reinitialize" "$E2E_WORK/game.log" && e2e_fail "the graphics did not come back after a toggle"
 
 # Without a window manager the window is minimised by setting the state a window manager would.
+# The game notes in its log when it stops and starts drawing; CPU use is logged for information
+# only (an idle frame costs so little that it no longer tells drawing from not drawing).
 if command -v xprop >/dev/null 2>&1; then
     cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$E2E_GAME_PID/stat"; }
-    busy() { local a b; a=$(cpu_ticks); sleep 3; b=$(cpu_ticks); echo $((b - a)); }
+    busy() { local a b; a=$(cpu_ticks); sleep 2; b=$(cpu_ticks); echo $((b - a)); }
+    wait_for_log() {
+        for i in $(seq 1 50); do
+            grep -q "$1" "$E2E_WORK/game.log" && return 0
+            sleep 0.1
+        done
+        return 1
+    }
     drawing=$(busy)
     xprop -id "$E2E_WINDOW" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
-    sleep 0.5
+    wait_for_log "Window minimised: drawing stops" || e2e_fail "the game did not see that it was minimised"
     minimised=$(busy)
-    e2e_log "CPU ticks in 3 s: drawing $drawing, minimised $minimised"
-    [ $((minimised * 2)) -lt "$drawing" ] || e2e_fail "the game kept drawing while minimised"
     xprop -id "$E2E_WINDOW" -f _NET_WM_STATE 32a -set _NET_WM_STATE ""
-    sleep 0.5
-    restored=$(busy)
-    e2e_log "CPU ticks in 3 s once restored: $restored"
-    [ $((restored * 2)) -gt "$drawing" ] || e2e_fail "the game did not draw again after being restored"
+    wait_for_log "Window restored: drawing again" || e2e_fail "the game did not see that it was restored"
+    e2e_log "CPU ticks in 2 s: drawing $drawing, minimised $minimised"
     e2e_wait_for title 10
 else
     e2e_log "xprop is missing: the minimise check is left out"
