@@ -1,5 +1,6 @@
 #include "Platform/PlatformWindow.h"
 
+#include "App/Logger.h"
 #include "shared/TextConv.h"
 
 #include <SDL.h>
@@ -7,8 +8,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr const char16_t* kLogSource = u"Source/Application";
 
 WindowMessage Message(WindowMessage::Kind kind) {
     WindowMessage m;
@@ -152,6 +158,29 @@ volatile std::sig_atomic_t gTerminationRequested = 0;
 
 void OnTerminationSignal(int) { gTerminationRequested = 1; }
 
+// When the X server goes away, Xlib's default answer is exit(): the static destructors then
+// close the window through the dead connection, and Xlib spins in that call for ever at full
+// CPU. The game ends at once instead, with a line in the log.
+[[noreturn]] int OnDisplayLost(void*) {
+    LOG_CRITICAL(u"Lost the connection to the display; the game ends.");
+    Logger::Get().Close();
+    _exit(1);
+}
+
+void EndOnLostDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return;
+    // SDL loads Xlib itself; its handler is set on that very library, without linking it here.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib)
+        return;
+    using Handler = int (*)(void*);
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(&OnDisplayLost);
+    dlclose(xlib);
+}
+
 } // namespace
 
 int VirtualKeyFromSdl(int32_t sym) {
@@ -225,7 +254,10 @@ bool PlatformWindow::InitVideo() {
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    EndOnLostDisplay();
+    return true;
 }
 
 void PlatformWindow::QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
