@@ -163,8 +163,9 @@ void BM_FrameUpdateAndDraw(benchmark::State& state) {
 // Extra buttons and labels; then whether the static controls were painted into the background.
 BENCHMARK(BM_FrameUpdateAndDraw)->Args({12, 0})->Args({12, 1})->Args({48, 0})->Args({48, 1});
 
-// The same busy screen drawn by the real graphics manager on the null display, with resources read
-// from a resource data file written here: pixels are blitted into a 1024 x 768 back buffer.
+// The same busy screen drawn by the real graphics manager on the null display and presented, with
+// resources read from a resource data file written here; the pointer moves every frame, so hover
+// pictures change and the frame is composed where they do.
 void PutU32(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -261,6 +262,7 @@ void BM_FrameOnNullDisplay(benchmark::State& state) {
         gui.SetMousePos(420 + frame % 100, 200 + (frame * 7) % 200);
         gui.Update(0.01f);
         gui.Draw();
+        GraphicsMgr::Get().Present(false);
         ++frame;
     }
     state.counters["controls"] = static_cast<double>(gui.GetCurrentLayout()->GetDrawList().size());
