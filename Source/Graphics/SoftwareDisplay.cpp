@@ -192,7 +192,8 @@ bool SoftwareDisplay::ComposeChangedAreas() {
     std::vector<Rect> areas;
     int64_t total = 0;
     auto add = [&](const Rect& area) {
-        if (area.IsEmpty())
+        // An animation frame swapped in place gives the same area twice.
+        if (area.IsEmpty() || (!areas.empty() && areas.back() == area))
             return;
         areas.push_back(area);
         total += int64_t(area.width) * area.height;
