@@ -4,6 +4,7 @@
 #include "shared/TextConv.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,7 +33,8 @@ struct TableBytes {
 class ProductTableTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) / "kelvado-products";
+        // ctest runs tests as parallel processes: each gets its own folder.
+        dir_ = std::filesystem::path(testing::TempDir()) / ("kelvado-products-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         SetProgramDirectoryForTesting(FromUtf8(dir_.string()));
         ResetProductTable();
@@ -109,6 +111,7 @@ TEST_F(ProductTableTest, SelectionFollowsMasksBoundsAndFactorCounts) {
     EXPECT_TRUE(Products(belowFirst).empty());
 
     // 46 = 2 x 23 carries the foreign-factor bit and is never selected.
+    ASSERT_EQ(ProductTable().size(), 5u);
     EXPECT_EQ(ProductTable()[3].primeMask, kForeignFactorBit | 1u);
 }
 

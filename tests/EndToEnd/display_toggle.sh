@@ -4,17 +4,9 @@
 # minimised: the game stops drawing and draws the title again once restored.
 # Env: KELVADO_BIN_DIR; E2E_RECORD=1 rewrites the expected pictures.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/e2e_lib.sh"
-e2e_require_tools
-
-E2E_EXPECTED="$here/expected"
-E2E_WORK=$(mktemp -d /tmp/kv-e2e-XXXXXX)
-trap 'e2e_cleanup; rm -rf "$E2E_WORK"' EXIT
-export E2E_WORK
-
-e2e_start_x
-e2e_start_game
+E2E_HERE=$(cd "$(dirname "$0")" && pwd)
+source "$E2E_HERE/e2e_lib.sh"
+e2e_begin
 e2e_wait_for title 30
 [ -n "${E2E_RECORD:-}" ] && exit 0
 

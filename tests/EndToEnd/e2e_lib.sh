@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private X server, the game on it, screenshots compared
 # loosely with stored expectations, and clicks in window coordinates.
-# Needs: KELVADO_BIN_DIR, E2E_EXPECTED (folder of expected pictures), E2E_WORK (scratch folder).
+# Needs: KELVADO_BIN_DIR; E2E_HERE (this folder) for e2e_begin, which sets E2E_EXPECTED (folder of
+# expected pictures) and E2E_WORK (scratch folder).
 
 E2E_SKIP=77
 E2E_THRESHOLD=${E2E_THRESHOLD:-0.04}
@@ -14,6 +15,18 @@ e2e_require_tools() {
             exit $E2E_SKIP
         fi
     done
+}
+
+# The start every script shares: tools checked, a scratch folder removed on exit with the X server
+# and the game, then a private X server and the game on it.
+e2e_begin() {
+    e2e_require_tools
+    E2E_EXPECTED="$E2E_HERE/expected"
+    E2E_WORK=$(mktemp -d /tmp/kv-e2e-XXXXXX)
+    trap 'e2e_cleanup; rm -rf "$E2E_WORK"' EXIT
+    export E2E_WORK
+    e2e_start_x
+    e2e_start_game
 }
 
 e2e_log() { echo "[$(date +%T.%N | cut -c1-12)] $*"; }

@@ -7,18 +7,10 @@
 # full-size screenshots; E2E_RECORD=1 rewrites the expected pictures.
 set -euo pipefail
 planner=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/e2e_lib.sh"
-e2e_require_tools
-
-E2E_EXPECTED="$here/expected"
-E2E_WORK=$(mktemp -d /tmp/kv-e2e-XXXXXX)
+E2E_HERE=$(cd "$(dirname "$0")" && pwd)
+source "$E2E_HERE/e2e_lib.sh"
 E2E_SEED=${E2E_SEED:-7}
-trap 'e2e_cleanup; rm -rf "$E2E_WORK"' EXIT
-export E2E_WORK
-
-e2e_start_x
-e2e_start_game
+e2e_begin
 
 e2e_wait_for title 30
 e2e_click 512 397                      # "Play"
