@@ -41,17 +41,6 @@ Rect MemorySurface::ChangeBetween(uint64_t before, uint64_t after) const {
     return WholeArea();
 }
 
-Rect MemorySurface::Union(const Rect& a, const Rect& b) {
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int32_t right = std::max(a.x + a.width, b.x + b.width);
-    const int32_t bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 void MemorySurface::TellReader() const {
     SurfaceReader* reader = reader_;
     reader_ = nullptr;

@@ -102,7 +102,6 @@ private:
     }
     void RenewStamp() const;
     void TellReader() const;
-    static Rect Union(const Rect& a, const Rect& b);
 
     PixelFormat format_;
     std::vector<uint8_t> pixels_;

@@ -90,7 +90,10 @@ void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op, const Rect* sci
     const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to.Width(), to.Height()});
     // Unscaled drawings are cut pixel for pixel, so the scissor simply narrows their bounds.
     const Rect within = scissor ? SurfaceRaster::Intersect(bounds, *scissor) : bounds;
-    auto fill = [&](const Rect& rect) { SurfaceRaster::Fill(to, SurfaceRaster::Intersect(rect, within), op.value); };
+    // Fills are clipped to their target only (an image may be larger than the screen).
+    auto fill = [&](const Rect& rect) {
+        SurfaceRaster::Fill(to, scissor ? SurfaceRaster::Intersect(rect, *scissor) : rect, op.value);
+    };
     switch (op.kind) {
     case DrawOp::Kind::Blit: {
         int32_t x = op.dest.x, y = op.dest.y;
@@ -105,10 +108,7 @@ void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op, const Rect* sci
                                     scissor);
         break;
     case DrawOp::Kind::Fill:
-        if (scissor)
-            fill(op.dest);
-        else
-            SurfaceRaster::Fill(to, op.dest, op.value);
+        fill(op.dest);
         break;
     case DrawOp::Kind::Outline: {
         // One pixel wide; the right and bottom edges lie on x + width and y + height, so the
@@ -118,12 +118,8 @@ void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op, const Rect* sci
                               {r.x + r.width, r.y, 1, r.height + 1},
                               {r.x, r.y + r.height, r.width, 1},
                               {r.x, r.y, 1, r.height}};
-        for (const Rect& edge : edges) {
-            if (scissor)
-                fill(edge);
-            else
-                SurfaceRaster::Fill(to, edge, op.value);
-        }
+        for (const Rect& edge : edges)
+            fill(edge);
         break;
     }
     }
@@ -218,15 +214,9 @@ bool SoftwareDisplay::ComposeChangedAreas() {
             add(Cover(pending_[i]));
     }
     if (areas.size() > kMaxChangedAreas) {
-        Rect joined = areas.front();
-        for (const Rect& area : areas) {
-            const int32_t right = std::max(joined.x + joined.width, area.x + area.width);
-            const int32_t bottom = std::max(joined.y + joined.height, area.y + area.height);
-            joined.x = std::min(joined.x, area.x);
-            joined.y = std::min(joined.y, area.y);
-            joined.width = right - joined.x;
-            joined.height = bottom - joined.y;
-        }
+        Rect joined{};
+        for (const Rect& area : areas)
+            joined = Union(joined, area);
         areas.assign(1, joined);
         total = int64_t(joined.width) * joined.height;
     }

@@ -113,19 +113,10 @@ struct SdlDisplay::Device {
         SDL_Rect from = ToSdl(region);
         const bool sameFormat = frameView->format->format == surface->format->format;
         if (!Scaled()) {
+            // SDL copies rows as they are when the formats agree, and converts them otherwise.
             SDL_Rect to{placement.x + region.x, placement.y + region.y, region.width, region.height};
             shown = to;
-            if (!sameFormat)
-                return SDL_BlitSurface(frameView, &from, surface, &to) == 0;
-            const int bytes = surface->format->BytesPerPixel;
-            for (int32_t row = 0; row < region.height; ++row) {
-                const auto* source = static_cast<const uint8_t*>(frameView->pixels) +
-                                     size_t(region.y + row) * size_t(frameView->pitch) + size_t(region.x) * bytes;
-                auto* dest = static_cast<uint8_t*>(surface->pixels) + size_t(to.y + row) * size_t(surface->pitch) +
-                             size_t(to.x) * bytes;
-                std::memcpy(dest, source, size_t(region.width) * size_t(bytes));
-            }
-            return true;
+            return SDL_BlitSurface(frameView, &from, surface, &to) == 0;
         }
 
         SDL_Surface* source = frameView;
