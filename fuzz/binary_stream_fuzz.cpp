@@ -1,6 +1,6 @@
 // Reads a record of mixed fields from arbitrary bytes through a memory stream: the only
 // acceptable failure is the buffer's own overflow error, and the position must stay in bounds.
-#include "App/BinaryStream.h"
+#include "Core/BinaryStream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "App/Application.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Audio/AudioMgr.h"
 #include "GUI/AppHooks.h"
 #include "GUI/GUIGraphicsMgr.h"

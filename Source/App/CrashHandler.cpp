@@ -1,7 +1,7 @@
 #include "App/CrashHandler.h"
 
 #include "App/Application.h"
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Resources/ResourceMgr.h"
 

@@ -1,7 +1,7 @@
 // The game library's entry point.
 #include "App/Application.h"
 #include "App/CrashHandler.h"
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "App/Main.h"
 #include "shared/CommandLine.h"
 #include "shared/TextConv.h"

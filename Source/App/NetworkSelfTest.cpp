@@ -1,6 +1,6 @@
 // The firewall self-test's network part. The network manager that opens the LAN and TCP ports
 // is not part of this build yet, so there is nothing to open: the test only reports that.
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "App/Main.h"
 
 namespace {

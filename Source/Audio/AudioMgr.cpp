@@ -1,6 +1,6 @@
 #include "Audio/AudioMgr.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Platform/SoundDecoder.h"
 
 #include <string>

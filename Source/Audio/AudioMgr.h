@@ -5,7 +5,7 @@
 //
 // Levels are 0 to 1; a device volume is level x 255, truncated and clamped to 0..255. Without a
 // sound device every call still works and simply plays nothing.
-#include "App/BinaryStream.h"
+#include "Core/BinaryStream.h"
 #include "Audio/AudioSample.h"
 #include "Audio/MusicStream.h"
 #include "Platform/AudioDevice.h"

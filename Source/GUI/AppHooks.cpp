@@ -1,6 +1,6 @@
 #include "GUI/AppHooks.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/AppHooks";

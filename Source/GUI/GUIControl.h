@@ -1,8 +1,8 @@
 #pragma once
 // The base of every control: position, name, owner layout, visibility and the static flag, the
 // input operations a layout routes to it and its record in the layout data.
-#include "App/BinaryStream.h"
-#include "App/Geometry.h"
+#include "Core/BinaryStream.h"
+#include "Core/Geometry.h"
 #include "GUI/LayoutData.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // identifiers (0 = none) and ask this port for sizes, text metrics and drawing. The game installs
 // the port that forwards to the graphics and resource managers; without one, a null port knows no
 // resources and draws nothing, so the whole GUI runs headless.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 
 #include <cstdint>
 #include <memory>

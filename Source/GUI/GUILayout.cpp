@@ -1,6 +1,6 @@
 #include "GUI/GUILayout.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlCheckBox.h"
 #include "GUI/GUICtrlLabel.h"

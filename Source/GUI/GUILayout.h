@@ -1,8 +1,8 @@
 #pragma once
 // One screen's worth of controls: it owns them, updates and draws them, routes input messages to
 // them (hit testing, pressed-button tracking, keyboard focus, hover) and knows them by name.
-#include "App/BinaryStream.h"
-#include "App/IUpdatable.h"
+#include "Core/BinaryStream.h"
+#include "Core/IUpdatable.h"
 #include "GUI/GUIControl.h"
 #include "GUI/GUIMessage.h"
 

@@ -1,6 +1,6 @@
 #include "GUI/GUIMgr.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUILayout.h"
 #include "GUI/LayoutData.h"

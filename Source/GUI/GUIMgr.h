@@ -2,9 +2,9 @@
 // The owner of everything on screen: the registry of screens, the current screen, the one open
 // message box, the queue of input messages and the last known mouse position. Input is posted
 // (possibly from another thread) and handled at the next Update on the main thread.
-#include "App/BinaryStream.h"
-#include "App/Geometry.h"
-#include "App/IUpdatable.h"
+#include "Core/BinaryStream.h"
+#include "Core/Geometry.h"
+#include "Core/IUpdatable.h"
 #include "GUI/GUIMessage.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "GUI/LayoutData.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 
 #include <algorithm>
 #include <cstring>

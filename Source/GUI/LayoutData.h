@@ -3,7 +3,7 @@
 // one data block per screen. Every transfer routine here serves both directions through
 // BinaryStream: on a writing stream it writes the fields, on a reading stream it fills them. The
 // game reads with these routines and the asset tool writes with the same ones.
-#include "App/BinaryStream.h"
+#include "Core/BinaryStream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "GUI/MsgBox.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlTextBox.h"

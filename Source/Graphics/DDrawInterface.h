@@ -2,7 +2,7 @@
 // The display back end behind the graphics manager: a 1024 x 768 back buffer, image surfaces,
 // colour-keyed and stretched blits, fills, outlines, recolouring, render targets, presenting
 // and the lost-surface signal.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 #include "Graphics/GraphicsTypes.h"
 
 #include <cstdint>

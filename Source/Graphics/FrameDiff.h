@@ -1,7 +1,7 @@
 #pragma once
 // Finds what changed between the frame about to be shown and the last one shown, so that a
 // present sends the window only those regions and nothing at all for an unchanged frame.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 #include "Graphics/MemorySurface.h"
 
 #include <vector>

@@ -3,8 +3,8 @@
 // fonts into surfaces and rectangles and forwards each call to its display back end. Without a
 // back end (before Init, after Terminate or a failed Init) every operation does nothing and
 // reports failure, except Present, which reports success so that the game keeps running.
-#include "App/BinaryStream.h"
-#include "App/Geometry.h"
+#include "Core/BinaryStream.h"
+#include "Core/Geometry.h"
 #include "Graphics/DDrawInterface.h"
 #include "Graphics/GraphicsTypes.h"
 

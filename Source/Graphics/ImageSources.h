@@ -1,7 +1,7 @@
 #pragma once
 // Image decoding: sources deliver a picture pixel by pixel, DestImageData stores the pixels into
 // surface memory in the display's byte order.
-#include "App/BinaryStream.h"
+#include "Core/BinaryStream.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // A surface in ordinary memory, in the display's pixel format: the back buffer and every image.
 // All drawing is done by our own code over these, so the null display and the SDL display draw
 // exactly the same pixels.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 #include "Graphics/DDrawInterface.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Little-endian 32-bit reads from resource payloads that report a short payload instead of
 // raising, so every parser can treat missing bytes as its own kind of failure.
-#include "App/BinaryStream.h"
+#include "Core/BinaryStream.h"
 
 #include <cstdint>
 

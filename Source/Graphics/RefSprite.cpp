@@ -1,6 +1,6 @@
 #include "Graphics/RefSprite.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Graphics/PayloadReader.h"
 
 #include <new>

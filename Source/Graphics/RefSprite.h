@@ -1,8 +1,8 @@
 #pragma once
 // Sprites: one or more frames, each a rectangle in one image, with display times and a
 // playback mode; AnimSprite walks through them over time.
-#include "App/BinaryStream.h"
-#include "App/Geometry.h"
+#include "Core/BinaryStream.h"
+#include "Core/Geometry.h"
 #include "Graphics/TCImage.h"
 #include "Resources/ResourceHandle.h"
 

@@ -1,6 +1,6 @@
 #include "Graphics/SoftwareDisplay.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Graphics/ImageSources.h"
 #include "Graphics/SurfaceRaster.h"
 #include "Graphics/TCImage.h"

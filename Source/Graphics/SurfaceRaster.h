@@ -1,7 +1,7 @@
 #pragma once
 // The pixel work of the display: clipping rules, colour-keyed copies, stretched copies with
 // mirroring and rotation, fills and recolouring, for 16- and 32-bit surfaces.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 #include "Graphics/GraphicsTypes.h"
 #include "Graphics/MemorySurface.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Bitmap fonts: a glyph image and a map from UTF-16 unit to the glyph's rectangle in it.
-#include "App/BinaryStream.h"
-#include "App/Geometry.h"
+#include "Core/BinaryStream.h"
+#include "Core/Geometry.h"
 #include "Graphics/TCImage.h"
 #include "Resources/ResourceHandle.h"
 

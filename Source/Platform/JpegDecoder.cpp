@@ -1,6 +1,6 @@
 #include "Platform/JpegDecoder.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 
 #include <csetjmp>
 #include <cstdio>

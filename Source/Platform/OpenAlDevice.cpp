@@ -1,6 +1,6 @@
 #include "Platform/OpenAlDevice.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,6 +1,6 @@
 #include "Platform/PlatformWindow.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "shared/TextConv.h"
 
 #include <SDL.h>

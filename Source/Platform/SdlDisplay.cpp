@@ -1,6 +1,6 @@
 #include "Platform/SdlDisplay.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Platform/PlatformWindow.h"
 
 #include <SDL.h>

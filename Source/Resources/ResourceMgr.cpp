@@ -1,6 +1,6 @@
 #include "Resources/ResourceMgr.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/TCImage.h"
 #include "shared/ProgramDirectory.h"

@@ -2,7 +2,7 @@
 // The one owner of every resource. At start-up it reads the entry tables of all resource data
 // files ("*.rdb", identifier "RSDB") in the program directory; afterwards resources are loaded
 // by ID on first request through the factory of their type code and cached until Terminate.
-#include "App/BinaryStream.h"
+#include "Core/BinaryStream.h"
 #include "Resources/Resource.h"
 #include "Resources/ResourceHandle.h"
 

@@ -1,6 +1,6 @@
 #include "Rules/GameDefines.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 

@@ -1,6 +1,6 @@
 #include "Rules/GameField.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 #include "Rules/GameLogic.h"
 #include "Rules/GameMgr.h"
 #include "Rules/GameServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The rectangle in which numbered blocks live, the blocks themselves, and how a click becomes a
 // selection that the game logic judges.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 #include "Rules/GameDefines.h"
 
 #include <optional>

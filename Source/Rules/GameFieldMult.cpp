@@ -1,6 +1,6 @@
 #include "Rules/GameFieldMult.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Rules/GameMgr.h"
 #include "Rules/GameServices.h"
 

@@ -1,6 +1,6 @@
 #include "Rules/GameLogicProduct.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Rules/GameFieldCeiling.h"
 #include "Rules/GameFieldKelvado.h"
 #include "Rules/GameMgr.h"

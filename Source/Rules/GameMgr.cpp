@@ -1,6 +1,6 @@
 #include "Rules/GameMgr.h"
 
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Rules/GameLogic.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameSessionStatsMult.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The control on the in-game screen through which keys, clicks and drawing reach the game.
 // The screen wraps it into its control list; it has the screen's full size.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 #include "Rules/GameServices.h"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // Everything the game rules need from the screens, the GUI, audio and graphics, gathered in one
 // small interface so the rules run headless. The application wires a real implementation onto
 // its managers; tests and headless runs use NullGameServices or HeadlessGameServices.
-#include "App/Geometry.h"
+#include "Core/Geometry.h"
 #include "Rules/GameDefines.h"
 
 #include <cstdint>

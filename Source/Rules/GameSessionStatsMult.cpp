@@ -1,7 +1,7 @@
 #include "Rules/GameSessionStatsMult.h"
 
-#include "App/BinaryStream.h"
-#include "App/Logger.h"
+#include "Core/BinaryStream.h"
+#include "Core/Logger.h"
 #include "Rules/GameField.h"
 
 namespace {

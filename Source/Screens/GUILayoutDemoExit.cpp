@@ -1,6 +1,6 @@
 #include "Screens/GUILayoutDemoExit.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 #include "GUI/AppHooks.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"

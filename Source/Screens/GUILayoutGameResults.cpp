@@ -1,6 +1,6 @@
 #include "Screens/GUILayoutGameResults.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMgr.h"

@@ -1,6 +1,6 @@
 #include "Screens/GUILayoutInGame.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlSprite.h"
 #include "GUI/GUIGraphics.h"

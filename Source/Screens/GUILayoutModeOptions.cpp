@@ -1,6 +1,6 @@
 #include "Screens/GUILayoutModeOptions.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlCheckBox.h"
 #include "GUI/GUICtrlLabel.h"

@@ -1,6 +1,6 @@
 #include "Screens/GUILayoutTitleScreen.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
 #include "GUI/GUIMgr.h"

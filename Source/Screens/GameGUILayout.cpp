@@ -1,6 +1,6 @@
 #include "Screens/GameGUILayout.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 #include "Audio/AudioMgr.h"
 #include "Audio/AudioSample.h"
 #include "GUI/GUIMgr.h"

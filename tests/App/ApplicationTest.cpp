@@ -254,7 +254,7 @@ TEST(ApplicationRun, MissingDataStopsStartUpCleanly) {
 } // namespace
 
 #include "App/CrashHandler.h"
-#include "App/Logger.h"
+#include "Core/Logger.h"
 
 #include <csignal>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the audio tests: the lines the log receives while a test runs.
-#include "App/Logger.h"
+#include "Core/Logger.h"
 
 #include <memory>
 #include <string>

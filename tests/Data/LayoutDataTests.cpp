@@ -1,7 +1,7 @@
 // The built "gui.rdb", read back through the game's layout reader: every screen has the controls
 // its screen class reaches by name, with the right kinds, and every resource a control names
 // exists as the kind its field needs.
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "GUI/GUILayout.h"
 #include "GUI/LayoutData.h"
 #include "Screens/ScreenFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixtures of the GUI tests: a drawing port with made-up sprites and fonts that records
 // what is drawn, a log sink that keeps the lines, and a fixture that starts the GUI manager afresh.
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/LayoutData.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the graphics and resource tests: a log capture, payload builders and a
 // graphics manager running on the null display.
-#include "App/Logger.h"
+#include "Core/Logger.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/MemorySurface.h"
 #include "Graphics/NullDisplay.h"

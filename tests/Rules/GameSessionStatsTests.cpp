@@ -1,5 +1,5 @@
-#include "App/BinaryStream.h"
-#include "App/Logger.h"
+#include "Core/BinaryStream.h"
+#include "Core/Logger.h"
 #include "Rules/GameField.h"
 #include "Rules/GameSessionStatsMult.h"
 #include "Rules/HeadlessGameServices.h"

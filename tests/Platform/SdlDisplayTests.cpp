@@ -2,7 +2,7 @@
 #include "Platform/SdlDisplay.h"
 
 #include "Graphics/GraphicsMgr.h"
-#include "GraphicsTestSupport.h"
+#include "Graphics/GraphicsTestSupport.h"
 #include "Platform/PlatformWindow.h"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "App/BinaryStream.h"
+#include "Core/BinaryStream.h"
 
 #include <gtest/gtest.h>
 

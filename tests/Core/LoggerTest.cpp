@@ -1,5 +1,5 @@
-#include "App/Format.h"
-#include "App/Logger.h"
+#include "Core/Format.h"
+#include "Core/Logger.h"
 
 #include <gtest/gtest.h>
 
