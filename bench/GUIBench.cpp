@@ -2,18 +2,18 @@
 // hooked up) and one frame of Update + Draw on a busy screen. The drawing port knows the
 // resources but draws nothing, so the figures are the GUI's own work, not pixels.
 #include "GUI/GUICtrlList.h"
+#include "GUI/GUICtrlScrollList.h"
+#include "GUI/GUIGraphics.h"
 #include "GUI/GUIGraphicsMgr.h"
+#include "GUI/GUILayout.h"
+#include "GUI/GUIMgr.h"
+#include "GUI/LayoutData.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Resources/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
-#include "GUI/GUICtrlScrollList.h"
-#include "GUI/GUIGraphics.h"
-#include "GUI/GUILayout.h"
-#include "GUI/GUIMgr.h"
-#include "GUI/LayoutData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,7 +140,8 @@ BENCHMARK(BM_ParseWholeGuiRdb)->Unit(benchmark::kMicrosecond);
 void BM_FrameUpdateAndDraw(benchmark::State& state) {
     StartGUI();
     GUIMgr& gui = GUIMgr::Get();
-    gui.RegisterLayoutData(std::make_unique<GUILayout>(0), EncodeLayoutBlock(Screen(0, static_cast<int>(state.range(0)))));
+    gui.RegisterLayoutData(std::make_unique<GUILayout>(0),
+                           EncodeLayoutBlock(Screen(0, static_cast<int>(state.range(0)))));
     gui.SwitchToLayout(0);
     gui.Update(0.01f);
     if (state.range(1))
@@ -209,7 +210,8 @@ void WriteResourceFile(const std::string& path) {
         uint32_t id, type;
         std::vector<uint8_t> payload;
     };
-    std::vector<Item> items = {{190, 0, RawImage(1024, 768, 0x203040)}, {191, 0, RawImage(120, 40, 0xC0C0C0)},
+    std::vector<Item> items = {{190, 0, RawImage(1024, 768, 0x203040)},
+                               {191, 0, RawImage(120, 40, 0xC0C0C0)},
                                {192, 0, RawImage(950, 20, 0xFFFFFF)}};
     for (uint32_t id = 100; id < 200; ++id)
         if (id < 190)
@@ -234,12 +236,13 @@ void WriteResourceFile(const std::string& path) {
         PutU32(out, static_cast<uint32_t>(item.payload.size()));
         out.insert(out.end(), item.payload.begin(), item.payload.end());
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                                static_cast<std::streamsize>(out.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 void BM_FrameOnNullDisplay(benchmark::State& state) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_gui_bench_" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kv_gui_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     SetProgramDirectoryForTesting(FromUtf8(dir.string() + "/"));
     GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
@@ -252,7 +255,8 @@ void BM_FrameOnNullDisplay(benchmark::State& state) {
     SetGUIGraphics(&port);
     GUIMgr& gui = GUIMgr::Get();
     gui.Initialize(nullptr);
-    gui.RegisterLayoutData(std::make_unique<GUILayout>(0), EncodeLayoutBlock(Screen(0, static_cast<int>(state.range(0)))));
+    gui.RegisterLayoutData(std::make_unique<GUILayout>(0),
+                           EncodeLayoutBlock(Screen(0, static_cast<int>(state.range(0)))));
     gui.SwitchToLayout(0);
     gui.Update(0.01f);
     if (state.range(1))
@@ -274,7 +278,12 @@ void BM_FrameOnNullDisplay(benchmark::State& state) {
     SetProgramDirectoryForTesting(u"");
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FrameOnNullDisplay)->Args({12, 0})->Args({12, 1})->Args({48, 0})->Args({48, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOnNullDisplay)
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Args({48, 0})
+    ->Args({48, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -91,7 +91,8 @@ struct Scene {
         for (int i = 0; i < 30; ++i)
             g.DrawText(font.get(), u"1234567890", {20 + (i % 2) * 700, 10 + i * 25});
         for (int i = 0; i < 10; ++i)
-            g.BlitStretched({700 + i * 30, 600, 80, 80}, block.get(), {0, 0, 55, 55}, i % 2 ? uint32_t(kEffectMirrorLeftRight) : 0u);
+            g.BlitStretched({700 + i * 30, 600, 80, 80}, block.get(), {0, 0, 55, 55},
+                            i % 2 ? uint32_t(kEffectMirrorLeftRight) : 0u);
     }
 };
 
@@ -133,7 +134,8 @@ void BM_DrawAndPresentFrame(benchmark::State& state) {
             scene.Draw();
             if (state.range(0) == 1) {
                 for (int i = 0; i < 4; ++i)
-                    GraphicsMgr::Get().Blit({389 + i * 55, 61 + frame % 600}, scene.block.get(), {0, 0, 55, 55});
+                    GraphicsMgr::Get().Blit({389 + i * 55, 61 + frame % 600}, scene.block.get(),
+                                            {0, 0, 55, 55});
             }
             GraphicsMgr::Get().Present(false);
         }
@@ -235,8 +237,8 @@ void WriteDataSet(const std::filesystem::path& dir) {
         PutU32(file, uint32_t(item.payload.size()));
         file.insert(file.end(), item.payload.begin(), item.payload.end());
     }
-    std::ofstream((dir / "bench.rdb").string(), std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                                       std::streamsize(file.size()));
+    std::ofstream((dir / "bench.rdb").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 void BM_LoadEveryResource(benchmark::State& state) {
@@ -265,7 +267,7 @@ void BM_LoadEveryResource(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEveryResource)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (fromFile) {
         static const std::string path = "/tmp/fuzz_layout_file_" + std::to_string(getpid()) + ".rdb";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         gui.LoadLayoutFile(path);
     } else {
         MemoryInBuffer in(data, size);

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RegisterResourceFactories(nullptr, nullptr);
     mgr.ReadResourceFile(FromUtf8(path));
     // Every ID of the table, and a little beyond it.
-    for (uint32_t id = ResourceMgr::kFirstId; id < ResourceMgr::kFirstId + 200 && id - 100 <= mgr.TableSize(); ++id) {
+    for (uint32_t id = ResourceMgr::kFirstId; id < ResourceMgr::kFirstId + 200 && id - 100 <= mgr.TableSize();
+         ++id) {
         mgr.GetImage(id);
         mgr.GetFont(id);
         mgr.GetSprite(id);

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PcmSound sound;
     std::string error;
-    if (DecodeSound(data, size, sound, error) && (sound.channels < 1 || sound.channels > 2 || sound.rate <= 0))
+    if (DecodeSound(data, size, sound, error) &&
+        (sound.channels < 1 || sound.channels > 2 || sound.rate <= 0))
         __builtin_trap();
 
     if (auto decoder = OpenSoundStream(data, size, error)) {

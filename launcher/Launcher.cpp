@@ -34,7 +34,9 @@ constexpr auto kScrambledCaption = MakeScrambledCaption();
 
 } // namespace
 
-const char16_t* ScrambledCaption() { return kScrambledCaption.data(); }
+const char16_t* ScrambledCaption() {
+    return kScrambledCaption.data();
+}
 
 void ShowLauncherError(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", kLauncherTitle, text.c_str());

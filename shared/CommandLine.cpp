@@ -22,7 +22,8 @@ void CommandLine::Parse(std::string_view text) {
             return;
         }
         size_t next = text.find('/', p);
-        std::string_view args = text.substr(p, next == std::string_view::npos ? std::string_view::npos : next - p);
+        std::string_view args =
+            text.substr(p, next == std::string_view::npos ? std::string_view::npos : next - p);
         size_t at = args.find_first_not_of(' ');
         while (at != std::string_view::npos && at < args.size()) {
             size_t end = args.find(' ', at);

@@ -1,7 +1,7 @@
 #include "App/Application.h"
 
-#include "Core/Logger.h"
 #include "Audio/AudioMgr.h"
+#include "Core/Logger.h"
 #include "GUI/AppHooks.h"
 #include "GUI/GUIGraphicsMgr.h"
 #include "GUI/GUILayout.h"
@@ -27,12 +27,18 @@ constexpr const char16_t* kLogSource = u"Source/Application";
 constexpr char16_t kWindowTitle[] = u"Kelvado";
 constexpr char16_t kGuiDataFile[] = u"gui.rdb";
 
-void ShowStartupFailure(const char16_t* text) { PlatformWindow::ShowMessageBox(text, false); }
+void ShowStartupFailure(const char16_t* text) {
+    PlatformWindow::ShowMessageBox(text, false);
+}
 
-void QuitFromExitScreen() { Application::Get().RequestQuit(); }
+void QuitFromExitScreen() {
+    Application::Get().RequestQuit();
+}
 
 // Player profiles are not part of this build yet: no name can be logged in.
-bool LogInProfile(const std::u16string& /*name*/) { return false; }
+bool LogInProfile(const std::u16string& /*name*/) {
+    return false;
+}
 
 // The GUI's drawing port and the rules' screens and sound, both on the game's managers.
 GUIGraphicsMgr& GuiGraphicsPort() {
@@ -110,8 +116,9 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     const bool fullScreen = !(commandLine && commandLine->HasOption(u"windowed"));
     if (!window_.Create(kWindowTitle, fullScreen)) {
         LOG_CRITICAL(u"Failed to create window");
-        ShowStartupFailure(u"Kelvado could not create a window for the game. Try restarting your computer and "
-                           u"playing again.");
+        ShowStartupFailure(
+            u"Kelvado could not create a window for the game. Try restarting your computer and "
+            u"playing again.");
         PlatformWindow::QuitVideo();
         return false;
     }
@@ -123,8 +130,10 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     if (!GraphicsMgr::Get().Init(&window_, fullScreen)) {
         LOG_CRITICAL(u"Failed to intialize graphics manager.");
         ShowStartupFailure(
-            u"The graphics could not be initialized properly. Kelvado requires at least DirectX 5 and a monitor "
-            u"that can display at least 1024x768 resolution. If you meet these requirements then make sure no "
+            u"The graphics could not be initialized properly. Kelvado requires at least DirectX 5 and a "
+            u"monitor "
+            u"that can display at least 1024x768 resolution. If you meet these requirements then make sure "
+            u"no "
             u"other games are running and/or restart your computer and then try running Kelvado again.");
         GraphicsMgr::Get().Terminate();
         window_.Destroy();
@@ -142,8 +151,9 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     LOG_NOTE(u"Initializing GUI...");
     if (!GUIMgr::Get().Init(&window_)) {
         LOG_CRITICAL(u"Failed to intialize GUI manager.");
-        ShowStartupFailure(u"Kelvado failed to initialize the user interface system. Make sure no other copies of "
-                           u"Kelvado are running and/or reboot your system then try again.");
+        ShowStartupFailure(
+            u"Kelvado failed to initialize the user interface system. Make sure no other copies of "
+            u"Kelvado are running and/or reboot your system then try again.");
         FailureTail();
         return false;
     }
@@ -156,9 +166,10 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     LOG_NOTE(u"Loading base resource objects...");
     if (!LoadBaseResources()) {
         LOG_ERROR(u"Failed to load required resources");
-        ShowStartupFailure(u"Kelvado failed to load/find all of the resources required to play. Try restarting "
-                           u"your computer to ensure no other files are using the required resources. If this "
-                           u"doesn't help please download Kelvado again.");
+        ShowStartupFailure(
+            u"Kelvado failed to load/find all of the resources required to play. Try restarting "
+            u"your computer to ensure no other files are using the required resources. If this "
+            u"doesn't help please download Kelvado again.");
         ReleaseBaseResources();
         FailureTail();
         return false;
@@ -191,7 +202,8 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
 void Application::LogInFromCommandLine(CommandLine* commandLine) {
     if (!commandLine)
         return;
-    for (const CommandLineOption* option = commandLine->FirstOption(); option; option = commandLine->NextOption()) {
+    for (const CommandLineOption* option = commandLine->FirstOption(); option;
+         option = commandLine->NextOption()) {
         if (option->name != u"login" || option->values.empty())
             continue;
         const std::u16string& name = option->values.front();
@@ -253,7 +265,8 @@ void Application::WindowProc(const WindowMessage& message) {
     switch (message.kind) {
     case WindowMessage::Kind::Size:
         if (message.minimised != minimised_)
-            LOG_NOTE(message.minimised ? u"Window minimised: drawing stops" : u"Window restored: drawing again");
+            LOG_NOTE(message.minimised ? u"Window minimised: drawing stops"
+                                       : u"Window restored: drawing again");
         minimised_ = message.minimised;
         break;
     case WindowMessage::Kind::Close: {
@@ -344,7 +357,8 @@ void Application::ToggleDisplayMode() {
     window_.SetFullScreen(!wasFullScreen);
     window_.Show();
     if (!graphics.Init(&window_, !wasFullScreen))
-        LOG_ERROR(u"Failed to reinitialize the graphics manager after toggling between windowed and full screen mode");
+        LOG_ERROR(u"Failed to reinitialize the graphics manager after toggling between windowed and full "
+                  u"screen mode");
     ResourceMgr::Get().ReloadAllImages(true);
 }
 

@@ -29,7 +29,9 @@ void OnFatalSignal(int) {
     RunCrashCleanup();
 }
 
-void OnTerminate() { RunCrashCleanup(); }
+void OnTerminate() {
+    RunCrashCleanup();
+}
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // The game library's entry point.
+#include "App/Main.h"
 #include "App/Application.h"
 #include "App/CrashHandler.h"
 #include "Core/Logger.h"
-#include "App/Main.h"
 #include "shared/CommandLine.h"
 #include "shared/TextConv.h"
 
@@ -45,7 +45,7 @@ void RunFirewallTest() {
 }
 
 extern "C" __attribute__((visibility("default"))) int RunGame(void* instance, CommandLine* commandLine,
-                                                               const char16_t* caption) {
+                                                              const char16_t* caption) {
     InstallCrashHandler();
     AttachLogSinks(commandLine);
 

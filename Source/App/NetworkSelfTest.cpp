@@ -1,7 +1,7 @@
 // The firewall self-test's network part. The network manager that opens the LAN and TCP ports
 // is not part of this build yet, so there is nothing to open: the test only reports that.
-#include "Core/Logger.h"
 #include "App/Main.h"
+#include "Core/Logger.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/Main";

@@ -25,10 +25,10 @@ PayloadRest TakeRest(MemoryInBuffer& data) {
     data.position = data.size;
     return rest;
 }
-}  // namespace
+} // namespace
 
 int LevelToVolume(float level) {
-    if (!(level > 0.0f))  // also NaN
+    if (!(level > 0.0f)) // also NaN
         return 0;
     const float scaled = level * static_cast<float>(AudioDevice::kMaxVolume);
     if (scaled >= static_cast<float>(AudioDevice::kMaxVolume))
@@ -41,9 +41,10 @@ FadeStep AdvanceFade(Fade& fade, float elapsedSeconds) {
         fade.elapsed += elapsedSeconds;
     float progress;
     if (fade.duration > 0.0f)
-        progress = fade.fadeIn ? fade.elapsed / fade.duration : (fade.duration - fade.elapsed) / fade.duration;
+        progress =
+            fade.fadeIn ? fade.elapsed / fade.duration : (fade.duration - fade.elapsed) / fade.duration;
     else
-        progress = fade.fadeIn ? fade.limit : 0.0f;  // a fade of no length is at its end at once
+        progress = fade.fadeIn ? fade.limit : 0.0f; // a fade of no length is at its end at once
     if (progress < 0.0f)
         progress = 0.0f;
     if (fade.fadeIn && progress > fade.limit)
@@ -139,7 +140,8 @@ void AudioMgr::AddFadeOut(int channel, float seconds, MusicStream* stream) {
     fade.channel = channel;
     fade.duration = seconds;
     fade.stream = MusicHandle(stream);
-    fade.volume = static_cast<float>(device_->GetVolume(channel)) / static_cast<float>(AudioDevice::kMaxVolume);
+    fade.volume =
+        static_cast<float>(device_->GetVolume(channel)) / static_cast<float>(AudioDevice::kMaxVolume);
     fades_.push_back(std::move(fade));
 }
 

@@ -5,9 +5,9 @@
 //
 // Levels are 0 to 1; a device volume is level x 255, truncated and clamped to 0..255. Without a
 // sound device every call still works and simply plays nothing.
-#include "Core/BinaryStream.h"
 #include "Audio/AudioSample.h"
 #include "Audio/MusicStream.h"
+#include "Core/BinaryStream.h"
 #include "Platform/AudioDevice.h"
 #include "Resources/ResourceHandle.h"
 
@@ -15,13 +15,13 @@
 #include <memory>
 
 struct Fade {
-    bool fadeIn = false;  // false: the level falls and the sound stops at silence
+    bool fadeIn = false; // false: the level falls and the sound stops at silence
     int channel = AudioDevice::kNoChannel;
     float duration = 0.0f;
     float elapsed = 0.0f;
-    float limit = 1.0f;   // how far a fade-in rises
-    MusicHandle stream;   // set when the channel plays a music stream
-    float volume = 1.0f;  // the level the fade scales: 1 for fade-ins, the start level for fade-outs
+    float limit = 1.0f;  // how far a fade-in rises
+    MusicHandle stream;  // set when the channel plays a music stream
+    float volume = 1.0f; // the level the fade scales: 1 for fade-ins, the start level for fade-outs
 };
 
 // What one update of a fade asks of its channel.

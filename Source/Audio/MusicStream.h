@@ -11,7 +11,8 @@ class MusicStream final : public Resource {
 public:
     // stream 0 means the payload could not be used (or there is no sound device). streamBytes is
     // where the device reads the music from.
-    MusicStream(uint32_t id, std::weak_ptr<AudioDevice> device, SoundStreamId stream, const uint8_t* streamBytes);
+    MusicStream(uint32_t id, std::weak_ptr<AudioDevice> device, SoundStreamId stream,
+                const uint8_t* streamBytes);
     ~MusicStream() override;
 
     uint32_t TypeCode() const override { return kResourceMusic; }

@@ -33,7 +33,8 @@ struct MemoryInBuffer {
     size_t position = 0;
 
     MemoryInBuffer() = default;
-    MemoryInBuffer(const void* data, size_t length) : bytes(static_cast<const uint8_t*>(data)), size(length) {}
+    MemoryInBuffer(const void* data, size_t length)
+        : bytes(static_cast<const uint8_t*>(data)), size(length) {}
 
     // Returns the n bytes at the position and advances past them.
     const uint8_t* Read(size_t n);
@@ -69,8 +70,7 @@ public:
     void Transfer(void* value, size_t n);
 
     template <typename T>
-        requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
-    void Transfer(T& value) {
+    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) void Transfer(T& value) {
         Transfer(&value, sizeof(T));
     }
 

@@ -14,15 +14,14 @@ public:
     enum class Kind { Signed, Unsigned, Real, Text16, Text8 };
 
     template <typename T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char16_t>)
-    FormatArg(T v) : kind_(Kind::Signed), signed_(v) {}
+    requires(std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, char16_t>) FormatArg(T v)
+        : kind_(Kind::Signed), signed_(v) {}
     template <typename T>
-        requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
-                 !std::is_same_v<T, char16_t>)
-    FormatArg(T v) : kind_(Kind::Unsigned), unsigned_(v) {}
+    requires(std::is_integral_v<T>&& std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
+             !std::is_same_v<T, char16_t>) FormatArg(T v)
+        : kind_(Kind::Unsigned), unsigned_(v) {}
     template <typename T>
-        requires(std::is_enum_v<T>)
-    FormatArg(T v) : kind_(Kind::Signed), signed_(static_cast<int64_t>(v)) {}
+    requires(std::is_enum_v<T>) FormatArg(T v) : kind_(Kind::Signed), signed_(static_cast<int64_t>(v)) {}
     FormatArg(bool v) : kind_(Kind::Unsigned), unsigned_(v ? 1 : 0) {}
     FormatArg(char16_t v) : kind_(Kind::Unsigned), unsigned_(v) {}
     FormatArg(double v) : kind_(Kind::Real), real_(v) {}

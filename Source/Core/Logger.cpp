@@ -53,7 +53,8 @@ std::u16string_view Logger::LevelText(int level) {
 std::u16string Logger::ComposeLine(int line, const char16_t* source, int level, std::u16string message) {
     if (message.size() > kMaxLineUnits)
         message.resize(kMaxLineUnits);
-    std::u16string suffix = FormatText(u" (%s: %s on line %d)", LevelText(level), source ? source : u"", line);
+    std::u16string suffix =
+        FormatText(u" (%s: %s on line %d)", LevelText(level), source ? source : u"", line);
     size_t room = kMaxLineUnits - message.size();
     message.append(suffix, 0, room);
     return message;

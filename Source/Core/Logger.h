@@ -51,7 +51,8 @@ public:
     void Log(int line, const char16_t* source, int level, std::u16string_view format, const Args&... args) {
         WriteLine(ComposeLine(line, source, level, FormatText(format, args...)));
     }
-    template <typename... Args> void LogPlain(int /*level*/, std::u16string_view format, const Args&... args) {
+    template <typename... Args>
+    void LogPlain(int /*level*/, std::u16string_view format, const Args&... args) {
         std::u16string message = FormatText(format, args...);
         if (message.size() > kMaxLineUnits)
             message.resize(kMaxLineUnits);

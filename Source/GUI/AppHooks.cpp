@@ -7,7 +7,9 @@ constexpr const char16_t* kLogSource = u"Source/AppHooks";
 QuitRequestHandler quitHandler = nullptr;
 } // namespace
 
-void SetQuitRequestHandler(QuitRequestHandler handler) { quitHandler = handler; }
+void SetQuitRequestHandler(QuitRequestHandler handler) {
+    quitHandler = handler;
+}
 
 void RequestQuit() {
     if (quitHandler)

@@ -14,4 +14,6 @@ void GUIControl::LoadCommon(const ControlCommon& common) {
     isStatic = common.isStatic;
 }
 
-Rect GUIControl::GetHitRect() const { return AtLeastHitSize(GetRect()); }
+Rect GUIControl::GetHitRect() const {
+    return AtLeastHitSize(GetRect());
+}

@@ -8,9 +8,10 @@ Rect GUICtrlList::ComputeRect() const {
     Rect rect{x, y, 0, 0};
     if (!font || items.empty())
         return rect;
-    auto widest = std::max_element(items.begin(), items.end(), [](const GUIListItem& a, const GUIListItem& b) {
-        return a.size.width < b.size.width;
-    });
+    auto widest =
+        std::max_element(items.begin(), items.end(), [](const GUIListItem& a, const GUIListItem& b) {
+            return a.size.width < b.size.width;
+        });
     rect.x = widest->at.x;
     rect.width = widest->size.width;
     rect.y = items.front().at.y;
@@ -97,7 +98,9 @@ void GUICtrlList::Draw() {
     selector->DrawMirrored({left + hovered.size.width, top});
 }
 
-ControlData GUICtrlList::SaveData() const { return ListData{ItemTexts(), font, highlightFont, selectorSprite}; }
+ControlData GUICtrlList::SaveData() const {
+    return ListData{ItemTexts(), font, highlightFont, selectorSprite};
+}
 
 void GUICtrlList::LoadData(const ControlData& data) {
     const auto& d = std::get<ListData>(data);

@@ -35,7 +35,9 @@ std::u16string GUICtrlListBase::GetItemText(int32_t index) const {
     return items[index].text;
 }
 
-int32_t GUICtrlListBase::FontHeight() const { return font ? GetGUIGraphics().FontHeight(font) : 0; }
+int32_t GUICtrlListBase::FontHeight() const {
+    return font ? GetGUIGraphics().FontHeight(font) : 0;
+}
 
 int32_t GUICtrlListBase::RowPitch() const {
     int32_t height = FontHeight();

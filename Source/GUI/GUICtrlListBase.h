@@ -10,7 +10,7 @@
 struct GUIListItem {
     std::u16string text;
     std::unique_ptr<GUITextLayout> laidOut;
-    Point at;  // where the laid-out text starts
+    Point at;     // where the laid-out text starts
     GUISize size; // extent of the laid-out text
 };
 

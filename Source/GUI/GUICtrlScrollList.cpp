@@ -54,7 +54,8 @@ void GUICtrlScrollList::Scroll(int32_t deltaRows) {
     PlaceShownRows();
 }
 
-void GUICtrlScrollList::ConnectScrollButtons(GUICtrlScrollList* list, GUICtrlButton* up, GUICtrlButton* down) {
+void GUICtrlScrollList::ConnectScrollButtons(GUICtrlScrollList* list, GUICtrlButton* up,
+                                             GUICtrlButton* down) {
     for (auto [button, action] : {std::pair{up, &ScrollUp}, std::pair{down, &ScrollDown}}) {
         if (!button)
             continue;

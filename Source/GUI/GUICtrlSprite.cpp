@@ -15,7 +15,9 @@ void GUICtrlSprite::Update(float elapsedSeconds) {
         animation->Update(elapsedSeconds);
 }
 
-void GUICtrlSprite::LoadData(const ControlData& data) { SetSprite(std::get<SpriteData>(data).sprite); }
+void GUICtrlSprite::LoadData(const ControlData& data) {
+    SetSprite(std::get<SpriteData>(data).sprite);
+}
 
 void GUICtrlSprite::SetSprite(uint32_t spriteId) {
     sprite = SpriteOrNone(spriteId);

@@ -51,8 +51,12 @@ bool GUICtrlTextBox::OnKeyDown(uint32_t key) {
                 --firstVisible;
         }
         break;
-    case vk::kEnd: cursor = length; break;
-    case vk::kHome: cursor = 0; break;
+    case vk::kEnd:
+        cursor = length;
+        break;
+    case vk::kHome:
+        cursor = 0;
+        break;
     case vk::kLeft:
         if (cursor > 0)
             --cursor;
@@ -65,7 +69,8 @@ bool GUICtrlTextBox::OnKeyDown(uint32_t key) {
         if (cursor < length)
             text.erase(cursor, 1);
         break;
-    default: break;
+    default:
+        break;
     }
     caretTimer = 0; // the caret shows at once after any key
     if (firstVisible >= cursor)

@@ -12,7 +12,9 @@ public:
     int32_t FontHeight(uint32_t) override { return 0; }
     int32_t MeasureWidth(uint32_t, std::u16string_view) override { return 0; }
     std::u16string WrapText(uint32_t, const std::u16string& text, Rect) override { return text; }
-    std::unique_ptr<GUITextLayout> LayoutText(uint32_t, const std::u16string&, Rect) override { return nullptr; }
+    std::unique_ptr<GUITextLayout> LayoutText(uint32_t, const std::u16string&, Rect) override {
+        return nullptr;
+    }
     void DrawSprite(Point, uint32_t) override {}
     void DrawText(uint32_t, const std::u16string&, Point) override {}
     void DrawTextInRect(uint32_t, std::u16string_view, Rect) override {}
@@ -28,6 +30,10 @@ GUIGraphics* installed = nullptr;
 
 } // namespace
 
-GUIGraphics& GetGUIGraphics() { return installed ? *installed : nullGraphics; }
+GUIGraphics& GetGUIGraphics() {
+    return installed ? *installed : nullGraphics;
+}
 
-void SetGUIGraphics(GUIGraphics* graphics) { installed = graphics; }
+void SetGUIGraphics(GUIGraphics* graphics) {
+    installed = graphics;
+}

@@ -52,7 +52,8 @@ public:
     virtual int32_t MeasureWidth(uint32_t fontId, std::u16string_view text) = 0;
     virtual std::u16string WrapText(uint32_t fontId, const std::u16string& text, Rect area) = 0;
     // Null for a missing font.
-    virtual std::unique_ptr<GUITextLayout> LayoutText(uint32_t fontId, const std::u16string& text, Rect area) = 0;
+    virtual std::unique_ptr<GUITextLayout> LayoutText(uint32_t fontId, const std::u16string& text,
+                                                      Rect area) = 0;
 
     virtual void DrawSprite(Point at, uint32_t spriteId) = 0;
     virtual void DrawText(uint32_t fontId, const std::u16string& text, Point at) = 0;
@@ -75,5 +76,9 @@ GUIGraphics& GetGUIGraphics();
 void SetGUIGraphics(GUIGraphics* graphics);
 
 // The id when it names a resource of that kind, else 0 (the control then goes without it).
-inline uint32_t SpriteOrNone(uint32_t spriteId) { return GetGUIGraphics().HasSprite(spriteId) ? spriteId : 0; }
-inline uint32_t FontOrNone(uint32_t fontId) { return GetGUIGraphics().HasFont(fontId) ? fontId : 0; }
+inline uint32_t SpriteOrNone(uint32_t spriteId) {
+    return GetGUIGraphics().HasSprite(spriteId) ? spriteId : 0;
+}
+inline uint32_t FontOrNone(uint32_t fontId) {
+    return GetGUIGraphics().HasFont(fontId) ? fontId : 0;
+}

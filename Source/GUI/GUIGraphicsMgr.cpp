@@ -71,8 +71,12 @@ struct GUIGraphicsMgr::Cache {
 GUIGraphicsMgr::GUIGraphicsMgr() : cache(std::make_unique<Cache>()) {}
 GUIGraphicsMgr::~GUIGraphicsMgr() = default;
 
-bool GUIGraphicsMgr::HasSprite(uint32_t spriteId) { return cache->Sprite(spriteId) != nullptr; }
-bool GUIGraphicsMgr::HasFont(uint32_t fontId) { return cache->Font(fontId) != nullptr; }
+bool GUIGraphicsMgr::HasSprite(uint32_t spriteId) {
+    return cache->Sprite(spriteId) != nullptr;
+}
+bool GUIGraphicsMgr::HasFont(uint32_t fontId) {
+    return cache->Font(fontId) != nullptr;
+}
 
 GUISize GUIGraphicsMgr::SpriteSize(uint32_t spriteId) {
     RefSprite* sprite = cache->Sprite(spriteId);
@@ -103,7 +107,8 @@ std::u16string GUIGraphicsMgr::WrapText(uint32_t fontId, const std::u16string& t
     return font ? font->WrapText(text, area) : text;
 }
 
-std::unique_ptr<GUITextLayout> GUIGraphicsMgr::LayoutText(uint32_t fontId, const std::u16string& text, Rect area) {
+std::unique_ptr<GUITextLayout> GUIGraphicsMgr::LayoutText(uint32_t fontId, const std::u16string& text,
+                                                          Rect area) {
     TCFont* font = cache->Font(fontId);
     if (!font)
         return nullptr;
@@ -128,16 +133,22 @@ void GUIGraphicsMgr::DrawTextInRect(uint32_t fontId, std::u16string_view text, R
         GraphicsMgr::Get().DrawTextInRect(font, text, area);
 }
 
-void GUIGraphicsMgr::DrawRectOutline(Rect rect, uint32_t colour) { GraphicsMgr::Get().DrawRectOutline(rect, colour); }
+void GUIGraphicsMgr::DrawRectOutline(Rect rect, uint32_t colour) {
+    GraphicsMgr::Get().DrawRectOutline(rect, colour);
+}
 
-void GUIGraphicsMgr::FillRect(Rect rect, uint32_t colour) { GraphicsMgr::Get().FillRect(rect, colour); }
+void GUIGraphicsMgr::FillRect(Rect rect, uint32_t colour) {
+    GraphicsMgr::Get().FillRect(rect, colour);
+}
 
 bool GUIGraphicsMgr::SetRenderTargetToSpriteImage(uint32_t spriteId) {
     RefSprite* sprite = cache->Sprite(spriteId);
     return sprite && sprite->Image() && GraphicsMgr::Get().SetRenderTarget(sprite->Image());
 }
 
-void GUIGraphicsMgr::ResetRenderTarget() { GraphicsMgr::Get().ResetRenderTarget(); }
+void GUIGraphicsMgr::ResetRenderTarget() {
+    GraphicsMgr::Get().ResetRenderTarget();
+}
 
 void GUIGraphicsMgr::ReloadSpriteImage(uint32_t spriteId) {
     RefSprite* sprite = cache->Sprite(spriteId);

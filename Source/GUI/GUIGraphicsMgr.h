@@ -17,7 +17,8 @@ public:
     int32_t FontHeight(uint32_t fontId) override;
     int32_t MeasureWidth(uint32_t fontId, std::u16string_view text) override;
     std::u16string WrapText(uint32_t fontId, const std::u16string& text, Rect area) override;
-    std::unique_ptr<GUITextLayout> LayoutText(uint32_t fontId, const std::u16string& text, Rect area) override;
+    std::unique_ptr<GUITextLayout> LayoutText(uint32_t fontId, const std::u16string& text,
+                                              Rect area) override;
     void DrawSprite(Point at, uint32_t spriteId) override;
     void DrawText(uint32_t fontId, const std::u16string& text, Point at) override;
     void DrawTextInRect(uint32_t fontId, std::u16string_view text, Rect area) override;

@@ -69,7 +69,8 @@ bool GUILayout::HandleMessage(const GUIMessage* message) {
         if (type == kMsgKeyUp)
             return focus->OnKeyUp(static_cast<const GUIMessageKeyUp*>(message)->key);
         if (type == kMsgKeyChar)
-            return focus->OnChar(static_cast<char16_t>(static_cast<const GUIMessageKeyChar*>(message)->character));
+            return focus->OnChar(
+                static_cast<char16_t>(static_cast<const GUIMessageKeyChar*>(message)->character));
     }
     if (handled)
         return true;
@@ -118,14 +119,22 @@ void GUILayout::DestroyControls() {
 
 std::unique_ptr<GUIControl> GUILayout::CreateControl(uint32_t type) {
     switch (type) {
-    case kCtrlButton: return std::make_unique<GUICtrlButton>();
-    case kCtrlLabel: return std::make_unique<GUICtrlLabel>();
-    case kCtrlList: return std::make_unique<GUICtrlList>();
-    case kCtrlSprite: return std::make_unique<GUICtrlSprite>();
-    case kCtrlTextBox: return std::make_unique<GUICtrlTextBox>();
-    case kCtrlScrollList: return std::make_unique<GUICtrlScrollList>();
-    case kCtrlCheckBox: return std::make_unique<GUICtrlCheckBox>();
-    default: return nullptr;
+    case kCtrlButton:
+        return std::make_unique<GUICtrlButton>();
+    case kCtrlLabel:
+        return std::make_unique<GUICtrlLabel>();
+    case kCtrlList:
+        return std::make_unique<GUICtrlList>();
+    case kCtrlSprite:
+        return std::make_unique<GUICtrlSprite>();
+    case kCtrlTextBox:
+        return std::make_unique<GUICtrlTextBox>();
+    case kCtrlScrollList:
+        return std::make_unique<GUICtrlScrollList>();
+    case kCtrlCheckBox:
+        return std::make_unique<GUICtrlCheckBox>();
+    default:
+        return nullptr;
     }
 }
 
@@ -215,7 +224,8 @@ GUIControl* GUILayout::AddControl(std::unique_ptr<GUIControl> control) {
 }
 
 std::unique_ptr<GUIControl> GUILayout::RemoveControl(GUIControl* control) {
-    auto it = std::find_if(controls.begin(), controls.end(), [control](const auto& c) { return c.get() == control; });
+    auto it = std::find_if(controls.begin(), controls.end(),
+                           [control](const auto& c) { return c.get() == control; });
     if (!control || it == controls.end())
         return nullptr;
     std::unique_ptr<GUIControl> removed = std::move(*it);

@@ -74,15 +74,20 @@ public:
     // Registers a control name the screen needs, with the member that receives the control.
     template <typename T> void HookUp(T*& member, std::u16string name) {
         T** slot = &member;
-        hookUps.push_back({[slot](GUIControl* control) { *slot = static_cast<T*>(control); }, std::move(name), T::kType});
+        hookUps.push_back(
+            {[slot](GUIControl* control) { *slot = static_cast<T*>(control); }, std::move(name), T::kType});
     }
     // Declares a control name of a kind without a member.
-    void DeclareControl(std::u16string name, uint32_t type) { hookUps.push_back({{}, std::move(name), type}); }
+    void DeclareControl(std::u16string name, uint32_t type) {
+        hookUps.push_back({{}, std::move(name), type});
+    }
 
     GUIControl* GetFocus() const { return focus; }
     void SetFocus(GUIControl* control) { focus = control; }
     GUIControl* GetHover() const { return hover; }
-    GUIControl* GetPressed(uint32_t button) const { return button < pressed.size() ? pressed[button] : nullptr; }
+    GUIControl* GetPressed(uint32_t button) const {
+        return button < pressed.size() ? pressed[button] : nullptr;
+    }
     GUICtrlSprite* GetBackground() const { return background; }
     const std::vector<std::unique_ptr<GUIControl>>& GetControls() const { return controls; }
     const std::vector<GUIControl*>& GetDrawList() const { return drawList; }

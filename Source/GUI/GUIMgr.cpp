@@ -107,7 +107,9 @@ void GUIMgr::Draw() {
         msgBox->Draw();
 }
 
-bool GUIMgr::IsRegistered(uint32_t id) const { return loaded.contains(id) || withData.contains(id); }
+bool GUIMgr::IsRegistered(uint32_t id) const {
+    return loaded.contains(id) || withData.contains(id);
+}
 
 void GUIMgr::RegisterLayout(std::unique_ptr<GUILayout> layout) {
     if (!layout || IsRegistered(layout->GetId()))
@@ -231,10 +233,18 @@ void GUIMgr::Post(std::unique_ptr<GUIMessage> message) {
     queue.push_back(std::move(message));
 }
 
-void GUIMgr::PostKeyDown(uint32_t key) { Post(std::make_unique<GUIMessageKeyDown>(key)); }
-void GUIMgr::PostKeyUp(uint32_t key) { Post(std::make_unique<GUIMessageKeyUp>(key)); }
-void GUIMgr::PostKeyChar(char16_t character) { Post(std::make_unique<GUIMessageKeyChar>(character)); }
+void GUIMgr::PostKeyDown(uint32_t key) {
+    Post(std::make_unique<GUIMessageKeyDown>(key));
+}
+void GUIMgr::PostKeyUp(uint32_t key) {
+    Post(std::make_unique<GUIMessageKeyUp>(key));
+}
+void GUIMgr::PostKeyChar(char16_t character) {
+    Post(std::make_unique<GUIMessageKeyChar>(character));
+}
 void GUIMgr::PostMouseDown(uint32_t button) {
     Post(std::make_unique<GUIMessageMouseDown>(button, mouse.x, mouse.y));
 }
-void GUIMgr::PostMouseUp(uint32_t button) { Post(std::make_unique<GUIMessageMouseUp>(button, mouse.x, mouse.y)); }
+void GUIMgr::PostMouseUp(uint32_t button) {
+    Post(std::make_unique<GUIMessageMouseUp>(button, mouse.x, mouse.y));
+}

@@ -13,8 +13,12 @@ constexpr const char16_t* kLogSource = u"Source/GUILayout";
 // instead of allocating first.
 constexpr size_t kReadStep = 4096;
 
-void TransferU32(BinaryStream& stream, uint32_t& value) { stream.Transfer(value); }
-void TransferI32(BinaryStream& stream, int32_t& value) { stream.Transfer(value); }
+void TransferU32(BinaryStream& stream, uint32_t& value) {
+    stream.Transfer(value);
+}
+void TransferI32(BinaryStream& stream, int32_t& value) {
+    stream.Transfer(value);
+}
 
 void TransferItems(BinaryStream& stream, std::vector<std::u16string>& items) {
     uint32_t count = static_cast<uint32_t>(items.size());
@@ -51,7 +55,9 @@ void TransferPart(BinaryStream& s, ListData& d) {
     TransferU32(s, d.highlightFont);
     TransferU32(s, d.selectorSprite);
 }
-void TransferPart(BinaryStream& s, SpriteData& d) { TransferU32(s, d.sprite); }
+void TransferPart(BinaryStream& s, SpriteData& d) {
+    TransferU32(s, d.sprite);
+}
 void TransferPart(BinaryStream& s, TextBoxData& d) {
     TransferString(s, d.text);
     TransferU32(s, d.font);
@@ -121,14 +127,29 @@ void TransferControlData(BinaryStream& stream, ControlData& data) {
 
 bool MakeControlData(uint32_t typeCode, ControlData& data) {
     switch (typeCode) {
-    case kCtrlButton: data = ButtonData{}; return true;
-    case kCtrlLabel: data = LabelData{}; return true;
-    case kCtrlList: data = ListData{}; return true;
-    case kCtrlSprite: data = SpriteData{}; return true;
-    case kCtrlTextBox: data = TextBoxData{}; return true;
-    case kCtrlScrollList: data = ScrollListData{}; return true;
-    case kCtrlCheckBox: data = CheckBoxData{}; return true;
-    default: return false;
+    case kCtrlButton:
+        data = ButtonData{};
+        return true;
+    case kCtrlLabel:
+        data = LabelData{};
+        return true;
+    case kCtrlList:
+        data = ListData{};
+        return true;
+    case kCtrlSprite:
+        data = SpriteData{};
+        return true;
+    case kCtrlTextBox:
+        data = TextBoxData{};
+        return true;
+    case kCtrlScrollList:
+        data = ScrollListData{};
+        return true;
+    case kCtrlCheckBox:
+        data = CheckBoxData{};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -137,7 +158,9 @@ namespace {
 // every control's arithmetic from overflowing on absurd numbers.
 constexpr int32_t kCoordinateLimit = 1 << 15;
 
-bool InRange(int32_t value, int32_t low) { return value >= low && value <= kCoordinateLimit; }
+bool InRange(int32_t value, int32_t low) {
+    return value >= low && value <= kCoordinateLimit;
+}
 
 bool HasSaneGeometry(const ControlRecord& record) {
     if (!InRange(record.common.x, -kCoordinateLimit) || !InRange(record.common.y, -kCoordinateLimit))
@@ -222,8 +245,8 @@ bool DecodeLayoutBlock(const uint8_t* bytes, size_t size, LayoutBlock& block) {
 namespace {
 
 void LogWrongFourCC() {
-    Logger::Get().LogPlain(kLogError,
-                           u"The GUI rdb file is not the correct resource file due to an invalid FourCC code.");
+    Logger::Get().LogPlain(
+        kLogError, u"The GUI rdb file is not the correct resource file due to an invalid FourCC code.");
 }
 
 bool WriteLayoutRecords(BinaryStream& stream, LayoutFile& file) {

@@ -20,9 +20,12 @@ constexpr uint32_t kPanelFrameColour = 0xFF0000;
 constexpr uint32_t kKeyY = 89;
 constexpr uint32_t kKeyN = 78;
 
-constexpr std::array<const char16_t*, 3> kOptionNames = {u"msgbox_option1", u"msgbox_option2", u"msgbox_option3"};
+constexpr std::array<const char16_t*, 3> kOptionNames = {u"msgbox_option1", u"msgbox_option2",
+                                                         u"msgbox_option3"};
 
-int32_t AtLeast20(int32_t value) { return std::max(value, kMinHitSize); }
+int32_t AtLeast20(int32_t value) {
+    return std::max(value, kMinHitSize);
+}
 } // namespace
 
 MsgBox::MsgBox(int32_t layout, GUISize size) : GUILayout(0), buttonLayout(layout) {
@@ -147,7 +150,8 @@ void MsgBox::AddTextBox() {
     textBox->name = u"msgbox_textbox";
     textBox->font = FontOrNone(kMsgBoxFont);
     textBox->width = inner.width * 3 / 4;
-    textBox->SetPosition(inner.x + (inner.width - textBox->width) / 2, labelY + labelHeight + labelHeight / 2);
+    textBox->SetPosition(inner.x + (inner.width - textBox->width) / 2,
+                         labelY + labelHeight + labelHeight / 2);
     textBox->AfterLoad();
     focus = AddControl(std::move(textBox)); // typing goes to it at once
 }
@@ -242,7 +246,8 @@ bool MsgBox::HandleMessage(const GUIMessage* message) {
             if (HandleShortcut(key))
                 return true;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return GUILayout::HandleMessage(message);

@@ -49,10 +49,10 @@ public:
     static std::unique_ptr<MsgBox> CreateMsgBox(const std::u16string& text, int32_t buttonLayout);
     // A box with one to three option buttons; null without a first caption. The third caption
     // counts only when the second is given.
-    static std::unique_ptr<MsgBox> CreateOptionsMsgBox(const std::u16string& text,
-                                                       const std::optional<std::u16string>& caption1,
-                                                       const std::optional<std::u16string>& caption2 = std::nullopt,
-                                                       const std::optional<std::u16string>& caption3 = std::nullopt);
+    static std::unique_ptr<MsgBox>
+    CreateOptionsMsgBox(const std::u16string& text, const std::optional<std::u16string>& caption1,
+                        const std::optional<std::u16string>& caption2 = std::nullopt,
+                        const std::optional<std::u16string>& caption3 = std::nullopt);
 
     void Draw() override;
     bool HandleMessage(const GUIMessage* message) override;
@@ -68,7 +68,8 @@ public:
 private:
     MsgBox(int32_t layout, GUISize size);
     void AddLabel(const std::u16string& text);
-    GUICtrlButton* AddButton(const std::u16string& caption, const std::u16string& name, int32_t index, int32_t count);
+    GUICtrlButton* AddButton(const std::u16string& caption, const std::u16string& name, int32_t index,
+                             int32_t count);
     void AddTextBox();
     void CentreLabelAboveButtons(GUICtrlButton* firstButton);
     void CopyTextResult();

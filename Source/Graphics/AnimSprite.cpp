@@ -57,6 +57,10 @@ void AnimSprite::Restart() {
     playing_ = true;
 }
 
-Rect AnimSprite::CurrentFrameRect() const { return sprite_ ? sprite_->FrameRect(frame_) : Rect{}; }
+Rect AnimSprite::CurrentFrameRect() const {
+    return sprite_ ? sprite_->FrameRect(frame_) : Rect{};
+}
 
-TCImage* AnimSprite::Image() const { return sprite_ ? sprite_->Image() : nullptr; }
+TCImage* AnimSprite::Image() const {
+    return sprite_ ? sprite_->Image() : nullptr;
+}

@@ -55,7 +55,8 @@ public:
     virtual std::unique_ptr<DDrawSurface> CreateSurface(ImageSize size, uint32_t format,
                                                         std::span<const uint8_t> encoded) = 0;
     // Gives the image's surface its memory back if it was released and decodes the picture again.
-    virtual bool ReloadSurface(TCImage* image, ImageSize size, uint32_t format, std::span<const uint8_t> encoded) = 0;
+    virtual bool ReloadSurface(TCImage* image, ImageSize size, uint32_t format,
+                               std::span<const uint8_t> encoded) = 0;
     virtual ScreenInfo GetScreenInfo() const = 0;
     virtual bool IsFullScreen() const = 0;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-std::vector<Rect> FrameDiff::Update(const MemorySurface& frame) { return Compare(frame, nullptr); }
+std::vector<Rect> FrameDiff::Update(const MemorySurface& frame) {
+    return Compare(frame, nullptr);
+}
 
 std::vector<Rect> FrameDiff::Update(const MemorySurface& frame, const std::vector<Rect>& areas) {
     return Compare(frame, &areas);
@@ -34,7 +36,8 @@ std::vector<Rect> FrameDiff::Compare(const MemorySurface& frame, const std::vect
     if (areas) {
         for (const Rect& area : *areas) {
             const int32_t left = std::max(area.x, 0), top = std::max(area.y, 0);
-            const int32_t right = std::min(area.x + area.width, width), bottom = std::min(area.y + area.height, height);
+            const int32_t right = std::min(area.x + area.width, width),
+                          bottom = std::min(area.y + area.height, height);
             for (int32_t ty = top / kTileHeight; ty * kTileHeight < bottom; ++ty) {
                 for (int32_t tx = left / kTileWidth; tx * kTileWidth < right; ++tx)
                     wanted[size_t(ty) * size_t(tilesAcross) + size_t(tx)] = 1;

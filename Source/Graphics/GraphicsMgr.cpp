@@ -21,12 +21,15 @@ bool ReadImageHeader(MemoryInBuffer& data, ImageHeader& header) {
         return false;
     // Sizes beyond the signed range can only come from damaged data; they become sizes that no
     // surface accepts.
-    header.size = {int32_t(std::min<uint32_t>(width, INT32_MAX)), int32_t(std::min<uint32_t>(height, INT32_MAX))};
+    header.size = {int32_t(std::min<uint32_t>(width, INT32_MAX)),
+                   int32_t(std::min<uint32_t>(height, INT32_MAX))};
     return true;
 }
 
-std::span<const uint8_t> RestOf(const MemoryInBuffer& data) { return {data.bytes + data.position, data.Remaining()}; }
-}  // namespace
+std::span<const uint8_t> RestOf(const MemoryInBuffer& data) {
+    return {data.bytes + data.position, data.Remaining()};
+}
+} // namespace
 
 GraphicsMgr& GraphicsMgr::Get() {
     static GraphicsMgr instance;
@@ -34,16 +37,22 @@ GraphicsMgr& GraphicsMgr::Get() {
 }
 
 GraphicsMgr::GraphicsMgr() {
-    factory_ = [this]() -> std::unique_ptr<DDrawInterface> { return std::make_unique<SdlDisplay>(displayDepth_); };
+    factory_ = [this]() -> std::unique_ptr<DDrawInterface> {
+        return std::make_unique<SdlDisplay>(displayDepth_);
+    };
 }
 
-GraphicsMgr::~GraphicsMgr() { Terminate(); }
+GraphicsMgr::~GraphicsMgr() {
+    Terminate();
+}
 
 void GraphicsMgr::SetBackEndFactory(BackEndFactory factory) {
     if (factory)
         factory_ = std::move(factory);
     else
-        factory_ = [this]() -> std::unique_ptr<DDrawInterface> { return std::make_unique<SdlDisplay>(displayDepth_); };
+        factory_ = [this]() -> std::unique_ptr<DDrawInterface> {
+            return std::make_unique<SdlDisplay>(displayDepth_);
+        };
 }
 
 bool GraphicsMgr::Init(PlatformWindow* window, bool fullScreen) {
@@ -81,7 +90,8 @@ bool GraphicsMgr::DrawText(TCFont* font, std::u16string_view text, Point point) 
     if (!backEnd_ || !font || !font->Image())
         return false;
     TCImage* image = font->Image();
-    WalkText(*font, text, point, [&](Point dest, const Rect& source) { backEnd_->Blit(dest.x, dest.y, image, source); });
+    WalkText(*font, text, point,
+             [&](Point dest, const Rect& source) { backEnd_->Blit(dest.x, dest.y, image, source); });
     return true;
 }
 
@@ -98,15 +108,17 @@ bool GraphicsMgr::DrawTextInRect(TCFont* font, std::u16string_view text, const R
     return DrawTextClipped(font, text, {rect.x, rect.y}, rect);
 }
 
-std::unique_ptr<CachedFontDraw> GraphicsMgr::LayoutText(TCFont* font, std::u16string_view text, const Rect& rect) {
+std::unique_ptr<CachedFontDraw> GraphicsMgr::LayoutText(TCFont* font, std::u16string_view text,
+                                                        const Rect& rect) {
     if (!backEnd_ || !font)
         return nullptr;
     auto layout = std::make_unique<CachedFontDraw>();
     if (!font->Image())
         return layout;
-    const ImageSize size = WalkTextClipped(*font, text, {rect.x, rect.y}, rect, [&](Point dest, const Rect& source) {
-        layout->AddEntry({dest, source});
-    });
+    const ImageSize size =
+        WalkTextClipped(*font, text, {rect.x, rect.y}, rect, [&](Point dest, const Rect& source) {
+            layout->AddEntry({dest, source});
+        });
     layout->SetSize(size);
     layout->SetFont(FontHandle(font));
     return layout;
@@ -124,7 +136,8 @@ bool GraphicsMgr::DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t
     if (!backEnd_ || !sprite || !sprite->Image())
         return false;
     const Rect frame = sprite->FrameRect(0);
-    return backEnd_->BlitStretched({point.x, point.y, frame.width, frame.height}, sprite->Image(), frame, effects);
+    return backEnd_->BlitStretched({point.x, point.y, frame.width, frame.height}, sprite->Image(), frame,
+                                   effects);
 }
 
 bool GraphicsMgr::DrawSprite(Point point, RefSprite* sprite) {
@@ -152,13 +165,17 @@ bool GraphicsMgr::DrawRectOutline(const Rect& rect, uint32_t colour) {
     return backEnd_ && backEnd_->DrawRectOutline(rect, colour);
 }
 
-bool GraphicsMgr::FillRect(const Rect& rect, uint32_t colour) { return backEnd_ && backEnd_->FillRect(rect, colour); }
+bool GraphicsMgr::FillRect(const Rect& rect, uint32_t colour) {
+    return backEnd_ && backEnd_->FillRect(rect, colour);
+}
 
 bool GraphicsMgr::Recolour(TCImage* image, const Rect& rect, const RecolourFunction& function) {
     return backEnd_ && image && backEnd_->Recolour(image, rect, function);
 }
 
-bool GraphicsMgr::SetRenderTarget(TCImage* image) { return backEnd_ && image && backEnd_->SetRenderTarget(image); }
+bool GraphicsMgr::SetRenderTarget(TCImage* image) {
+    return backEnd_ && image && backEnd_->SetRenderTarget(image);
+}
 
 void GraphicsMgr::ResetRenderTarget() {
     if (backEnd_)
@@ -223,11 +240,17 @@ bool GraphicsMgr::Present(bool clearAfter) {
     return true;
 }
 
-ScreenInfo GraphicsMgr::GetScreenInfo() const { return backEnd_ ? backEnd_->GetScreenInfo() : ScreenInfo{}; }
+ScreenInfo GraphicsMgr::GetScreenInfo() const {
+    return backEnd_ ? backEnd_->GetScreenInfo() : ScreenInfo{};
+}
 
-bool GraphicsMgr::IsFullScreen() const { return backEnd_ && backEnd_->IsFullScreen(); }
+bool GraphicsMgr::IsFullScreen() const {
+    return backEnd_ && backEnd_->IsFullScreen();
+}
 
-bool GraphicsMgr::SurfacesLost() const { return backEnd_ && backEnd_->SurfacesLost(); }
+bool GraphicsMgr::SurfacesLost() const {
+    return backEnd_ && backEnd_->SurfacesLost();
+}
 
 void GraphicsMgr::ClearSurfacesLost() {
     if (backEnd_)

@@ -28,7 +28,8 @@ public:
     virtual bool DrawText(TCFont* font, std::u16string_view text, Point point) = 0;
     virtual bool DrawTextClipped(TCFont* font, std::u16string_view text, Point point, const Rect& clip) = 0;
     virtual bool DrawTextInRect(TCFont* font, std::u16string_view text, const Rect& rect) = 0;
-    virtual std::unique_ptr<CachedFontDraw> LayoutText(TCFont* font, std::u16string_view text, const Rect& rect) = 0;
+    virtual std::unique_ptr<CachedFontDraw> LayoutText(TCFont* font, std::u16string_view text,
+                                                       const Rect& rect) = 0;
     virtual bool BlitStretched(const Rect& dest, TCImage* image, const Rect& source, uint32_t effects) = 0;
     virtual bool Blit(Point point, TCImage* image, const Rect& source) = 0;
     virtual bool DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t effects) = 0;
@@ -66,7 +67,8 @@ public:
     bool DrawText(TCFont* font, std::u16string_view text, Point point) override;
     bool DrawTextClipped(TCFont* font, std::u16string_view text, Point point, const Rect& clip) override;
     bool DrawTextInRect(TCFont* font, std::u16string_view text, const Rect& rect) override;
-    std::unique_ptr<CachedFontDraw> LayoutText(TCFont* font, std::u16string_view text, const Rect& rect) override;
+    std::unique_ptr<CachedFontDraw> LayoutText(TCFont* font, std::u16string_view text,
+                                               const Rect& rect) override;
     bool BlitStretched(const Rect& dest, TCImage* image, const Rect& source, uint32_t effects) override;
     bool Blit(Point point, TCImage* image, const Rect& source) override;
     bool DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t effects) override;

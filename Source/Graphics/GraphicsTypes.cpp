@@ -24,7 +24,7 @@ uint8_t UnpackChannel(uint32_t pixel, uint32_t mask) {
         wide |= value << (8 - bits) >> filled;
     return uint8_t(wide);
 }
-}  // namespace
+} // namespace
 
 uint32_t PixelFormat::FromRgb(uint8_t red, uint8_t green, uint8_t blue) const {
     return PackChannel(red, redMask) | PackChannel(green, greenMask) | PackChannel(blue, blueMask);

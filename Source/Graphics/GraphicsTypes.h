@@ -12,7 +12,7 @@ struct ImageSize {
 struct ScreenInfo {
     int32_t width = 0;
     int32_t height = 0;
-    uint32_t colourKey = 0;  // magenta in the display's pixel format
+    uint32_t colourKey = 0; // magenta in the display's pixel format
     friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };
 

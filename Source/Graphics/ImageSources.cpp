@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-BmpSrcData::BmpSrcData(std::span<const uint8_t> bytes, uint64_t pixelCount) : bytes_(bytes), pixelCount_(pixelCount) {
+BmpSrcData::BmpSrcData(std::span<const uint8_t> bytes, uint64_t pixelCount)
+    : bytes_(bytes), pixelCount_(pixelCount) {
     hasPixel_ = pixelCount_ > 0 && bytes_.size() >= 3;
 }
 
@@ -23,9 +24,13 @@ bool BmpSrcData::Next() {
     return true;
 }
 
-BitmapRLESrcData::BitmapRLESrcData(MemoryInBuffer data) : data_(data) { hasPixel_ = Next(); }
+BitmapRLESrcData::BitmapRLESrcData(MemoryInBuffer data) : data_(data) {
+    hasPixel_ = Next();
+}
 
-bool BitmapRLESrcData::ReadWord(uint32_t& word) { return ReadLe32(data_, word); }
+bool BitmapRLESrcData::ReadWord(uint32_t& word) {
+    return ReadLe32(data_, word);
+}
 
 bool BitmapRLESrcData::Next() {
     if (started_)
@@ -101,7 +106,8 @@ std::unique_ptr<SrcImgData> MakeImageSource(uint32_t format, std::span<const uin
                                             int32_t height) {
     switch (format) {
     case kImageRawRgb:
-        return std::make_unique<BmpSrcData>(encoded, uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)));
+        return std::make_unique<BmpSrcData>(encoded,
+                                            uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)));
     case kImageJpeg:
         return std::make_unique<JPEGSrcData>(encoded, width);
     case kImageRunLength:

@@ -106,7 +106,7 @@ void MemorySurface::SetPixel(int32_t x, int32_t y, uint32_t value) {
         if ((value & mask) == (knownKey_ & mask))
             hasKey_ = true;
         else if (PixelAt(x, y) == (knownKey_ & mask))
-            keyKnown_ = false;  // that may have been the last one
+            keyKnown_ = false; // that may have been the last one
     }
     NoteWrite({x, y, 1, 1});
     uint8_t* at = pixels_.data() + size_t(y) * size_t(Pitch()) + size_t(x) * format_.BytesPerPixel();

@@ -111,7 +111,7 @@ private:
     mutable uint64_t stamp_ = NextStamp();
     mutable bool stampStale_ = false;
     mutable uint64_t priorStamp_ = 0;
-    mutable Rect lastChange_{};     // between priorStamp_ and stamp_
-    mutable Rect pendingChange_{};  // since stamp_
+    mutable Rect lastChange_{};    // between priorStamp_ and stamp_
+    mutable Rect pendingChange_{}; // since stamp_
     mutable SurfaceReader* reader_ = nullptr;
 };

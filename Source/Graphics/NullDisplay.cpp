@@ -11,7 +11,9 @@ bool NullDisplay::Init(PlatformWindow*, bool fullScreen) {
     return SetUpBackBuffer({kScreenWidth, kScreenHeight}, fullScreen);
 }
 
-void NullDisplay::Shutdown() { DropBackBuffer(); }
+void NullDisplay::Shutdown() {
+    DropBackBuffer();
+}
 
 bool NullDisplay::Present() {
     if (!HasBackBuffer())

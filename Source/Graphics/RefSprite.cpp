@@ -12,7 +12,7 @@ bool ReadRect(MemoryInBuffer& data, SpriteFrame& frame) {
     return ReadLe32(data, frame.x) && ReadLe32(data, frame.y) && ReadLe32(data, frame.width) &&
            ReadLe32(data, frame.height);
 }
-}  // namespace
+} // namespace
 
 std::unique_ptr<RefSpriteImpl> ParseSprite(uint32_t id, MemoryInBuffer& data) {
     constexpr size_t kHeaderSize = 12;

@@ -14,7 +14,7 @@ struct SpriteFrame {
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
-    float time = 0.0f;  // display time in seconds
+    float time = 0.0f; // display time in seconds
 
     Rect ToRect() const { return {x, y, width, height}; }
 };

@@ -10,8 +10,10 @@
 #include <climits>
 
 namespace {
-int32_t ByteOfMask(uint32_t mask) { return std::countr_zero(mask) / 8; }
-}  // namespace
+int32_t ByteOfMask(uint32_t mask) {
+    return std::countr_zero(mask) / 8;
+}
+} // namespace
 
 MemorySurface* SurfaceOf(TCImage* image) {
     if (!image)
@@ -23,7 +25,9 @@ MemorySurface* SurfaceOf(TCImage* image) {
 SoftwareDisplay::SoftwareDisplay(int bitsPerPixel)
     : format_(bitsPerPixel == 16 ? PixelFormat::Rgb565() : PixelFormat::Xrgb8888()) {}
 
-SoftwareDisplay::~SoftwareDisplay() { LetGoOfPending(); }
+SoftwareDisplay::~SoftwareDisplay() {
+    LetGoOfPending();
+}
 
 bool SoftwareDisplay::SetUpBackBuffer(ImageSize size, bool fullScreen) {
     ClearFrames();
@@ -87,7 +91,8 @@ void SoftwareDisplay::Draw(MemorySurface& to, const DrawOp& op) {
 void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op, const Rect* scissor) const {
     // Clipped to the screen, and to the target too, which is smaller than the
     // screen when an image is the render target.
-    const Rect bounds = SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to.Width(), to.Height()});
+    const Rect bounds =
+        SurfaceRaster::Intersect({0, 0, screen_.width, screen_.height}, {0, 0, to.Width(), to.Height()});
     // Unscaled drawings are cut pixel for pixel, so the scissor simply narrows their bounds.
     const Rect within = scissor ? SurfaceRaster::Intersect(bounds, *scissor) : bounds;
     // Fills are clipped to their target only (an image may be larger than the screen).
@@ -104,8 +109,8 @@ void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op, const Rect* sci
     }
     case DrawOp::Kind::Stretch:
         // The stretch rule depends on where the screen cuts the picture: the scissor only masks.
-        SurfaceRaster::StretchKeyed(to, bounds, op.dest, *op.source, op.sourceRect, op.value, screen_.colourKey,
-                                    scissor);
+        SurfaceRaster::StretchKeyed(to, bounds, op.dest, *op.source, op.sourceRect, op.value,
+                                    screen_.colourKey, scissor);
         break;
     case DrawOp::Kind::Fill:
         fill(op.dest);
@@ -139,8 +144,9 @@ Rect SoftwareDisplay::Cover(const DrawOp& op) const {
     const int64_t top = std::clamp<int64_t>(op.dest.y, -1, screen_.height + 1);
     const int64_t right = std::clamp<int64_t>(int64_t(op.dest.x) + width, -1, screen_.width + 1);
     const int64_t bottom = std::clamp<int64_t>(int64_t(op.dest.y) + height, -1, screen_.height + 1);
-    return SurfaceRaster::Intersect({int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)},
-                                    {0, 0, screen_.width, screen_.height});
+    return SurfaceRaster::Intersect(
+        {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)},
+        {0, 0, screen_.width, screen_.height});
 }
 
 void SoftwareDisplay::ComposePending() const {
@@ -154,7 +160,9 @@ void SoftwareDisplay::ComposePending() const {
     partlyComposed_ = true;
 }
 
-void SoftwareDisplay::BeforeSurfaceChange(const MemorySurface&) { ComposePending(); }
+void SoftwareDisplay::BeforeSurfaceChange(const MemorySurface&) {
+    ComposePending();
+}
 
 bool SoftwareDisplay::OnlyThePictureChanged(const DrawOp& before, const DrawOp& now) {
     DrawOp same = before;
@@ -165,12 +173,15 @@ bool SoftwareDisplay::OnlyThePictureChanged(const DrawOp& before, const DrawOp& 
 Rect SoftwareDisplay::ChangedPartOfBlit(const DrawOp& before, const DrawOp& now) const {
     // The same picture drawn at the same place: only what changed in it, where it lands.
     // (`now` is this frame's drawing, so its picture is alive.)
-    const Rect inPicture = SurfaceRaster::Intersect(now.source->ChangeBetween(before.stamp, now.stamp), now.sourceRect);
+    const Rect inPicture =
+        SurfaceRaster::Intersect(now.source->ChangeBetween(before.stamp, now.stamp), now.sourceRect);
     if (inPicture.IsEmpty())
         return {};
     DrawOp part = now;
-    part.dest.x = int32_t(std::clamp<int64_t>(int64_t(now.dest.x) + inPicture.x - now.sourceRect.x, INT32_MIN, INT32_MAX));
-    part.dest.y = int32_t(std::clamp<int64_t>(int64_t(now.dest.y) + inPicture.y - now.sourceRect.y, INT32_MIN, INT32_MAX));
+    part.dest.x = int32_t(
+        std::clamp<int64_t>(int64_t(now.dest.x) + inPicture.x - now.sourceRect.x, INT32_MIN, INT32_MAX));
+    part.dest.y = int32_t(
+        std::clamp<int64_t>(int64_t(now.dest.y) + inPicture.y - now.sourceRect.y, INT32_MIN, INT32_MAX));
     part.sourceRect = inPicture;
     return Cover(part);
 }
@@ -304,21 +315,24 @@ bool SoftwareDisplay::SetRenderTarget(TCImage* image) {
     return true;
 }
 
-void SoftwareDisplay::ResetRenderTarget() { target_ = nullptr; }
+void SoftwareDisplay::ResetRenderTarget() {
+    target_ = nullptr;
+}
 
 std::unique_ptr<DDrawSurface> SoftwareDisplay::CreateSurface(ImageSize size, uint32_t format,
                                                              std::span<const uint8_t> encoded) {
     std::unique_ptr<MemorySurface> surface = MemorySurface::Create(size, format_);
     if (!surface) {
-        Logger::Get().LogPlain(kLogError, u"Failed to create DirectDraw surface with the dimensions %dx%d.", size.width,
-                               size.height);
+        Logger::Get().LogPlain(kLogError, u"Failed to create DirectDraw surface with the dimensions %dx%d.",
+                               size.width, size.height);
         return nullptr;
     }
     WritePicture(*surface, format, encoded);
     return surface;
 }
 
-bool SoftwareDisplay::ReloadSurface(TCImage* image, ImageSize size, uint32_t format, std::span<const uint8_t> encoded) {
+bool SoftwareDisplay::ReloadSurface(TCImage* image, ImageSize size, uint32_t format,
+                                    std::span<const uint8_t> encoded) {
     auto* surface = image ? dynamic_cast<MemorySurface*>(image->Surface()) : nullptr;
     // The picture is written in the surface's own raster, so it must have the surface's size.
     if (!surface || size.width < 1 || size.height < 1 || encoded.empty() || size != surface->Size())
@@ -328,11 +342,17 @@ bool SoftwareDisplay::ReloadSurface(TCImage* image, ImageSize size, uint32_t for
     return true;
 }
 
-void SoftwareDisplay::WritePicture(MemorySurface& surface, uint32_t format, std::span<const uint8_t> encoded) const {
+void SoftwareDisplay::WritePicture(MemorySurface& surface, uint32_t format,
+                                   std::span<const uint8_t> encoded) const {
     const PixelFormat& pixels = surface.Format();
     if (pixels.bitsPerPixel == 32) {
-        DestImageData dest{surface.Pixels(), surface.Pitch(), 4, ByteOfMask(pixels.redMask),
-                           ByteOfMask(pixels.greenMask), ByteOfMask(pixels.blueMask), surface.Width(),
+        DestImageData dest{surface.Pixels(),
+                           surface.Pitch(),
+                           4,
+                           ByteOfMask(pixels.redMask),
+                           ByteOfMask(pixels.greenMask),
+                           ByteOfMask(pixels.blueMask),
+                           surface.Width(),
                            surface.Height()};
         DecodeImage(format, encoded, dest);
         return;

@@ -36,7 +36,8 @@ public:
     void ResetRenderTarget() override;
     std::unique_ptr<DDrawSurface> CreateSurface(ImageSize size, uint32_t format,
                                                 std::span<const uint8_t> encoded) override;
-    bool ReloadSurface(TCImage* image, ImageSize size, uint32_t format, std::span<const uint8_t> encoded) override;
+    bool ReloadSurface(TCImage* image, ImageSize size, uint32_t format,
+                       std::span<const uint8_t> encoded) override;
     ScreenInfo GetScreenInfo() const override { return screen_; }
     bool IsFullScreen() const override { return fullScreen_; }
 
@@ -67,9 +68,9 @@ private:
         Kind kind = Kind::Fill;
         const MemorySurface* source = nullptr;
         uint64_t stamp = 0;
-        Rect dest{};  // a blit keeps only its corner
+        Rect dest{}; // a blit keeps only its corner
         Rect sourceRect{};
-        uint32_t value = 0;  // effects or colour
+        uint32_t value = 0; // effects or colour
         bool operator==(const DrawOp&) const = default;
     };
     // A frame that never gets shown must not grow the list without end.
@@ -77,7 +78,7 @@ private:
     // Past this many changed areas they are joined into one; past this share of the screen the
     // frame is composed in full.
     static constexpr size_t kMaxChangedAreas = 24;
-    static constexpr int64_t kMaxPartialShare = 2;  // one half
+    static constexpr int64_t kMaxPartialShare = 2; // one half
 
     // The surface drawing goes to: the render target image's, or the back buffer.
     MemorySurface* Target();
@@ -108,11 +109,11 @@ private:
     ScreenInfo screen_{0, 0, kMagentaRgb};
     bool fullScreen_ = false;
 
-    mutable std::vector<DrawOp> pending_;  // this frame's drawings
-    mutable size_t composed_ = 0;          // how many of them are in the back buffer already
-    mutable bool partlyComposed_ = false;  // some of this frame was played before it ended
-    std::vector<DrawOp> last_;             // the last frame's drawings
-    bool lastValid_ = false;               // the back buffer holds the result of last_
+    mutable std::vector<DrawOp> pending_; // this frame's drawings
+    mutable size_t composed_ = 0;         // how many of them are in the back buffer already
+    mutable bool partlyComposed_ = false; // some of this frame was played before it ended
+    std::vector<DrawOp> last_;            // the last frame's drawings
+    bool lastValid_ = false;              // the back buffer holds the result of last_
     std::vector<Rect> changedAreas_;
     int composedFrames_ = 0;
 };

@@ -14,7 +14,8 @@ void CopyKeyedRows(MemorySurface& to, int32_t x, int32_t y, const MemorySurface&
     // compiler reload them on every pixel and keep it from vectorising the select below.
     const int32_t width = source.width, height = source.height;
     const size_t toPitch = size_t(to.Pitch()), fromPitch = size_t(from.Pitch());
-    uint8_t* const target = to.WriteArea({x, y, width, height}) + size_t(y) * toPitch + size_t(x) * sizeof(Pixel);
+    uint8_t* const target =
+        to.WriteArea({x, y, width, height}) + size_t(y) * toPitch + size_t(x) * sizeof(Pixel);
     const uint8_t* const origin = from.Row(source.y) + size_t(source.x) * sizeof(Pixel);
     for (int32_t row = 0; row < height; ++row) {
         Pixel* __restrict out = reinterpret_cast<Pixel*>(target + size_t(row) * toPitch);
@@ -40,8 +41,9 @@ Turn TurnOf(uint32_t effects) {
 
 // Writes the part `area` of the stretched picture whose columns and rows start at `dest`.
 template <typename Pixel, Turn turn>
-void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const MemorySurface& from, const Rect& source,
-                 const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, Pixel key) {
+void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const MemorySurface& from,
+                 const Rect& source, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
+                 Pixel key) {
     const int32_t lastX = source.width - 1;
     const int32_t lastY = source.height - 1;
     const size_t stride = size_t(from.Pitch()) / sizeof(Pixel);
@@ -74,19 +76,26 @@ void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const Me
 }
 
 template <typename Pixel>
-void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const MemorySurface& from, const Rect& source,
-                 Turn turn, const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, Pixel key) {
+void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const MemorySurface& from,
+                 const Rect& source, Turn turn, const std::vector<int32_t>& columns,
+                 const std::vector<int32_t>& rows, Pixel key) {
     switch (turn) {
-    case Turn::None: StretchRows<Pixel, Turn::None>(to, dest, area, from, source, columns, rows, key); break;
-    case Turn::Quarter: StretchRows<Pixel, Turn::Quarter>(to, dest, area, from, source, columns, rows, key); break;
-    case Turn::Half: StretchRows<Pixel, Turn::Half>(to, dest, area, from, source, columns, rows, key); break;
+    case Turn::None:
+        StretchRows<Pixel, Turn::None>(to, dest, area, from, source, columns, rows, key);
+        break;
+    case Turn::Quarter:
+        StretchRows<Pixel, Turn::Quarter>(to, dest, area, from, source, columns, rows, key);
+        break;
+    case Turn::Half:
+        StretchRows<Pixel, Turn::Half>(to, dest, area, from, source, columns, rows, key);
+        break;
     case Turn::ThreeQuarters:
         StretchRows<Pixel, Turn::ThreeQuarters>(to, dest, area, from, source, columns, rows, key);
         break;
     }
 }
 
-}  // namespace
+} // namespace
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const int64_t left = std::max<int64_t>(a.x, b.x);
@@ -100,7 +109,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool SourceInside(const Rect& source, const MemorySurface& surface) {
     return source.x >= 0 && source.y >= 0 && source.width >= 0 && source.height >= 0 &&
-           int64_t(source.x) + source.width <= surface.Width() && int64_t(source.y) + source.height <= surface.Height();
+           int64_t(source.x) + source.width <= surface.Width() &&
+           int64_t(source.y) + source.height <= surface.Height();
 }
 
 bool ClipBlit(const Rect& bounds, int32_t& x, int32_t& y, Rect& source) {
@@ -240,10 +250,11 @@ void Recolour(MemorySurface& surface, const Rect& rect, const RecolourFunction& 
             const uint32_t old = surface.PixelAt(x, y);
             const uint32_t channels = format.redMask | format.greenMask | format.blueMask;
             // Bits outside the colour channels stay as they were.
-            surface.SetPixel(x, y, (old & ~channels) |
-                                       format.FromRgb(uint8_t(result), uint8_t(result >> 8), uint8_t(result >> 16)));
+            surface.SetPixel(x, y,
+                             (old & ~channels) | format.FromRgb(uint8_t(result), uint8_t(result >> 8),
+                                                                uint8_t(result >> 16)));
         }
     }
 }
 
-}  // namespace SurfaceRaster
+} // namespace SurfaceRaster

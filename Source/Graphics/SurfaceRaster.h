@@ -39,4 +39,4 @@ void Recolour(MemorySurface& surface, const Rect& rect, const RecolourFunction& 
 // Intersection of two rectangles (empty when they do not meet).
 Rect Intersect(const Rect& a, const Rect& b);
 
-}  // namespace SurfaceRaster
+} // namespace SurfaceRaster

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 namespace {
-bool IsSeparator(char16_t c) { return c == u' ' || c == u'\n'; }
-}  // namespace
+bool IsSeparator(char16_t c) {
+    return c == u' ' || c == u'\n';
+}
+} // namespace
 
 std::unique_ptr<TCFontImpl> ParseFont(uint32_t id, MemoryInBuffer& data) {
     constexpr size_t kHeaderSize = 20;
@@ -26,8 +28,8 @@ std::unique_ptr<TCFontImpl> ParseFont(uint32_t id, MemoryInBuffer& data) {
     ReadLe32(data, count);
     const uint64_t glyphBytes = uint64_t(uint32_t(count)) * kGlyphSize;
     if (count < 0 || data.Remaining() < glyphBytes) {
-        Logger::Get().LogPlain(kLogNote,
-                               u"Font data is not large enough to hold the number characters specified by the font.");
+        Logger::Get().LogPlain(
+            kLogNote, u"Font data is not large enough to hold the number characters specified by the font.");
         return nullptr;
     }
     auto font = std::make_unique<TCFontImpl>(id, height, spacing, uint32_t(imageId));
@@ -191,7 +193,8 @@ ImageSize WalkTextClipped(const TCFont& font, std::u16string_view text, Point po
         const int64_t sourceWidth = std::min<int64_t>(glyph->width, int64_t(right) - x);
         const int32_t drawn = TCFont::ClampToInt32(std::max<int64_t>(sourceWidth, 0));
         if (sourceWidth > 0 && sourceHeight > 0) {
-            const Rect source{glyph->x, TCFont::ClampToInt32(sourceY), int32_t(sourceWidth), int32_t(sourceHeight)};
+            const Rect source{glyph->x, TCFont::ClampToInt32(sourceY), int32_t(sourceWidth),
+                              int32_t(sourceHeight)};
             emit({x, int32_t(top)}, source);
             widest = std::max(widest, TCFont::AddClamped(x, source.width));
         }
@@ -200,5 +203,6 @@ ImageSize WalkTextClipped(const TCFont& font, std::u16string_view text, Point po
             skipping = true;
     }
     const int32_t lineBottom = std::min(TCFont::AddClamped(lineTop, height), bottom);
-    return {TCFont::AddClamped(widest, -int64_t(clip.x)), std::max(TCFont::AddClamped(lineBottom, -int64_t(clip.y)), 0)};
+    return {TCFont::AddClamped(widest, -int64_t(clip.x)),
+            std::max(TCFont::AddClamped(lineBottom, -int64_t(clip.y)), 0)};
 }

@@ -32,8 +32,8 @@ public:
     virtual bool Rewind() = 0;
 };
 
-using SoundSampleId = uint32_t;  // 0: none
-using SoundStreamId = uint32_t;  // 0: none
+using SoundSampleId = uint32_t; // 0: none
+using SoundStreamId = uint32_t; // 0: none
 
 class AudioDevice {
 public:

@@ -24,7 +24,7 @@ struct ErrorManager {
 
 // Warnings about damaged data are not worth a line each on stderr.
 void QuietMessage(j_common_ptr) {}
-}  // namespace
+} // namespace
 
 struct JpegDecoder::State {
     jpeg_decompress_struct info{};
@@ -66,8 +66,12 @@ bool JpegDecoder::Open(std::span<const uint8_t> bytes) {
     return true;
 }
 
-int32_t JpegDecoder::Width() const { return state_->started ? int32_t(state_->info.output_width) : 0; }
-int32_t JpegDecoder::Height() const { return state_->started ? int32_t(state_->info.output_height) : 0; }
+int32_t JpegDecoder::Width() const {
+    return state_->started ? int32_t(state_->info.output_width) : 0;
+}
+int32_t JpegDecoder::Height() const {
+    return state_->started ? int32_t(state_->info.output_height) : 0;
+}
 
 bool JpegDecoder::ReadRow(uint8_t* rgb) {
     State& s = *state_;

@@ -19,7 +19,7 @@ constexpr uint32_t kGenerationMask = (1u << (31 - kIndexBits)) - 1;
 ALenum FormatFor(int channels) {
     return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
-}  // namespace
+} // namespace
 
 std::unique_ptr<AudioDevice> CreateAudioDevice() {
     return std::make_unique<OpenAlDevice>();
@@ -46,13 +46,15 @@ bool OpenAlDevice::Open(int outputRate, int channelCount) {
     }
     // The output limiter works out a logarithm and an exponential for every sample of the mix,
     // which costs as much as decoding the music; the game's sounds are authored to leave headroom.
-    const ALCint limiter = alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter") ? ALC_OUTPUT_LIMITER_SOFT : 0;
-    const ALCint attributes[] = {ALC_FREQUENCY,      outputRate, ALC_MONO_SOURCES, channelCount,
-                                 ALC_STEREO_SOURCES, channelCount, limiter,         ALC_FALSE,
-                                 0};
+    const ALCint limiter =
+        alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter") ? ALC_OUTPUT_LIMITER_SOFT : 0;
+    const ALCint attributes[] = {ALC_FREQUENCY, outputRate,         ALC_MONO_SOURCES,
+                                 channelCount,  ALC_STEREO_SOURCES, channelCount,
+                                 limiter,       ALC_FALSE,          0};
     context_ = alcCreateContext(device_, attributes);
     if (!context_) {
-        LOG_WARNING(u"OpenAL refused a context on device \"%s\"", alcGetString(device_, ALC_DEVICE_SPECIFIER));
+        LOG_WARNING(u"OpenAL refused a context on device \"%s\"",
+                    alcGetString(device_, ALC_DEVICE_SPECIFIER));
         alcCloseDevice(device_);
         device_ = nullptr;
         return false;
@@ -259,7 +261,8 @@ int OpenAlDevice::PlaySample(SoundSampleId id, bool paused) {
 // ---- Streams ------------------------------------------------------------------------------------
 
 SoundStreamId OpenAlDevice::OpenStream(std::unique_ptr<PcmStreamDecoder> decoder) {
-    if (!context_ || !decoder || (decoder->Channels() != 1 && decoder->Channels() != 2) || decoder->Rate() <= 0)
+    if (!context_ || !decoder || (decoder->Channels() != 1 && decoder->Channels() != 2) ||
+        decoder->Rate() <= 0)
         return 0;
     MakeCurrent();
     alGetError();
@@ -298,7 +301,8 @@ bool OpenAlDevice::FillBuffer(Stream& stream, unsigned buffer) {
     size_t frames = 0;
     bool rewoundEmpty = false;
     while (frames < kStreamBlockFrames) {
-        const size_t got = stream.decoder->Read(scratch_.data() + frames * channels, kStreamBlockFrames - frames);
+        const size_t got =
+            stream.decoder->Read(scratch_.data() + frames * channels, kStreamBlockFrames - frames);
         frames += got;
         if (got > 0) {
             rewoundEmpty = false;
@@ -316,8 +320,8 @@ bool OpenAlDevice::FillBuffer(Stream& stream, unsigned buffer) {
     }
     if (frames == 0)
         return false;
-    alBufferData(buffer, FormatFor(channels), scratch_.data(), static_cast<ALsizei>(frames * channels * sizeof(int16_t)),
-                 stream.decoder->Rate());
+    alBufferData(buffer, FormatFor(channels), scratch_.data(),
+                 static_cast<ALsizei>(frames * channels * sizeof(int16_t)), stream.decoder->Rate());
     return true;
 }
 
@@ -347,9 +351,9 @@ void OpenAlDevice::PumpStream(Stream& stream) {
     alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED && !channel.paused) {
         if (queued > 0)
-            alSourcePlay(channel.source);  // ran dry between two updates: carry on
+            alSourcePlay(channel.source); // ran dry between two updates: carry on
         else if (stream.decoderEnded)
-            DetachStream(stream);  // played to its end
+            DetachStream(stream); // played to its end
     }
 }
 

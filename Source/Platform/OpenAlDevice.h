@@ -75,7 +75,7 @@ private:
     struct Stream {
         std::unique_ptr<PcmStreamDecoder> decoder;
         unsigned buffers[kStreamBuffers] = {};
-        int channelIndex = -1;  // the channel it plays on, -1 when not playing
+        int channelIndex = -1; // the channel it plays on, -1 when not playing
         int loopCount = 0;
         int loopsLeft = 0;
         bool decoderEnded = false;

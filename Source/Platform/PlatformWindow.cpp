@@ -124,8 +124,8 @@ std::vector<WindowMessage> Translate(const SDL_Event& event) {
         move.x = event.button.x;
         move.y = event.button.y;
         out.push_back(move);
-        WindowMessage m =
-            Message(event.type == SDL_MOUSEBUTTONDOWN ? WindowMessage::Kind::MouseDown : WindowMessage::Kind::MouseUp);
+        WindowMessage m = Message(event.type == SDL_MOUSEBUTTONDOWN ? WindowMessage::Kind::MouseDown
+                                                                    : WindowMessage::Kind::MouseUp);
         m.button = button;
         m.x = event.button.x;
         m.y = event.button.y;
@@ -156,7 +156,9 @@ void MergeMouseMoves() {
 
 volatile std::sig_atomic_t gTerminationRequested = 0;
 
-void OnTerminationSignal(int) { gTerminationRequested = 1; }
+void OnTerminationSignal(int) {
+    gTerminationRequested = 1;
+}
 
 // When the X server goes away, Xlib's default answer is exit(): the static destructors then
 // close the window through the dead connection, and Xlib spins in that call for ever at full
@@ -242,7 +244,9 @@ int VirtualKeyFromSdl(int32_t sym) {
     }
 }
 
-PlatformWindow::~PlatformWindow() { Destroy(); }
+PlatformWindow::~PlatformWindow() {
+    Destroy();
+}
 
 bool PlatformWindow::InitVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -260,15 +264,17 @@ bool PlatformWindow::InitVideo() {
     return true;
 }
 
-void PlatformWindow::QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+void PlatformWindow::QuitVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
 
 bool PlatformWindow::Create(const std::u16string& title, bool fullScreen) {
     Destroy();
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,
-                               kClientHeight, flags);
+    window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               kClientWidth, kClientHeight, flags);
     fullScreen_ = fullScreen;
     if (window_)
         SDL_StartTextInput();
@@ -313,15 +319,25 @@ std::vector<WindowMessage> PlatformWindow::TakeEvent() {
     return Translate(event);
 }
 
-bool PlatformWindow::TerminationRequested() { return gTerminationRequested != 0; }
+bool PlatformWindow::TerminationRequested() {
+    return gTerminationRequested != 0;
+}
 
-bool PlatformWindow::IsControlDown() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
+bool PlatformWindow::IsControlDown() {
+    return (SDL_GetModState() & KMOD_CTRL) != 0;
+}
 
-uint64_t PlatformWindow::PerformanceCounter() { return SDL_GetPerformanceCounter(); }
+uint64_t PlatformWindow::PerformanceCounter() {
+    return SDL_GetPerformanceCounter();
+}
 
-uint64_t PlatformWindow::PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
+uint64_t PlatformWindow::PerformanceFrequency() {
+    return SDL_GetPerformanceFrequency();
+}
 
-void PlatformWindow::Sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+void PlatformWindow::Sleep(uint32_t milliseconds) {
+    SDL_Delay(milliseconds);
+}
 
 void PlatformWindow::ShowMessageBox(const std::u16string& text, bool error) {
     std::string utf8 = ToUtf8(text);

@@ -10,14 +10,14 @@ struct SDL_Window;
 // The messages of the window procedure, in the form the game's input layer expects.
 struct WindowMessage {
     enum class Kind {
-        Size,        // minimised: the window was minimised (else restored / shown)
-        Close,       // the player asked to close the window
-        KeyDown,     // key: virtual-key code, repeat: auto-repeat count
-        KeyUp,       // key: virtual-key code
-        Char,        // unit: one UTF-16 unit of typed text
-        SysKeyDown,  // key: a key pressed together with Alt (Return = Alt+Enter)
-        MouseMove,   // x, y
-        MouseDown,   // button 0 left, 1 right, 2 middle; x, y
+        Size,       // minimised: the window was minimised (else restored / shown)
+        Close,      // the player asked to close the window
+        KeyDown,    // key: virtual-key code, repeat: auto-repeat count
+        KeyUp,      // key: virtual-key code
+        Char,       // unit: one UTF-16 unit of typed text
+        SysKeyDown, // key: a key pressed together with Alt (Return = Alt+Enter)
+        MouseMove,  // x, y
+        MouseDown,  // button 0 left, 1 right, 2 middle; x, y
         MouseUp,
         DisplayLost, // the display's surfaces went away (device reset)
     };

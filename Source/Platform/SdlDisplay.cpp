@@ -11,17 +11,25 @@
 namespace {
 constexpr const char16_t* kLogSource = u"Source/DDraw1";
 
-SDL_Rect ToSdl(const Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+SDL_Rect ToSdl(const Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
 
 // Copies one pixel of any size; the common sizes get a plain load and store.
 inline void CopyPixel(uint8_t* to, const uint8_t* from, int bytes) {
     switch (bytes) {
-    case 4: std::memcpy(to, from, 4); break;
-    case 2: std::memcpy(to, from, 2); break;
-    default: std::memcpy(to, from, size_t(bytes)); break;
+    case 4:
+        std::memcpy(to, from, 4);
+        break;
+    case 2:
+        std::memcpy(to, from, 2);
+        break;
+    default:
+        std::memcpy(to, from, size_t(bytes));
+        break;
     }
 }
-}  // namespace
+} // namespace
 
 struct SdlDisplay::Device {
     SDL_Window* window = nullptr;
@@ -122,8 +130,8 @@ struct SdlDisplay::Device {
         SDL_Surface* source = frameView;
         if (!sameFormat) {
             if (!converted)
-                converted = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight,
-                                                           surface->format->BitsPerPixel, surface->format->format);
+                converted = SDL_CreateRGBSurfaceWithFormat(
+                    0, kScreenWidth, kScreenHeight, surface->format->BitsPerPixel, surface->format->format);
             SDL_Rect into = from;
             if (!converted || SDL_BlitSurface(frameView, &from, converted, &into) != 0)
                 return false;
@@ -140,9 +148,10 @@ struct SdlDisplay::Device {
         const int32_t bottom = first(region.y + region.height, placement.height, kScreenHeight);
         const int bytes = surface->format->BytesPerPixel;
         for (int32_t y = top; y < bottom; ++y) {
-            const auto* sourceRow =
-                static_cast<const uint8_t*>(source->pixels) + size_t(rowOf[size_t(y)]) * size_t(source->pitch);
-            auto* dest = static_cast<uint8_t*>(surface->pixels) + size_t(placement.y + y) * size_t(surface->pitch) +
+            const auto* sourceRow = static_cast<const uint8_t*>(source->pixels) +
+                                    size_t(rowOf[size_t(y)]) * size_t(source->pitch);
+            auto* dest = static_cast<uint8_t*>(surface->pixels) +
+                         size_t(placement.y + y) * size_t(surface->pitch) +
                          size_t(placement.x + left) * bytes;
             for (int32_t x = left; x < right; ++x, dest += bytes)
                 CopyPixel(dest, sourceRow + size_t(columnOf[size_t(x)]) * bytes, bytes);
@@ -152,9 +161,12 @@ struct SdlDisplay::Device {
     }
 };
 
-SdlDisplay::SdlDisplay(int bitsPerPixel) : SoftwareDisplay(bitsPerPixel), device_(std::make_unique<Device>()) {}
+SdlDisplay::SdlDisplay(int bitsPerPixel)
+    : SoftwareDisplay(bitsPerPixel), device_(std::make_unique<Device>()) {}
 
-SdlDisplay::~SdlDisplay() { Shutdown(); }
+SdlDisplay::~SdlDisplay() {
+    Shutdown();
+}
 
 bool SdlDisplay::Init(PlatformWindow* window, bool fullScreen) {
     return window && InitWithWindow(window->Handle(), fullScreen);
@@ -203,7 +215,9 @@ void SdlDisplay::Shutdown() {
     DropBackBuffer();
 }
 
-Rect SdlDisplay::Placement() const { return device_->placement; }
+Rect SdlDisplay::Placement() const {
+    return device_->placement;
+}
 
 void SdlDisplay::RepairAfterLoss(int code) {
     LOG_ERROR(u"Failed to flip: %d", code);

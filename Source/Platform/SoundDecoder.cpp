@@ -77,7 +77,8 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmSound& out, std::string& err
         if (!stream) {
             error = std::string("WAV format not convertible: ") + SDL_GetError();
         } else {
-            if (SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+            if (SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 &&
+                SDL_AudioStreamFlush(stream) == 0) {
                 const int available = SDL_AudioStreamAvailable(stream);
                 out.samples.assign(static_cast<size_t>(available) / sizeof(int16_t), 0);
                 const int got = SDL_AudioStreamGet(stream, out.samples.data(), available);
@@ -121,10 +122,17 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     auto* cursor = static_cast<MemoryCursor*>(source);
     ogg_int64_t base = 0;
     switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<ogg_int64_t>(cursor->position); break;
-    case SEEK_END: base = static_cast<ogg_int64_t>(cursor->size); break;
-    default: return -1;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = static_cast<ogg_int64_t>(cursor->position);
+        break;
+    case SEEK_END:
+        base = static_cast<ogg_int64_t>(cursor->size);
+        break;
+    default:
+        return -1;
     }
     if ((offset > 0 && base > INT64_MAX - offset) || base + offset < 0 ||
         base + offset > static_cast<ogg_int64_t>(cursor->size))
@@ -173,7 +181,8 @@ public:
         size_t frames = 0;
         int errors = 0;
         while (frames < maxFrames && !ended_) {
-            const size_t wantBytes = std::min<size_t>((maxFrames - frames) * channels_ * sizeof(int16_t), 1 << 16);
+            const size_t wantBytes =
+                std::min<size_t>((maxFrames - frames) * channels_ * sizeof(int16_t), 1 << 16);
             int link = 0;
             const long got = ov_read(&file_, reinterpret_cast<char*>(out + frames * channels_),
                                      static_cast<int>(wantBytes), 0, 2, 1, &link);
@@ -221,7 +230,8 @@ public:
     int Rate() const override { return sound_.rate; }
     size_t Read(int16_t* out, size_t maxFrames) override {
         const size_t frames = std::min(maxFrames, sound_.Frames() - position_);
-        std::memcpy(out, sound_.samples.data() + position_ * sound_.channels, frames * sound_.channels * sizeof(int16_t));
+        std::memcpy(out, sound_.samples.data() + position_ * sound_.channels,
+                    frames * sound_.channels * sizeof(int16_t));
         position_ += frames;
         return frames;
     }
@@ -262,7 +272,7 @@ bool DecodeVorbis(const uint8_t* data, size_t size, PcmSound& out, std::string& 
     return true;
 }
 
-}  // namespace
+} // namespace
 
 SoundFormat DetectSoundFormat(const uint8_t* data, size_t size) {
     if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0)
@@ -276,9 +286,15 @@ bool DecodeSound(const uint8_t* data, size_t size, PcmSound& out, std::string& e
     out = PcmSound{};
     bool ok = false;
     switch (DetectSoundFormat(data, size)) {
-    case SoundFormat::Wav: ok = DecodeWav(data, size, out, error); break;
-    case SoundFormat::OggVorbis: ok = DecodeVorbis(data, size, out, error); break;
-    case SoundFormat::Unknown: error = "neither WAV nor Ogg Vorbis data"; break;
+    case SoundFormat::Wav:
+        ok = DecodeWav(data, size, out, error);
+        break;
+    case SoundFormat::OggVorbis:
+        ok = DecodeVorbis(data, size, out, error);
+        break;
+    case SoundFormat::Unknown:
+        error = "neither WAV nor Ogg Vorbis data";
+        break;
     }
     if (ok && out.samples.empty()) {
         error = "sound data without samples";
@@ -303,7 +319,8 @@ std::unique_ptr<PcmStreamDecoder> OpenSoundStream(const uint8_t* data, size_t si
             return nullptr;
         return std::make_unique<PcmMemoryDecoder>(std::move(sound));
     }
-    case SoundFormat::Unknown: break;
+    case SoundFormat::Unknown:
+        break;
     }
     error = "neither WAV nor Ogg Vorbis data";
     return nullptr;

@@ -11,8 +11,7 @@
 
 class ResourceMgr;
 
-template <typename T>
-class ResourceHandle {
+template <typename T> class ResourceHandle {
 public:
     ResourceHandle() = default;
     // Takes a counted reference to a resource (nothing for null).

@@ -25,10 +25,14 @@ void WriteU32(uint8_t* bytes, uint32_t value) {
         bytes[i] = uint8_t(value >> (8 * i));
 }
 
-std::u16string Quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
+std::u16string Quoted(const std::u16string& path) {
+    return u"\"" + path + u"\"";
+}
 
-std::u16string Decimal(uint32_t value) { return FormatText(u"%u", value); }
-}  // namespace
+std::u16string Decimal(uint32_t value) {
+    return FormatText(u"%u", value);
+}
+} // namespace
 
 std::u16string ResourceEntry::Name() const {
     size_t length = 0;
@@ -62,7 +66,9 @@ ResourceMgr& ResourceMgr::Get() {
     return instance;
 }
 
-ResourceMgr::~ResourceMgr() { Terminate(); }
+ResourceMgr::~ResourceMgr() {
+    Terminate();
+}
 
 void ResourceMgr::Init() {
     const std::u16string directory = ProgramDirectory();
@@ -96,8 +102,9 @@ void ResourceMgr::ReadResourceFile(const std::u16string& path) {
         return;
     const uint32_t count = ReadU32(header + 8);
     if (count > kMaxEntries) {
-        Logger::Get().LogPlain(kLogNote, u"This resource data file contains too many resources.  It supposedly contains %d.",
-                               static_cast<int32_t>(count));
+        Logger::Get().LogPlain(
+            kLogNote, u"This resource data file contains too many resources.  It supposedly contains %d.",
+            static_cast<int32_t>(count));
         return;
     }
     if (count == 0)
@@ -130,10 +137,11 @@ void ResourceMgr::ReadResourceFile(const std::u16string& path) {
             continue;
         auto [slot, added] = table_.try_emplace(entry.id, ResourceRecord{entry, fileIndex});
         if (!added) {
-            Logger::Get().WriteLine(u"The file " + Quoted(path) + u" is trying to add a resource with the ID " +
-                                    Decimal(entry.id) + u" named " + entry.Name() +
-                                    u", but that resource ID is already in the known resource list with the name " +
-                                    slot->second.entry.Name() + u" so it will be skipped.");
+            Logger::Get().WriteLine(
+                u"The file " + Quoted(path) + u" is trying to add a resource with the ID " +
+                Decimal(entry.id) + u" named " + entry.Name() +
+                u", but that resource ID is already in the known resource list with the name " +
+                slot->second.entry.Name() + u" so it will be skipped.");
         }
     }
 }
@@ -152,7 +160,8 @@ const ResourceRecord* ResourceMgr::FindRecord(uint32_t id) const {
     return it == table_.end() ? nullptr : &it->second;
 }
 
-bool ResourceMgr::ReadPayload(const ResourceRecord& record, std::vector<uint8_t>& payload, bool& memoryFailed) const {
+bool ResourceMgr::ReadPayload(const ResourceRecord& record, std::vector<uint8_t>& payload,
+                              bool& memoryFailed) const {
     memoryFailed = false;
     if (record.fileIndex < 0 || static_cast<size_t>(record.fileIndex) >= files_.size())
         return false;
@@ -201,7 +210,8 @@ Resource* ResourceMgr::GetResource(uint32_t id) {
     bool memoryFailed = false;
     if (!ReadPayload(*record, payload, memoryFailed)) {
         if (memoryFailed)
-            Logger::Get().WriteLine(u"Failed to load resource with ID " + Decimal(id) + u" due to insufficient memory.");
+            Logger::Get().WriteLine(u"Failed to load resource with ID " + Decimal(id) +
+                                    u" due to insufficient memory.");
         return nullptr;
     }
 
@@ -216,7 +226,8 @@ Resource* ResourceMgr::GetResource(uint32_t id) {
     std::unique_ptr<Resource> resource = factory->second.factory(id, reader);
     loading_.pop_back();
     if (!resource) {
-        Logger::Get().WriteLine(u"Failed to create resource with ID " + Decimal(id) + u" due to unhandled type.");
+        Logger::Get().WriteLine(u"Failed to create resource with ID " + Decimal(id) +
+                                u" due to unhandled type.");
         return nullptr;
     }
     if (keepData)
@@ -227,19 +238,28 @@ Resource* ResourceMgr::GetResource(uint32_t id) {
     return result;
 }
 
-template <typename T>
-ResourceHandle<T> ResourceMgr::GetTyped(uint32_t id, uint32_t typeCode) {
+template <typename T> ResourceHandle<T> ResourceMgr::GetTyped(uint32_t id, uint32_t typeCode) {
     Resource* resource = GetResource(id);
     if (!resource || resource->TypeCode() != typeCode)
         return {};
     return ResourceHandle<T>::FromCheckedResource(resource);
 }
 
-ImageHandle ResourceMgr::GetImage(uint32_t id) { return GetTyped<TCImage>(id, kResourceImage); }
-SampleHandle ResourceMgr::GetSample(uint32_t id) { return GetTyped<AudioSample>(id, kResourceSample); }
-MusicHandle ResourceMgr::GetMusic(uint32_t id) { return GetTyped<MusicStream>(id, kResourceMusic); }
-FontHandle ResourceMgr::GetFont(uint32_t id) { return GetTyped<TCFont>(id, kResourceFont); }
-SpriteHandle ResourceMgr::GetSprite(uint32_t id) { return GetTyped<RefSprite>(id, kResourceSprite); }
+ImageHandle ResourceMgr::GetImage(uint32_t id) {
+    return GetTyped<TCImage>(id, kResourceImage);
+}
+SampleHandle ResourceMgr::GetSample(uint32_t id) {
+    return GetTyped<AudioSample>(id, kResourceSample);
+}
+MusicHandle ResourceMgr::GetMusic(uint32_t id) {
+    return GetTyped<MusicStream>(id, kResourceMusic);
+}
+FontHandle ResourceMgr::GetFont(uint32_t id) {
+    return GetTyped<TCFont>(id, kResourceFont);
+}
+SpriteHandle ResourceMgr::GetSprite(uint32_t id) {
+    return GetTyped<RefSprite>(id, kResourceSprite);
+}
 
 std::vector<TCImage*> ResourceMgr::ListImages() const {
     std::vector<TCImage*> images;

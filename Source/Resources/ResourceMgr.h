@@ -17,11 +17,11 @@ using ResourceFactory = std::unique_ptr<Resource> (*)(uint32_t id, MemoryInBuffe
 
 // One 60-byte entry of a resource data file's table.
 struct ResourceEntry {
-    static constexpr size_t kNameUnits = 24;  // 23 characters and the terminating zero
+    static constexpr size_t kNameUnits = 24; // 23 characters and the terminating zero
     static constexpr size_t kSize = 60;
 
     uint32_t id = 0;
-    int32_t typeCode = -1;  // -1 in a slot that no file fills
+    int32_t typeCode = -1; // -1 in a slot that no file fills
     uint32_t offset = 0;
     char16_t name[kNameUnits] = {};
 
@@ -34,7 +34,7 @@ struct ResourceEntry {
 
 struct ResourceRecord {
     ResourceEntry entry;
-    int32_t fileIndex = -1;  // into ResourceMgr's file list; -1 while no file defines this ID
+    int32_t fileIndex = -1; // into ResourceMgr's file list; -1 while no file defines this ID
 };
 
 class ResourceMgr {
@@ -94,8 +94,7 @@ private:
     ResourceMgr(const ResourceMgr&) = delete;
     ResourceMgr& operator=(const ResourceMgr&) = delete;
 
-    template <typename T>
-    ResourceHandle<T> GetTyped(uint32_t id, uint32_t typeCode);
+    template <typename T> ResourceHandle<T> GetTyped(uint32_t id, uint32_t typeCode);
     const ResourceRecord* FindRecord(uint32_t id) const;
     // Reads the data block of a record: the 4-byte size and the payload. False when the file
     // cannot be opened or the block is not all there; memoryFailed tells an allocation failure.
@@ -110,7 +109,7 @@ private:
     // A file may name any 32-bit ID, and a dense array would follow it to gigabytes.
     std::map<uint32_t, ResourceRecord> table_;
     uint32_t tableSize_ = 0;
-    std::vector<uint32_t> loading_;  // IDs whose factories are running, innermost last
+    std::vector<uint32_t> loading_; // IDs whose factories are running, innermost last
     std::vector<std::u16string> files_;
     std::map<uint32_t, FactoryEntry> factories_;
     std::map<uint32_t, std::unique_ptr<Resource>> loaded_;

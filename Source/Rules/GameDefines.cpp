@@ -206,12 +206,28 @@ bool LoadBaseResources() {
     return true;
 }
 
-void ReleaseBaseResources() { Base() = BaseResources{}; }
+void ReleaseBaseResources() {
+    Base() = BaseResources{};
+}
 
-FontHandle MessageTextFont() { return Base().messageFont; }
-SpriteHandle MessageButtonNormalSprite() { return Base().buttonNormal; }
-SpriteHandle MessageButtonHoverSprite() { return Base().buttonHover; }
-SpriteHandle MessageButtonPressedSprite() { return Base().buttonPressed; }
-SpriteHandle MessageFrameSprite() { return Base().messageFrame; }
-FontHandle BlockNumberFont() { return Base().blockFont; }
-SpriteHandle TvStaticSprite() { return Base().tvStatic; }
+FontHandle MessageTextFont() {
+    return Base().messageFont;
+}
+SpriteHandle MessageButtonNormalSprite() {
+    return Base().buttonNormal;
+}
+SpriteHandle MessageButtonHoverSprite() {
+    return Base().buttonHover;
+}
+SpriteHandle MessageButtonPressedSprite() {
+    return Base().buttonPressed;
+}
+SpriteHandle MessageFrameSprite() {
+    return Base().messageFrame;
+}
+FontHandle BlockNumberFont() {
+    return Base().blockFont;
+}
+SpriteHandle TvStaticSprite() {
+    return Base().tvStatic;
+}

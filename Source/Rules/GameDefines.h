@@ -24,8 +24,12 @@ constexpr GameType kVariantTutorial = 0x2000;
 constexpr GameType kVariantLearning = 0x3000;
 constexpr GameType kVariantComboTutorial = 0x4000;
 
-constexpr GameType GameMode(GameType type) { return type & kGameModeMask; }
-constexpr GameType GameVariant(GameType type) { return type & kGameVariantMask; }
+constexpr GameType GameMode(GameType type) {
+    return type & kGameModeMask;
+}
+constexpr GameType GameVariant(GameType type) {
+    return type & kGameVariantMask;
+}
 
 std::u16string_view GameTypeName(GameType type);
 

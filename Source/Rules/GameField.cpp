@@ -29,14 +29,22 @@ std::optional<std::u16string_view> GameFieldBlockProduct::LabelText() const {
 
 GameField::GameField(GameMgr& mgr, GameLogic* logic) : mgr_(mgr), logic_(logic) {}
 
-GameServices& GameField::Services() const { return mgr_.Services(); }
-bool GameField::IsPaused() const { return mgr_.IsPaused(); }
-GameType GameField::CurrentType() const { return logic_ ? logic_->type : kModeNone; }
+GameServices& GameField::Services() const {
+    return mgr_.Services();
+}
+bool GameField::IsPaused() const {
+    return mgr_.IsPaused();
+}
+GameType GameField::CurrentType() const {
+    return logic_ ? logic_->type : kModeNone;
+}
 
 bool GameField::Init() {
     GameServices& services = Services();
-    singleFrame.Load(GameResources::kSpriteFrameSingle, services.HasSprite(GameResources::kSpriteFrameSingle));
-    doubleFrame.Load(GameResources::kSpriteFrameDouble, services.HasSprite(GameResources::kSpriteFrameDouble));
+    singleFrame.Load(GameResources::kSpriteFrameSingle,
+                     services.HasSprite(GameResources::kSpriteFrameSingle));
+    doubleFrame.Load(GameResources::kSpriteFrameDouble,
+                     services.HasSprite(GameResources::kSpriteFrameDouble));
     selectSound = GameResources::kSoundSelect;
     deselectSound = GameResources::kSoundDeselect;
     landSound = GameResources::kSoundLand;

@@ -19,8 +19,10 @@ void GameFieldKelvado::PlaceComboRects() {
 
 bool GameFieldKelvado::Init() {
     GameServices& services = Services();
-    staticSingle.Load(GameResources::kSpriteStaticSingle, services.HasSprite(GameResources::kSpriteStaticSingle));
-    staticDouble.Load(GameResources::kSpriteStaticDouble, services.HasSprite(GameResources::kSpriteStaticDouble));
+    staticSingle.Load(GameResources::kSpriteStaticSingle,
+                      services.HasSprite(GameResources::kSpriteStaticSingle));
+    staticDouble.Load(GameResources::kSpriteStaticDouble,
+                      services.HasSprite(GameResources::kSpriteStaticDouble));
     PlaceComboRects();
     toppedOut = false;
     return GameField::Init();
@@ -125,7 +127,8 @@ void GameFieldKelvado::Draw() {
             services.DrawSprite(comboBlock->spriteId, 0, at, nullptr);
         if (auto text = comboBlock->LabelText()) {
             Point offset = comboBlock->LabelOffset();
-            services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y}, nullptr);
+            services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y},
+                              nullptr);
         }
         if (IsSelected(comboBlock.get()))
             DrawSelectionFrame(at, comboBlock->width, nullptr);
@@ -135,7 +138,7 @@ void GameFieldKelvado::Draw() {
         const SpriteAnim& anim = block->width >= 2 ? staticDouble : staticSingle;
         if (!anim.spriteId)
             continue;
-        services.DrawSprite(anim.spriteId, services.SpriteFrameAt(anim.spriteId, anim.time), ScreenPosition(*block),
-                            block->y < 0 ? &clip : nullptr);
+        services.DrawSprite(anim.spriteId, services.SpriteFrameAt(anim.spriteId, anim.time),
+                            ScreenPosition(*block), block->y < 0 ? &clip : nullptr);
     }
 }

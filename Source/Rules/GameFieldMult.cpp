@@ -306,7 +306,8 @@ void GameFieldMult::DrawBlock(const GameFieldBlockProduct& block, Point mouse) c
         services.DrawSprite(sprite, 0, at, clipArg);
     if (auto text = block.LabelText()) {
         Point offset = block.LabelOffset();
-        services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y}, clipArg);
+        services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y},
+                          clipArg);
     }
 }
 

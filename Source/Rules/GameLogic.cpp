@@ -4,7 +4,9 @@
 #include "Rules/GameMgr.h"
 #include "Rules/GameServices.h"
 
-int GameLogic::OnBlockDeselected(GameFieldBlock*) { return SelectAction::kRefuse; }
+int GameLogic::OnBlockDeselected(GameFieldBlock*) {
+    return SelectAction::kRefuse;
+}
 
 void GameLogic::Update(float seconds) {
     bool timeUp = false;

@@ -257,7 +257,8 @@ std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeProduct(int32_t max
         if (int slot = PrimeSlot(factor); slot >= 0)
             --balance[slot];
     auto block = std::make_unique<GameFieldBlockProduct>(entry->product, true, mgr_.Services());
-    block->spriteId = entry->product >= 100 ? GameResources::kSpriteProductDouble : GameResources::kSpriteProductSingle;
+    block->spriteId =
+        entry->product >= 100 ? GameResources::kSpriteProductDouble : GameResources::kSpriteProductSingle;
     return block;
 }
 

@@ -26,7 +26,9 @@ GameMgr::~GameMgr() {
     SetProfile(nullptr);
 }
 
-void GameMgr::SetServices(GameServices* services) { services_ = services ? services : &NullServices(); }
+void GameMgr::SetServices(GameServices* services) {
+    services_ = services ? services : &NullServices();
+}
 
 void GameMgr::SetProfile(std::unique_ptr<IGameProfile> profile) {
     if (profile_ && profile_ != profile) {

@@ -9,7 +9,8 @@ constexpr const char16_t* kLogSource = u"Source/GameSessionStatsMult";
 
 // Counts each selected prime block into `table`; a value that is none of the eight primes ends
 // the count for this selection.
-void CountPrimes(const std::vector<GameFieldBlock*>& selection, std::array<uint32_t, kPrimeSlotCount>& table) {
+void CountPrimes(const std::vector<GameFieldBlock*>& selection,
+                 std::array<uint32_t, kPrimeSlotCount>& table) {
     for (const GameFieldBlock* block : selection) {
         if (!block || block->IsProductBlock())
             continue;

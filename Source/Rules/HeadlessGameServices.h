@@ -92,7 +92,9 @@ public:
         texts.emplace_back(std::u16string(text), at);
     }
     void FillRect(const Rect& r, uint32_t colour) override { fills.emplace_back(r, colour); }
-    int TextWidth(int, std::u16string_view text) override { return charWidth * static_cast<int>(text.size()); }
+    int TextWidth(int, std::u16string_view text) override {
+        return charWidth * static_cast<int>(text.size());
+    }
     int FontHeight(int) override { return fontHeight; }
 
     bool IsControlKeyDown() override { return controlDown; }

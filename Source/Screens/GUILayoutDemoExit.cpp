@@ -10,7 +10,9 @@ GUILayoutDemoExit::GUILayoutDemoExit() : GameGUILayout(kLayoutId) {
     HookUp(exitButton, u"exit_button");
 }
 
-void GUILayoutDemoExit::OnExitClicked(GUICtrlButton*) { RequestQuit(); }
+void GUILayoutDemoExit::OnExitClicked(GUICtrlButton*) {
+    RequestQuit();
+}
 
 void GUILayoutDemoExit::HookUpControls() {
     GameGUILayout::HookUpControls();

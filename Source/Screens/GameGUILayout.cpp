@@ -1,8 +1,8 @@
 #include "Screens/GameGUILayout.h"
 
-#include "Core/Format.h"
 #include "Audio/AudioMgr.h"
 #include "Audio/AudioSample.h"
+#include "Core/Format.h"
 #include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/RefSprite.h"

@@ -1,10 +1,10 @@
 #include "App/Application.h"
 
 #include "GUI/GUILayout.h"
-#include "Graphics/GraphicsMgr.h"
-#include "Graphics/NullDisplay.h"
 #include "GUI/GUIMessage.h"
 #include "GUI/GUIMgr.h"
+#include "Graphics/GraphicsMgr.h"
+#include "Graphics/NullDisplay.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "shared/CommandLine.h"
@@ -74,13 +74,8 @@ TEST(Application, DepthOptionChoosesTheBackBufferDepth) {
         const char* arguments;
         int expected;
     } cases[] = {
-        {"", 32},
-        {"/windowed", 32},
-        {"/depth 16", 16},
-        {"/windowed /depth 32", 32},
-        {"/depth 24", 32},
-        {"/depth", 32},
-        {"/depth 16 32", 32},
+        {"", 32},          {"/windowed", 32}, {"/depth 16", 16},    {"/windowed /depth 32", 32},
+        {"/depth 24", 32}, {"/depth", 32},    {"/depth 16 32", 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -144,9 +139,9 @@ TEST_F(WindowProcTest, KeysCharactersAndClicksBecomeQueuedInput) {
     app.WindowProc(click);
     EXPECT_TRUE(seen.empty()) << "input waits for the next frame";
     GUIMgr::Get().Update(0.01f);
-    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {kMsgKeyDown, 'A'}, {kMsgKeyDown, 'A'}, {kMsgKeyDown, 'A'}, {kMsgKeyUp, 'A'},
-        {kMsgKeyChar, 0xE9}, {kMsgMouseDown, 1}};
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{kMsgKeyDown, 'A'},  {kMsgKeyDown, 'A'},
+                                                                 {kMsgKeyDown, 'A'},  {kMsgKeyUp, 'A'},
+                                                                 {kMsgKeyChar, 0xE9}, {kMsgMouseDown, 1}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(GUIMgr::Get().GetMousePos(), (Point{400, 300}));
 }

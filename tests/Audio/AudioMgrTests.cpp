@@ -20,8 +20,7 @@ const bool kNullOutput = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }
 constexpr int kRate = 22050;
 
 // A resource as the resource manager would make it: the factory, then the payload handed over.
-template <typename T>
-std::unique_ptr<T> Keep(std::unique_ptr<T> resource, std::vector<uint8_t> payload) {
+template <typename T> std::unique_ptr<T> Keep(std::unique_ptr<T> resource, std::vector<uint8_t> payload) {
     resource->KeepData(std::move(payload));
     return resource;
 }
@@ -36,8 +35,7 @@ protected:
 
     // Resources belong to the fixture and outlive the manager, as they outlive the audio
     // shutdown in the game.
-    template <typename T>
-    T* Own(std::unique_ptr<T> resource) {
+    template <typename T> T* Own(std::unique_ptr<T> resource) {
         T* raw = resource.get();
         resources.push_back(std::move(resource));
         return raw;
@@ -48,7 +46,8 @@ protected:
         return Own(mgr.CreateSample(id, in));
     }
     MusicStream* Music(uint32_t id, double seconds = 2.0) {
-        std::vector<uint8_t> ogg = MakeOgg(Tone(static_cast<int>(kRate * seconds), 2, kRate, 330.0, 0.5), 2, kRate);
+        std::vector<uint8_t> ogg =
+            MakeOgg(Tone(static_cast<int>(kRate * seconds), 2, kRate, 330.0, 0.5), 2, kRate);
         MemoryInBuffer in(ogg.data(), ogg.size());
         return Own(Keep(mgr.CreateMusicStream(id, in), std::move(ogg)));
     }
@@ -108,7 +107,7 @@ TEST_F(AudioMgrTest, SampleFadeInStopsAtALoweredVolume) {
     mgr.SetChannelVolume(channel, 0.4f);
     EXPECT_EQ(Volume(channel), 102);
     mgr.Update(0.1f);
-    EXPECT_EQ(Volume(channel), 89);  // still rising: 0.35
+    EXPECT_EQ(Volume(channel), 89); // still rising: 0.35
     mgr.Update(0.1f);
     EXPECT_EQ(Volume(channel), 102);
     EXPECT_TRUE(mgr.Fades().empty());
@@ -118,10 +117,10 @@ TEST_F(AudioMgrTest, SampleFadeInStopsAtALoweredVolume) {
 TEST_F(AudioMgrTest, FadeOutLowersThenStopsTheChannel) {
     auto sample = Sample();
     const int channel = mgr.PlaySample(sample, true, 0.0f);
-    mgr.SetChannelVolume(channel, 0.8f);  // 204
+    mgr.SetChannelVolume(channel, 0.8f); // 204
     mgr.FadeOutChannel(channel, 2.0f);
     mgr.Update(0.5f);
-    EXPECT_EQ(Volume(channel), 153);  // 204/255 x 0.75 x 255
+    EXPECT_EQ(Volume(channel), 153); // 204/255 x 0.75 x 255
     EXPECT_TRUE(Playing(channel));
     mgr.Update(1.6f);
     EXPECT_FALSE(Playing(channel));
@@ -145,9 +144,9 @@ TEST_F(AudioMgrTest, PlayMusicCrossFades) {
     ASSERT_GE(game->channel, 0);
     ASSERT_NE(game->channel, menuChannel);
     mgr.Update(0.5f);
-    EXPECT_EQ(Volume(menuChannel), 63);  // 127/255 x 0.5
+    EXPECT_EQ(Volume(menuChannel), 63); // 127/255 x 0.5
     EXPECT_EQ(Volume(game->channel), 127);
-    EXPECT_EQ(menu->RefCount(), 1);  // held by its fade-out only
+    EXPECT_EQ(menu->RefCount(), 1); // held by its fade-out only
 
     mgr.Update(0.6f);
     EXPECT_EQ(menu->channel, -1);
@@ -156,7 +155,7 @@ TEST_F(AudioMgrTest, PlayMusicCrossFades) {
     EXPECT_TRUE(Playing(game->channel));
     EXPECT_TRUE(mgr.Fades().empty());
     EXPECT_EQ(menu->RefCount(), 0);
-    EXPECT_EQ(game->RefCount(), 1);  // the current music
+    EXPECT_EQ(game->RefCount(), 1); // the current music
 }
 
 TEST_F(AudioMgrTest, PlayMusicWithNoneFadesOutAndLeavesNoMusic) {
@@ -333,4 +332,4 @@ TEST(AudioMgrSilent, MasterVolumeIsKeptAndClamped) {
     }
 }
 
-}  // namespace
+} // namespace

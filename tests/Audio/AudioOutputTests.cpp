@@ -129,15 +129,15 @@ std::vector<double> Stretches(const Capture& capture, int rate) {
 }
 
 TEST(AudioOutput, MasterVolumeScalesEffectsButNotMusic) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("kelvado-audio-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kelvado-audio-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path config = dir / "alsoft.conf";
     const std::filesystem::path output = dir / "out.wav";
     {
         std::ofstream out(config);
-        out << "[general]\nfrequency=44100\nchannels=stereo\nsample-type=int16\n[wave]\nfile=" << output.string()
-            << "\n";
+        out << "[general]\nfrequency=44100\nchannels=stereo\nsample-type=int16\n[wave]\nfile="
+            << output.string() << "\n";
     }
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -170,4 +170,4 @@ TEST(AudioOutput, MasterVolumeScalesEffectsButNotMusic) {
     EXPECT_NEAR(levels[2] / levels[0], 1.0, 0.05);
 }
 
-}  // namespace
+} // namespace

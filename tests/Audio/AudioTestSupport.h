@@ -8,9 +8,7 @@
 
 class CapturedLog {
 public:
-    CapturedLog() {
-        Logger::Get().AddSink(std::make_unique<Sink>(lines_));
-    }
+    CapturedLog() { Logger::Get().AddSink(std::make_unique<Sink>(lines_)); }
     ~CapturedLog() { Logger::Get().Close(); }
 
     bool Contains(std::u16string_view text) const {

@@ -13,8 +13,8 @@ struct LevelCase {
 
 TEST(LevelToVolume, TruncatesAndClamps) {
     const LevelCase cases[] = {
-        {0.0f, 0},   {1.0f, 255},  {0.5f, 127},       {0.375f, 95}, {1.2f, 255},
-        {-0.1f, 0},  {0.4f, 102},  {NAN, 0},         {INFINITY, 255},
+        {0.0f, 0},  {1.0f, 255}, {0.5f, 127}, {0.375f, 95},    {1.2f, 255},
+        {-0.1f, 0}, {0.4f, 102}, {NAN, 0},    {INFINITY, 255},
     };
     for (const LevelCase& c : cases)
         EXPECT_EQ(LevelToVolume(c.level), c.volume) << "level " << c.level;
@@ -26,7 +26,7 @@ struct FadeCase {
     float duration;
     float volume;
     float limit;
-    float step;  // one update of this many seconds
+    float step; // one update of this many seconds
     int expectVolume;
     bool expectStop;
     bool expectFinished;
@@ -45,7 +45,8 @@ TEST(AdvanceFade, OneUpdate) {
         {"fade-in ends at a lowered limit", true, 1.0f, 1.0f, 0.4f, 0.5f, 102, false, true},
         {"fade-out of no length", false, 0.0f, 1.0f, 1.0f, 0.0f, 0, true, true},
         {"fade-in of no length", true, 0.0f, 1.0f, 1.0f, 0.0f, 255, false, true},
-        {"negative elapsed time does not run a fade backwards", true, 1.0f, 1.0f, 1.0f, -5.0f, 0, false, false},
+        {"negative elapsed time does not run a fade backwards", true, 1.0f, 1.0f, 1.0f, -5.0f, 0, false,
+         false},
     };
     for (const FadeCase& c : cases) {
         Fade fade;
@@ -84,4 +85,4 @@ TEST(AdvanceFade, FadeInLimitedEndsEarlyAndReportsItsDurationAsElapsed) {
     EXPECT_FLOAT_EQ(fade.elapsed, 4.0f);
 }
 
-}  // namespace
+} // namespace

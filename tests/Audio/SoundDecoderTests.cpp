@@ -59,14 +59,14 @@ TEST(DecodeSound, BadBytesFailWithAReason) {
     const std::vector<uint8_t> wav = MakeWav(Tone(500, 1, 8000, 300.0, 0.5), 1, 8000);
     const std::vector<uint8_t> ogg = MakeOgg(Tone(4000, 2, 22050, 300.0, 0.5), 2, 22050);
     std::vector<uint8_t> wavBadFormat = wav;
-    wavBadFormat[20] = 0x55;  // an audio format code no decoder knows
+    wavBadFormat[20] = 0x55; // an audio format code no decoder knows
     std::vector<uint8_t> wavNoChannels = wav;
     wavNoChannels[22] = 0;
-    std::vector<uint8_t> wavHugeData = wav;  // a data chunk that claims 2 GB
+    std::vector<uint8_t> wavHugeData = wav; // a data chunk that claims 2 GB
     wavHugeData[40] = wavHugeData[41] = wavHugeData[42] = 0xFF;
     wavHugeData[43] = 0x7F;
     std::vector<uint8_t> oggBadHeader = ogg;
-    oggBadHeader[40] ^= 0xFF;  // inside the identification header
+    oggBadHeader[40] ^= 0xFF; // inside the identification header
     const std::vector<uint8_t> cases[] = {
         {},
         {'R', 'I', 'F', 'F'},
@@ -132,4 +132,4 @@ TEST(OpenSoundStream, RejectsWhatIsNotASound) {
     EXPECT_FALSE(error.empty());
 }
 
-}  // namespace
+} // namespace

@@ -27,9 +27,10 @@ void Put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, int channels, int rate, int format, int bits) {
+std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, int channels, int rate, int format,
+                             int bits) {
     std::vector<uint8_t> data;
     for (int16_t s : samples) {
         if (format == 3) {
@@ -113,7 +114,7 @@ std::vector<uint8_t> MakeOgg(const std::vector<int16_t>& samples, int channels, 
         vorbis_analysis_wrote(&dsp, count);
         drain();
     }
-    vorbis_analysis_wrote(&dsp, 0);  // end of stream
+    vorbis_analysis_wrote(&dsp, 0); // end of stream
     drain();
     while (ogg_stream_flush(&stream, &page) != 0)
         append(page);

@@ -1,5 +1,5 @@
-#include "Core/Format.h"
 #include "Core/Logger.h"
+#include "Core/Format.h"
 
 #include <gtest/gtest.h>
 

@@ -62,9 +62,12 @@ TEST_F(BadSource, ErrorsNameTheFileAndLine) {
         {"# comment\nsprit 142 Prime2 image=400 cell=prime2\n", "test.manifest:2", "unknown kind 'sprit'"},
         {sheet + "sprite 300 Button image=400 cell=nothing\n", "test.manifest:2", "no cell 'nothing'"},
         {sheet + "sprite 300 Button image=401 cell=button\n", "test.manifest:2", "image 401"},
-        {sheet + "sprite 300 Button image=400 cell=button\nsprite 300 Again image=400 cell=button\n", "test.manifest:3", "already used at"},
-        {sheet + "sprite 300 ANameThatIsFarTooLongToFit image=400 cell=button\n", "test.manifest:2", "longer than 23"},
-        {sheet + "sprite 300 Button image=400 cell=button mdoe=loop\n", "test.manifest:2", "unknown option 'mdoe'"},
+        {sheet + "sprite 300 Button image=400 cell=button\nsprite 300 Again image=400 cell=button\n",
+         "test.manifest:3", "already used at"},
+        {sheet + "sprite 300 ANameThatIsFarTooLongToFit image=400 cell=button\n", "test.manifest:2",
+         "longer than 23"},
+        {sheet + "sprite 300 Button image=400 cell=button mdoe=loop\n", "test.manifest:2",
+         "unknown option 'mdoe'"},
         {sheet + "sprite 99 Button image=400 cell=button\n", "test.manifest:2", "100 or more"},
         {"image 400 Sheet art=nosuchart\n", "test.manifest:1", "unknown art generator"},
         {"font 105 F glyphs=420 face=DejaVuSans.ttf size=300\n", "test.manifest:1", "size is 6 to 120"},
@@ -78,7 +81,8 @@ TEST_F(BadSource, ErrorsNameTheFileAndLine) {
 }
 
 TEST_F(BadSource, SoundSourceErrorsPointIntoTheSoundFile) {
-    std::ofstream(dir_ / "beep.sfx") << "length 0.1\ntone wave=sine from=440 dur=0.05\ntone wave=sqare from=440\n";
+    std::ofstream(dir_ / "beep.sfx")
+        << "length 0.1\ntone wave=sine from=440 dur=0.05\ntone wave=sqare from=440\n";
     std::string message = Compile("sound 118 Beep synth=beep.sfx\n");
     EXPECT_NE(message.find("beep.sfx:3"), std::string::npos) << message;
     EXPECT_NE(message.find("unknown wave 'sqare'"), std::string::npos) << message;
@@ -109,11 +113,13 @@ TEST(AssetCompiler, EncodedImagesReadBackThroughTheGame) {
     GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
     ASSERT_TRUE(GraphicsMgr::Get().Init(nullptr, false));
     Raster flat(7, 3, 0x123456), mixed(5, 4);
-    for (int i = 0; i < 20; ++i) mixed.pixels[size_t(i)] = (i % 7 < 3) ? kColourKey : uint32_t(0x010203 * (i / 2));
+    for (int i = 0; i < 20; ++i)
+        mixed.pixels[size_t(i)] = (i % 7 < 3) ? kColourKey : uint32_t(0x010203 * (i / 2));
     Raster single(1, 1, 0xFFFFFF);
     for (const Raster* r : {&flat, &mixed, &single}) {
         for (assetc::ImageFormat format : {assetc::ImageFormat::Raw, assetc::ImageFormat::RunLength}) {
-            SCOPED_TRACE(std::to_string(r->width) + "x" + std::to_string(r->height) + " format " + std::to_string(int(format)));
+            SCOPED_TRACE(std::to_string(r->width) + "x" + std::to_string(r->height) + " format " +
+                         std::to_string(int(format)));
             std::vector<uint8_t> payload = EncodeImage(*r, format);
             MemoryInBuffer in(payload.data(), payload.size());
             std::unique_ptr<TCImage> image = GraphicsMgr::Get().CreateImage(100, in);
@@ -126,7 +132,8 @@ TEST(AssetCompiler, EncodedImagesReadBackThroughTheGame) {
                 for (int x = 0; x < r->width; ++x) {
                     uint8_t red, green, blue;
                     surface->Format().ToRgb(surface->PixelAt(x, y), red, green, blue);
-                    EXPECT_EQ(uint32_t(red) << 16 | uint32_t(green) << 8 | blue, r->At(x, y)) << x << "," << y;
+                    EXPECT_EQ(uint32_t(red) << 16 | uint32_t(green) << 8 | blue, r->At(x, y))
+                        << x << "," << y;
                 }
             }
         }
@@ -135,4 +142,4 @@ TEST(AssetCompiler, EncodedImagesReadBackThroughTheGame) {
     GraphicsMgr::Get().SetBackEndFactory(nullptr);
 }
 
-}  // namespace
+} // namespace

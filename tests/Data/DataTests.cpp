@@ -53,11 +53,22 @@ const Wanted kWanted[] = {
     {127, kMusic, "menu music"},
     {140, kSprite, "static border, one column"},
     {156, kSprite, "static border, two columns"},
-    {142, kSprite, "prime 2"}, {144, kSprite, "prime 3"}, {146, kSprite, "prime 5"}, {148, kSprite, "prime 7"},
-    {149, kSprite, "prime 11"}, {150, kSprite, "prime 13"}, {151, kSprite, "prime 17"}, {152, kSprite, "prime 19"},
-    {143, kSprite, "prime 2 hover"}, {145, kSprite, "prime 3 hover"}, {147, kSprite, "prime 5 hover"},
-    {196, kSprite, "prime 7 hover"}, {197, kSprite, "prime 11 hover"}, {198, kSprite, "prime 13 hover"},
-    {195, kSprite, "prime 17 hover"}, {199, kSprite, "prime 19 hover"},
+    {142, kSprite, "prime 2"},
+    {144, kSprite, "prime 3"},
+    {146, kSprite, "prime 5"},
+    {148, kSprite, "prime 7"},
+    {149, kSprite, "prime 11"},
+    {150, kSprite, "prime 13"},
+    {151, kSprite, "prime 17"},
+    {152, kSprite, "prime 19"},
+    {143, kSprite, "prime 2 hover"},
+    {145, kSprite, "prime 3 hover"},
+    {147, kSprite, "prime 5 hover"},
+    {196, kSprite, "prime 7 hover"},
+    {197, kSprite, "prime 11 hover"},
+    {198, kSprite, "prime 13 hover"},
+    {195, kSprite, "prime 17 hover"},
+    {199, kSprite, "prime 19 hover"},
     {160, kSprite, "product, one column"},
     {155, kSprite, "product, two columns"},
     {201, kSprite, "product hover, one column"},
@@ -78,12 +89,8 @@ std::string BinDir() {
 
 class BuiltData : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        OpenBuiltData(BinDir());
-    }
-    static void TearDownTestSuite() {
-        CloseBuiltData();
-    }
+    static void SetUpTestSuite() { OpenBuiltData(BinDir()); }
+    static void TearDownTestSuite() { CloseBuiltData(); }
 
     // The payload of a resource as stored in its file.
     static std::vector<uint8_t> Payload(uint32_t id) {
@@ -104,7 +111,8 @@ protected:
 };
 
 bool Inside(const Rect& r, ImageSize size) {
-    return r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= size.width && r.y + r.height <= size.height;
+    return r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x + r.width <= size.width &&
+           r.y + r.height <= size.height;
 }
 
 TEST_F(BuiltData, EveryWantedIdResolvesToItsKind) {
@@ -115,7 +123,9 @@ TEST_F(BuiltData, EveryWantedIdResolvesToItsKind) {
         ASSERT_GE(record.fileIndex, 0) << "no data file defines it";
         EXPECT_EQ(record.entry.typeCode, w.kind);
         switch (w.kind) {
-        case kImage: EXPECT_TRUE(mgr.GetImage(w.id)); break;
+        case kImage:
+            EXPECT_TRUE(mgr.GetImage(w.id));
+            break;
         case kFont: {
             FontHandle font = mgr.GetFont(w.id);
             ASSERT_TRUE(font);
@@ -129,7 +139,8 @@ TEST_F(BuiltData, EveryWantedIdResolvesToItsKind) {
             break;
         }
         case kSound:
-        case kMusic: break;  // decoded in their own tests
+        case kMusic:
+            break; // decoded in their own tests
         }
     }
 }
@@ -139,11 +150,13 @@ TEST_F(BuiltData, EveryEntryHasAUniqueIdAndAShortName) {
     // would silently win) and names fit the 23 characters of an entry.
     std::map<uint32_t, std::string> seen;
     for (const auto& file : std::filesystem::directory_iterator(BinDir())) {
-        if (file.path().extension() != ".rdb") continue;
+        if (file.path().extension() != ".rdb")
+            continue;
         std::ifstream in(file.path(), std::ios::binary);
         char magic[4] = {};
         in.read(magic, 4);
-        if (std::string(magic, 4) != "RSDB") continue;
+        if (std::string(magic, 4) != "RSDB")
+            continue;
         uint32_t header[2] = {};
         in.read(reinterpret_cast<char*>(header), 8);
         ASSERT_GE(header[1], 1u);
@@ -167,7 +180,8 @@ TEST_F(BuiltData, FontGlyphsAndSpriteFramesLieInsideTheirImages) {
     int fonts = 0, sprites = 0;
     for (uint32_t id = 100; id < 100 + mgr.TableSize(); ++id) {
         ResourceRecord record = mgr.Record(id);
-        if (record.fileIndex < 0) continue;
+        if (record.fileIndex < 0)
+            continue;
         SCOPED_TRACE("resource " + std::to_string(id));
         if (record.entry.typeCode == kFont) {
             FontHandle font = mgr.GetFont(id);
@@ -176,7 +190,8 @@ TEST_F(BuiltData, FontGlyphsAndSpriteFramesLieInsideTheirImages) {
             int glyphs = 0;
             for (uint32_t c = 1; c < 0x10000; ++c) {
                 const Rect* g = font->FindGlyph(char16_t(c));
-                if (!g) continue;
+                if (!g)
+                    continue;
                 ++glyphs;
                 EXPECT_TRUE(Inside(*g, size)) << "glyph " << c;
                 EXPECT_EQ(g->height, font->Height()) << "glyph " << c;
@@ -188,7 +203,8 @@ TEST_F(BuiltData, FontGlyphsAndSpriteFramesLieInsideTheirImages) {
             ASSERT_TRUE(sprite);
             ImageSize size = ImageSizeOf(sprite->ImageID());
             ASSERT_GE(sprite->FrameCount(), 1u);
-            for (uint32_t f = 0; f < sprite->FrameCount(); ++f) EXPECT_TRUE(Inside(sprite->FrameRect(f), size)) << "frame " << f;
+            for (uint32_t f = 0; f < sprite->FrameCount(); ++f)
+                EXPECT_TRUE(Inside(sprite->FrameRect(f), size)) << "frame " << f;
             ++sprites;
         }
     }
@@ -201,7 +217,8 @@ TEST_F(BuiltData, TextFontsCoverPrintableAsciiAndLatinLetters) {
     for (uint32_t id : {105u, 133u}) {
         FontHandle font = ResourceMgr::Get().GetFont(id);
         ASSERT_TRUE(font);
-        for (char16_t c : std::u16string(u"AZaz09!?%:.,-()\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00e9\u00f1\u00ff")) {
+        for (char16_t c :
+             std::u16string(u"AZaz09!?%:.,-()\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00e9\u00f1\u00ff")) {
             EXPECT_NE(font->FindGlyph(c), nullptr) << "font " << id << " lacks " << int(c);
         }
     }
@@ -217,7 +234,8 @@ TEST_F(BuiltData, NoDrawnPixelIsNearlyTheColourKey) {
     ResourceMgr& mgr = ResourceMgr::Get();
     for (uint32_t id = 100; id < 100 + mgr.TableSize(); ++id) {
         ResourceRecord record = mgr.Record(id);
-        if (record.fileIndex < 0 || record.entry.typeCode != kImage) continue;
+        if (record.fileIndex < 0 || record.entry.typeCode != kImage)
+            continue;
         ImageHandle image = mgr.GetImage(id);
         ASSERT_TRUE(image) << id;
         const auto* surface = dynamic_cast<const MemorySurface*>(image->Surface());
@@ -245,7 +263,8 @@ TEST_F(BuiltData, SoundsDecodeAndStayBelowFullScale) {
         ASSERT_GT(pcm.Frames(), size_t(pcm.rate / 50)) << "at least 20 ms";
         EXPECT_LT(pcm.Frames(), size_t(pcm.rate) * 2) << "effects are short";
         int peak = 0;
-        for (int16_t s : pcm.samples) peak = std::max(peak, std::abs(int(s)));
+        for (int16_t s : pcm.samples)
+            peak = std::max(peak, std::abs(int(s)));
         EXPECT_LT(peak, 32000) << "clipped";
         EXPECT_GT(peak, 3000) << "too quiet to hear";
     }
@@ -262,14 +281,17 @@ TEST_F(BuiltData, MusicLoopsRunIntoTheirStartWithoutAJump) {
         const int channels = stream->Channels();
         std::vector<int16_t> all, block(4096 * size_t(channels));
         size_t got;
-        while ((got = stream->Read(block.data(), 4096)) > 0) all.insert(all.end(), block.begin(), block.begin() + long(got * channels));
+        while ((got = stream->Read(block.data(), 4096)) > 0)
+            all.insert(all.end(), block.begin(), block.begin() + long(got * channels));
         size_t frames = all.size() / size_t(channels);
         ASSERT_GT(frames, size_t(stream->Rate()) * 15) << "a loop of at least 15 seconds";
         lengths.push_back(frames);
         int peak = 0;
         double typicalStep = 0;
-        for (size_t i = 0; i < all.size(); ++i) peak = std::max(peak, std::abs(int(all[i])));
-        for (size_t i = size_t(channels); i < all.size(); ++i) typicalStep += std::abs(all[i] - all[i - size_t(channels)]);
+        for (size_t i = 0; i < all.size(); ++i)
+            peak = std::max(peak, std::abs(int(all[i])));
+        for (size_t i = size_t(channels); i < all.size(); ++i)
+            typicalStep += std::abs(all[i] - all[i - size_t(channels)]);
         typicalStep /= double(all.size());
         EXPECT_LT(peak, 32700) << "clipped";
         // The step from the last frame back to the first is no bigger than the music's own steps.
@@ -283,4 +305,4 @@ TEST_F(BuiltData, MusicLoopsRunIntoTheirStartWithoutAJump) {
     EXPECT_EQ(lengths[0], lengths[1]);
 }
 
-}  // namespace
+} // namespace

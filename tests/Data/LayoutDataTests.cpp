@@ -4,11 +4,11 @@
 #include "Core/Logger.h"
 #include "GUI/GUILayout.h"
 #include "GUI/LayoutData.h"
-#include "Screens/ScreenFactory.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Resources/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
+#include "Screens/ScreenFactory.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
@@ -34,41 +34,89 @@ std::vector<Needed> NeededControls() {
     const uint32_t B = kCtrlButton, L = kCtrlLabel, M = kCtrlList, S = kCtrlSprite, T = kCtrlTextBox,
                    R = kCtrlScrollList, C = kCtrlCheckBox;
     std::vector<Needed> n = {
-        {0, u"main_list", M}, {0, u"logged_in_label", L}, {0, u"custom_text_label", L}, {0, u"version_label", L},
-        {1, u"profile_list", R}, {1, u"back_button", B}, {1, u"create_button", B}, {1, u"select_prof_button", B},
-        {1, u"profile_list_scroll_up", B}, {1, u"profile_list_scroll_down", B}, {1, u"logout_button", B},
-        {2, u"type_list", M}, {2, u"back_button", B}, {2, u"help_label", L},
-        {3, u"back_button", B}, {3, u"inst_label", L}, {3, u"play_button", B},
-        {4, u"mode_list", M}, {4, u"back_button", B}, {4, u"help_label", L},
-        {5, u"back_button", B}, {5, u"tutorials_list", M},
-        {6, u"back_button", B}, {6, u"play_button", B}, {6, u"diff_scroll_up", B}, {6, u"diff_scroll_down", B},
-        {6, u"diff_label", L}, {6, u"title_label", L}, {6, u"time_scroll_up", B}, {6, u"time_scroll_down", B},
-        {6, u"time_label", L}, {6, u"time_limit_check", C},
-        {7, u"done_button", B}, {7, u"default_label", L}, {7, u"title_label", L},
-        {8, u"background", S}, {8, u"combo_text", S},
-        {10, u"back_button", B}, {10, u"title_label", L}, {10, u"stat_btn_main", B}, {10, u"stat_btn_game", B},
-        {10, u"stat_btn_mult", B}, {10, u"stat_btn_add", B},
-        {11, u"back_button", B}, {11, u"create_button", B}, {11, u"join_button", B}, {11, u"games_list", R},
-        {11, u"games_list_scrollup", B}, {11, u"games_list_scrolldown", B},
-        {12, u"back_button", B}, {12, u"chat_box", R}, {12, u"chat_entry_field", T}, {12, u"send_chat_button", B},
-        {12, u"ready_play_button", B}, {12, u"diff_up_btn", B}, {12, u"diff_down_btn", B},
-        {13, u"back_button", B}, {13, u"main_list", M}, {13, u"help_label", L},
-        {14, u"back_button", B}, {14, u"play_button", B}, {14, u"min_prod_textbox", T}, {14, u"max_prod_textbox", T},
-        {14, u"num_products_label", L}, {14, u"min_num_factors_label", L}, {14, u"min_num_factors_upbtn", B},
+        {0, u"main_list", M},
+        {0, u"logged_in_label", L},
+        {0, u"custom_text_label", L},
+        {0, u"version_label", L},
+        {1, u"profile_list", R},
+        {1, u"back_button", B},
+        {1, u"create_button", B},
+        {1, u"select_prof_button", B},
+        {1, u"profile_list_scroll_up", B},
+        {1, u"profile_list_scroll_down", B},
+        {1, u"logout_button", B},
+        {2, u"type_list", M},
+        {2, u"back_button", B},
+        {2, u"help_label", L},
+        {3, u"back_button", B},
+        {3, u"inst_label", L},
+        {3, u"play_button", B},
+        {4, u"mode_list", M},
+        {4, u"back_button", B},
+        {4, u"help_label", L},
+        {5, u"back_button", B},
+        {5, u"tutorials_list", M},
+        {6, u"back_button", B},
+        {6, u"play_button", B},
+        {6, u"diff_scroll_up", B},
+        {6, u"diff_scroll_down", B},
+        {6, u"diff_label", L},
+        {6, u"title_label", L},
+        {6, u"time_scroll_up", B},
+        {6, u"time_scroll_down", B},
+        {6, u"time_label", L},
+        {6, u"time_limit_check", C},
+        {7, u"done_button", B},
+        {7, u"default_label", L},
+        {7, u"title_label", L},
+        {8, u"background", S},
+        {8, u"combo_text", S},
+        {10, u"back_button", B},
+        {10, u"title_label", L},
+        {10, u"stat_btn_main", B},
+        {10, u"stat_btn_game", B},
+        {10, u"stat_btn_mult", B},
+        {10, u"stat_btn_add", B},
+        {11, u"back_button", B},
+        {11, u"create_button", B},
+        {11, u"join_button", B},
+        {11, u"games_list", R},
+        {11, u"games_list_scrollup", B},
+        {11, u"games_list_scrolldown", B},
+        {12, u"back_button", B},
+        {12, u"chat_box", R},
+        {12, u"chat_entry_field", T},
+        {12, u"send_chat_button", B},
+        {12, u"ready_play_button", B},
+        {12, u"diff_up_btn", B},
+        {12, u"diff_down_btn", B},
+        {13, u"back_button", B},
+        {13, u"main_list", M},
+        {13, u"help_label", L},
+        {14, u"back_button", B},
+        {14, u"play_button", B},
+        {14, u"min_prod_textbox", T},
+        {14, u"max_prod_textbox", T},
+        {14, u"num_products_label", L},
+        {14, u"min_num_factors_label", L},
+        {14, u"min_num_factors_upbtn", B},
         {14, u"min_num_factors_downbtn", B},
-        {15, u"time_left_label", L}, {15, u"exit_button", B},
+        {15, u"time_left_label", L},
+        {15, u"exit_button", B},
     };
-    for (const char16_t* label : {u"score_label", u"score_name_label", u"level_label", u"level_name_label", u"count_label",
-                                  u"count_name_label", u"time_elapsed_label", u"combo_block_label", u"combo_count_label",
-                                  u"sum_label", u"currentprod_name_label", u"currentprod_label", u"tutorial_note_label",
-                                  u"field_pos_label"})
+    for (const char16_t* label :
+         {u"score_label", u"score_name_label", u"level_label", u"level_name_label", u"count_label",
+          u"count_name_label", u"time_elapsed_label", u"combo_block_label", u"combo_count_label",
+          u"sum_label", u"currentprod_name_label", u"currentprod_label", u"tutorial_note_label",
+          u"field_pos_label"})
         n.push_back({8, label, L});
     for (int row = 0; row < 6; ++row) {
         n.push_back({10, u"stat_namelabel_" + FromUtf8(std::to_string(row)), L});
         n.push_back({10, u"stat_valuelabel_" + FromUtf8(std::to_string(row)), L});
     }
-    for (const char16_t* label : {u"player_name_label", u"opponent_name_label", u"ready_help_label", u"ready_help_label2",
-                                  u"versus_label", u"host_diff_label", u"client_diff_label"})
+    for (const char16_t* label :
+         {u"player_name_label", u"opponent_name_label", u"ready_help_label", u"ready_help_label2",
+          u"versus_label", u"host_diff_label", u"client_diff_label"})
         n.push_back({12, label, L});
     for (int p : {2, 3, 5, 7, 11, 13, 17, 19}) {
         n.push_back({14, u"prime_check_" + FromUtf8(std::to_string(p)), C});
@@ -100,9 +148,11 @@ protected:
     }
     static const ControlRecord* Find(uint32_t layout, const std::u16string& name) {
         auto it = blocks_.find(layout);
-        if (it == blocks_.end()) return nullptr;
+        if (it == blocks_.end())
+            return nullptr;
         for (const ControlRecord& c : it->second.controls)
-            if (c.common.name == name) return &c;
+            if (c.common.name == name)
+                return &c;
         return nullptr;
     }
     static std::map<uint32_t, LayoutBlock> blocks_;
@@ -111,7 +161,8 @@ protected:
 std::map<uint32_t, LayoutBlock> BuiltLayouts::blocks_;
 
 TEST_F(BuiltLayouts, EveryScreenIdExceptNineIsDescribed) {
-    for (uint32_t id = 0; id < kLayoutIdCount; ++id) EXPECT_EQ(blocks_.count(id), id == 9 ? 0u : 1u) << "layout " << id;
+    for (uint32_t id = 0; id < kLayoutIdCount; ++id)
+        EXPECT_EQ(blocks_.count(id), id == 9 ? 0u : 1u) << "layout " << id;
 }
 
 TEST_F(BuiltLayouts, ScreensHaveTheControlsTheirCodeReaches) {
@@ -134,7 +185,8 @@ TEST_F(BuiltLayouts, EveryScreenStartsWithItsStaticBackground) {
         EXPECT_EQ(first.TypeCode(), uint32_t(kCtrlSprite)) << id;
         EXPECT_TRUE(first.common.isStatic) << id;
         if (id != 8) {
-            EXPECT_NE(Find(id, u"tvframe_sprite"), nullptr) << "menu screen " << id << " without its TV frame";
+            EXPECT_NE(Find(id, u"tvframe_sprite"), nullptr)
+                << "menu screen " << id << " without its TV frame";
         }
     }
 }
@@ -142,10 +194,13 @@ TEST_F(BuiltLayouts, EveryScreenStartsWithItsStaticBackground) {
 TEST_F(BuiltLayouts, EveryResourceAControlNamesExistsAsItsKind) {
     ResourceMgr& mgr = ResourceMgr::Get();
     auto sprite = [&](uint32_t id, bool optional, const std::string& where) {
-        if (id == 0 && optional) return;
+        if (id == 0 && optional)
+            return;
         EXPECT_TRUE(mgr.GetSprite(id)) << where << ": sprite " << id;
     };
-    auto font = [&](uint32_t id, const std::string& where) { EXPECT_TRUE(mgr.GetFont(id)) << where << ": font " << id; };
+    auto font = [&](uint32_t id, const std::string& where) {
+        EXPECT_TRUE(mgr.GetFont(id)) << where << ": font " << id;
+    };
     for (const auto& [layoutId, block] : blocks_) {
         for (const ControlRecord& c : block.controls) {
             std::string where = "layout " + std::to_string(layoutId) + " " + ToUtf8(c.common.name);
@@ -160,7 +215,8 @@ TEST_F(BuiltLayouts, EveryResourceAControlNamesExistsAsItsKind) {
                         sprite(d.normalSprite, false, where);
                         sprite(d.hoverSprite, true, where);
                         sprite(d.pressedSprite, true, where);
-                        if (!d.caption.empty()) font(d.font, where);
+                        if (!d.caption.empty())
+                            font(d.font, where);
                     } else if constexpr (std::is_same_v<D, LabelData> || std::is_same_v<D, TextBoxData>) {
                         font(d.font, where);
                     } else if constexpr (std::is_same_v<D, ListData>) {
@@ -206,7 +262,8 @@ TEST_F(BuiltLayouts, ScreenClassesHookUpTheirControlsWithoutWrongKinds) {
         EXPECT_EQ(screen->GetControls().size(), block.controls.size()) << id;
     }
     Logger::Get().Close();
-    for (const std::u16string& line : lines) EXPECT_EQ(line.find(u"wrong type"), std::u16string::npos) << ToUtf8(line);
+    for (const std::u16string& line : lines)
+        EXPECT_EQ(line.find(u"wrong type"), std::u16string::npos) << ToUtf8(line);
 }
 
-}  // namespace
+} // namespace

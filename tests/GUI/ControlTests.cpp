@@ -34,7 +34,9 @@ protected:
 };
 
 int clicks = 0;
-void CountClick(GUICtrlButton*) { ++clicks; }
+void CountClick(GUICtrlButton*) {
+    ++clicks;
+}
 
 TEST_F(ControlTest, ButtonClicksOnlyWhenReleasedWhileStillOnIt) {
     auto* button = Add<GUICtrlButton>();
@@ -80,7 +82,9 @@ TEST_F(ControlTest, RightClicksOnButtonsAndCheckBoxesAreHandledButDoNothing) {
 
 std::vector<float> clickTimes;
 float now = 0;
-void NoteClickTime(GUICtrlButton*) { clickTimes.push_back(now); }
+void NoteClickTime(GUICtrlButton*) {
+    clickTimes.push_back(now);
+}
 
 TEST_F(ControlTest, AutoRepeatButtonFiresAtPressThenAfterTwoIntervalsThenEveryInterval) {
     auto* button = Add<GUICtrlButton>();
@@ -163,7 +167,7 @@ protected:
         ControlTest::SetUp();
         list = Add<GUICtrlList>();
         list->SetPosition(100, 200);
-        list->font = 300;         // 20 high: pitch 30
+        list->font = 300; // 20 high: pitch 30
         list->highlightFont = 301;
         list->selectorSprite = 202;
         for (const char16_t* entry : {u"Play", u"Statistics", u"Exit"})
@@ -174,7 +178,9 @@ protected:
 };
 
 int selected = -1;
-void NoteSelection(int32_t index, GUICtrlList*) { selected = index; }
+void NoteSelection(int32_t index, GUICtrlList*) {
+    selected = index;
+}
 
 TEST_F(MenuListTest, ClicksSelectTheRowUnderThePointer) {
     list->selectionAction = &NoteSelection;
@@ -183,8 +189,8 @@ TEST_F(MenuListTest, ClicksSelectTheRowUnderThePointer) {
     struct Case {
         Point at;
         int expected;
-    } cases[] = {{{150, 200}, 0}, {{150, 245}, 1}, {{100, 279}, 2}, {{200, 280}, 2}, {{150, 281}, -1},
-                 {{99, 210}, -1}, {{201, 210}, -1}};
+    } cases[] = {{{150, 200}, 0},  {{150, 245}, 1}, {{100, 279}, 2}, {{200, 280}, 2},
+                 {{150, 281}, -1}, {{99, 210}, -1}, {{201, 210}, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
         selected = -1;
@@ -238,9 +244,9 @@ TEST_F(ScrollListTest, TenRowsShowAndTheEleventhRowBoxIsCut) {
     EXPECT_EQ(list->selectedIndex, 0); // read from data: the first row starts selected
     list->Draw();
     EXPECT_EQ(gfx.CountDrawn("outline 50,100,200,310 AAAAAA"), 1);
-    EXPECT_EQ(gfx.CountDrawn("outline 51,101,198,28 00FF00"), 1);     // selected row
+    EXPECT_EQ(gfx.CountDrawn("outline 51,101,198,28 00FF00"), 1); // selected row
     EXPECT_EQ(gfx.CountDrawn("outline 52,102,196,26 000000"), 1);
-    EXPECT_EQ(gfx.CountDrawn("outline 51,401,198,9 CCCCCC"), 1);      // 11th row: 9 pixels
+    EXPECT_EQ(gfx.CountDrawn("outline 51,401,198,9 CCCCCC"), 1); // 11th row: 9 pixels
     EXPECT_EQ(gfx.CountDrawn("text 'itemk'"), 1);
     EXPECT_EQ(gfx.CountDrawn("text 'iteml'"), 0);
 }
@@ -297,7 +303,9 @@ protected:
     GUICtrlTextBox* box = nullptr;
 };
 
-TEST_F(TextBoxTest, TakesItsHeightFromTheFont) { EXPECT_EQ(box->GetRect(), (Rect{0, 0, 100, 26})); }
+TEST_F(TextBoxTest, TakesItsHeightFromTheFont) {
+    EXPECT_EQ(box->GetRect(), (Rect{0, 0, 100, 26}));
+}
 
 TEST_F(TextBoxTest, SpaceIsRefusedAtTheStartAndAcceptedAfterALetter) {
     EXPECT_TRUE(box->OnChar(u' '));
@@ -369,7 +377,9 @@ TEST_F(TextBoxTest, LongTextScrollsSoTheCursorStaysInside) {
 }
 
 int changes = 0;
-void CountChange(GUICtrlTextBox*) { ++changes; }
+void CountChange(GUICtrlTextBox*) {
+    ++changes;
+}
 
 TEST_F(TextBoxTest, ChangeActionRunsForEditsAndForNotifiedSetText) {
     box->changeAction = &CountChange;

@@ -9,7 +9,9 @@
 namespace {
 
 int quitRequests = 0;
-void NoteQuit() { ++quitRequests; }
+void NoteQuit() {
+    ++quitRequests;
+}
 
 class ExitScreenTest : public GUITest {
 protected:
@@ -45,8 +47,8 @@ protected:
 };
 
 TEST_F(ExitScreenTest, CountsDownThenShowsTheExitButtonWhichQuits) {
-    GUILayoutDemoExit* screen = Show({LabelRecord(u"time_left_label", 0, 100, u"", 300),
-                                      ButtonRecord(u"exit_button", 400, 500, 200)});
+    GUILayoutDemoExit* screen = Show(
+        {LabelRecord(u"time_left_label", 0, 100, u"", 300), ButtonRecord(u"exit_button", 400, 500, 200)});
     RunUntil(0.5f);
     EXPECT_EQ(LabelText(screen), u"This screen is frozen for 5 more seconds...");
     GUIControl* label = screen->FindControl(u"time_left_label");

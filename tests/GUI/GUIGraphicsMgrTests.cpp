@@ -50,7 +50,8 @@ protected:
         ResourceMgr::Get().ResetForTesting();
         RegisterResourceFactories(nullptr, nullptr);
         std::vector<RdbItem> items = {
-            {150, 0, u"background image", ImagePayload(64, 32, 0, RawRgb(std::vector<uint32_t>(64 * 32, kBlue)))},
+            {150, 0, u"background image",
+             ImagePayload(64, 32, 0, RawRgb(std::vector<uint32_t>(64 * 32, kBlue)))},
             {151, 0, u"red image", ImagePayload(8, 8, 0, RawRgb(std::vector<uint32_t>(64, kRed)))},
             {160, 4, u"background", SpritePayload(150, 64, 32)},
             {161, 4, u"button", SpritePayload(151, 8, 8)},
@@ -96,9 +97,10 @@ TEST_F(GUIGraphicsMgrTest, ResourcesAreFoundByIdAndKind) {
 
 TEST_F(GUIGraphicsMgrTest, StaticControlsArePaintedIntoTheImageUntilReleased) {
     GUILayout layout(3);
-    layout.BuildFromBlock({3,
-                           {SpriteRecord(u"background", 0, 0, 160, true), ButtonRecord(u"stamp", 10, 10, 161, true),
-                            LabelRecord(u"live", 100, 100, u"AA", 170)}});
+    layout.BuildFromBlock(
+        {3,
+         {SpriteRecord(u"background", 0, 0, 160, true), ButtonRecord(u"stamp", 10, 10, 161, true),
+          LabelRecord(u"live", 100, 100, u"AA", 170)}});
     layout.Enter();
     const uint32_t red = graphics.Pixel(kRed);
     const uint32_t blue = graphics.Pixel(kBlue);
@@ -110,7 +112,7 @@ TEST_F(GUIGraphicsMgrTest, StaticControlsArePaintedIntoTheImageUntilReleased) {
     EXPECT_EQ(ImagePixel(150, 30, 12), blue);
 
     layout.Draw();
-    EXPECT_EQ(graphics.ScreenPixel(12, 12), red);  // through the background picture
+    EXPECT_EQ(graphics.ScreenPixel(12, 12), red); // through the background picture
     EXPECT_EQ(graphics.ScreenPixel(40, 20), blue);
     EXPECT_EQ(graphics.ScreenPixel(115, 107), red); // the label's second glyph
 

@@ -81,7 +81,9 @@ TEST_F(GUILayoutTest, HoverTrackingEntersAndLeaves) {
 }
 
 int clicks = 0;
-void CountClick(GUICtrlButton*) { ++clicks; }
+void CountClick(GUICtrlButton*) {
+    ++clicks;
+}
 
 TEST_F(GUILayoutTest, ReleaseOnAnotherButtonClicksNeither) {
     Build({ButtonRecord(u"a", 0, 0, 200), ButtonRecord(u"b", 100, 0, 200)});
@@ -128,11 +130,9 @@ TEST_F(GUILayoutTest, BackKeysClickTheBackButtonBeforeTheFocusSeesThem) {
         int clicks;
         const char16_t* textAfter;
     } cases[] = {
-        {true, vk::kEscape, true, 1, u"ab"},
-        {true, vk::kBack, true, 1, u"ab"},
+        {true, vk::kEscape, true, 1, u"ab"},   {true, vk::kBack, true, 1, u"ab"},
         {false, vk::kBack, false, 0, u"a"}, // reaches the text box, which reports it unhandled
-        {false, vk::kEscape, false, 0, u"ab"},
-        {true, 65, false, 0, u"ab"},
+        {false, vk::kEscape, false, 0, u"ab"}, {true, 65, false, 0, u"ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + (c.hasBackButton ? " with back button" : ""));
@@ -211,10 +211,14 @@ TEST_F(GUILayoutTest, NoBackgroundMeansNoCaching) {
         const char* what;
         std::vector<ControlRecord> records;
     } cases[] = {
-        {"background not static", {SpriteRecord(u"background", 0, 0, 210, false), ButtonRecord(u"b", 0, 0, 200, true)}},
-        {"background not first", {ButtonRecord(u"b", 0, 0, 200, true), SpriteRecord(u"background", 0, 0, 210, true)}},
-        {"background without image", {SpriteRecord(u"background", 0, 0, 999, true), ButtonRecord(u"b", 0, 0, 200, true)}},
-        {"background not a sprite", {ButtonRecord(u"background", 0, 0, 210, true), ButtonRecord(u"b", 0, 0, 200, true)}},
+        {"background not static",
+         {SpriteRecord(u"background", 0, 0, 210, false), ButtonRecord(u"b", 0, 0, 200, true)}},
+        {"background not first",
+         {ButtonRecord(u"b", 0, 0, 200, true), SpriteRecord(u"background", 0, 0, 210, true)}},
+        {"background without image",
+         {SpriteRecord(u"background", 0, 0, 999, true), ButtonRecord(u"b", 0, 0, 200, true)}},
+        {"background not a sprite",
+         {ButtonRecord(u"background", 0, 0, 210, true), ButtonRecord(u"b", 0, 0, 200, true)}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +234,8 @@ TEST_F(GUILayoutTest, NoBackgroundMeansNoCaching) {
 TEST_F(GUILayoutTest, SwitchingAwayReleasesTheBackgroundAndReturningPaintsAgain) {
     auto owned = std::make_unique<GUILayout>(4);
     GUILayout* screen = owned.get();
-    screen->BuildFromBlock({4, {SpriteRecord(u"background", 0, 0, 210, true), ButtonRecord(u"s", 5, 5, 200, true)}});
+    screen->BuildFromBlock(
+        {4, {SpriteRecord(u"background", 0, 0, 210, true), ButtonRecord(u"s", 5, 5, 200, true)}});
     gui.RegisterLayout(std::move(owned));
     gui.RegisterLayout(std::make_unique<GUILayout>(5));
     gui.SwitchToLayout(4);

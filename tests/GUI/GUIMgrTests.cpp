@@ -27,14 +27,19 @@ public:
     }
     static std::string Describe(const GUIMessage* message) {
         switch (message->GetType()) {
-        case kMsgKeyDown: return "down " + std::to_string(static_cast<const GUIMessageKeyDown*>(message)->key);
-        case kMsgKeyUp: return "up " + std::to_string(static_cast<const GUIMessageKeyUp*>(message)->key);
-        case kMsgKeyChar: return "char " + std::to_string(static_cast<const GUIMessageKeyChar*>(message)->character);
+        case kMsgKeyDown:
+            return "down " + std::to_string(static_cast<const GUIMessageKeyDown*>(message)->key);
+        case kMsgKeyUp:
+            return "up " + std::to_string(static_cast<const GUIMessageKeyUp*>(message)->key);
+        case kMsgKeyChar:
+            return "char " + std::to_string(static_cast<const GUIMessageKeyChar*>(message)->character);
         case kMsgMouseDown: {
             auto* m = static_cast<const GUIMessageMouseDown*>(message);
-            return "mouse down " + std::to_string(m->button) + " " + std::to_string(m->x) + "," + std::to_string(m->y);
+            return "mouse down " + std::to_string(m->button) + " " + std::to_string(m->x) + "," +
+                   std::to_string(m->y);
         }
-        default: return "other";
+        default:
+            return "other";
         }
     }
     int entered = 0;
@@ -104,7 +109,8 @@ TEST_F(GUIMgrTest, LayoutWithDataIsParsedOnceOnFirstUse) {
         ++made;
         return std::make_unique<GUILayout>(id);
     });
-    gui.RegisterLayoutData(std::make_unique<GUILayout>(3), EncodeLayoutBlock({3, {SpriteRecord(u"s", 0, 0, 200)}}));
+    gui.RegisterLayoutData(std::make_unique<GUILayout>(3),
+                           EncodeLayoutBlock({3, {SpriteRecord(u"s", 0, 0, 200)}}));
     GUILayout* first = gui.GetLayout(3);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->GetControls().size(), 1u);
@@ -192,11 +198,12 @@ TEST_F(GUIMgrTest, MessageBoxIsDrawnAboveTheScreenAndTheScreenShowsNoHover) {
 // Holds the queue's mutex on another thread while the test waits on it.
 class MutexHolder {
 public:
-    explicit MutexHolder(std::timed_mutex& mutex) : thread([&mutex, this] {
-        std::lock_guard lock(mutex);
-        held.set_value();
-        release.get_future().wait();
-    }) {
+    explicit MutexHolder(std::timed_mutex& mutex)
+        : thread([&mutex, this] {
+              std::lock_guard lock(mutex);
+              held.set_value();
+              release.get_future().wait();
+          }) {
         held.get_future().wait();
     }
     ~MutexHolder() {

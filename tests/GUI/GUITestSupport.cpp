@@ -10,7 +10,8 @@ public:
         : owner(owner), text(std::move(text)), area(area), size(size) {}
     GUISize GetSize() const override { return size; }
     void Draw() const override {
-        owner.Record("text '" + Narrow8(text) + "' at " + std::to_string(area.x) + "," + std::to_string(area.y));
+        owner.Record("text '" + Narrow8(text) + "' at " + std::to_string(area.x) + "," +
+                     std::to_string(area.y));
     }
 
 private:
@@ -31,7 +32,8 @@ public:
     }
     bool HasImage() const override { return true; }
     void Draw(Point at) const override {
-        owner.Record("frame " + std::to_string(sprite) + " at " + std::to_string(at.x) + "," + std::to_string(at.y));
+        owner.Record("frame " + std::to_string(sprite) + " at " + std::to_string(at.x) + "," +
+                     std::to_string(at.y));
     }
     void DrawMirrored(Point at) const override {
         owner.Record("mirrored " + std::to_string(sprite) + " at " + std::to_string(at.x) + "," +
@@ -51,7 +53,9 @@ public:
 
 } // namespace
 
-std::string Narrow8(std::u16string_view text) { return ToUtf8(std::u16string(text)); }
+std::string Narrow8(std::u16string_view text) {
+    return ToUtf8(std::u16string(text));
+}
 
 int FakeGUIGraphics::CountDrawn(const std::string& text) const {
     int count = 0;
@@ -117,7 +121,8 @@ std::u16string FakeGUIGraphics::WrapText(uint32_t id, const std::u16string& text
     return out;
 }
 
-std::unique_ptr<GUITextLayout> FakeGUIGraphics::LayoutText(uint32_t id, const std::u16string& text, Rect area) {
+std::unique_ptr<GUITextLayout> FakeGUIGraphics::LayoutText(uint32_t id, const std::u16string& text,
+                                                           Rect area) {
     if (!fonts.contains(id))
         return nullptr;
     int32_t lines = 1;

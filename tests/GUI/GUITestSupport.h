@@ -76,7 +76,8 @@ protected:
 std::string Narrow8(std::u16string_view text);
 
 // Record builders for small fixtures.
-ControlRecord ButtonRecord(std::u16string name, int32_t x, int32_t y, uint32_t sprite = 0, bool isStatic = false);
+ControlRecord ButtonRecord(std::u16string name, int32_t x, int32_t y, uint32_t sprite = 0,
+                           bool isStatic = false);
 ControlRecord SpriteRecord(std::u16string name, int32_t x, int32_t y, uint32_t sprite, bool isStatic = false);
 ControlRecord LabelRecord(std::u16string name, int32_t x, int32_t y, std::u16string text, uint32_t font);
 ControlRecord TextBoxRecord(std::u16string name, int32_t x, int32_t y, uint32_t font, int32_t width);

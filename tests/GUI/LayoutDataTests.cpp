@@ -80,14 +80,14 @@ TEST_F(LayoutDataTest, TheToolsWriterAndTheLayoutReaderAgree) {
 TEST_F(LayoutDataTest, BytesFollowTheFileFormat) {
     LayoutBlock block{3, {{{u"ab", -2, 5, true}, SpriteData{0x01020304}}}};
     const uint8_t expected[] = {
-        3, 0, 0, 0,                      // layout id
-        1, 0, 0, 0,                      // control count
-        3, 0, 0, 0,                      // type: sprite
-        2, 0, 0, 0, 'a', 0, 'b', 0,      // name: unit count, UTF-16LE units
-        0xFE, 0xFF, 0xFF, 0xFF,          // x = -2
-        5, 0, 0, 0,                      // y
-        1,                               // static flag
-        4, 3, 2, 1,                      // sprite id
+        3,    0,    0,    0,                    // layout id
+        1,    0,    0,    0,                    // control count
+        3,    0,    0,    0,                    // type: sprite
+        2,    0,    0,    0,    'a', 0, 'b', 0, // name: unit count, UTF-16LE units
+        0xFE, 0xFF, 0xFF, 0xFF,                 // x = -2
+        5,    0,    0,    0,                    // y
+        1,                                      // static flag
+        4,    3,    2,    1,                    // sprite id
     };
     EXPECT_EQ(EncodeLayoutBlock(block), std::vector<uint8_t>(std::begin(expected), std::end(expected)));
 }
@@ -136,8 +136,8 @@ TEST_F(LayoutDataTest, ControlWithImpossibleGeometryIsLoggedAndLeftOut) {
 }
 
 TEST_F(LayoutDataTest, TruncatedBlockKeepsTheControlsReadBeforeTheFault) {
-    std::vector<uint8_t> bytes =
-        EncodeLayoutBlock({5, {SpriteRecord(u"first", 1, 2, 200), LabelRecord(u"second", 0, 0, u"text", 300)}});
+    std::vector<uint8_t> bytes = EncodeLayoutBlock(
+        {5, {SpriteRecord(u"first", 1, 2, 200), LabelRecord(u"second", 0, 0, u"text", 300)}});
     for (size_t cut : {bytes.size() - 1, size_t{30}, size_t{6}}) {
         SCOPED_TRACE(cut);
         GUILayout layout(5);
@@ -181,8 +181,8 @@ TEST_F(LayoutFileTest, WrongOrMissingFourCCRegistersNothing) {
     std::vector<uint8_t> good = FileOf({{0, {}}});
     std::vector<uint8_t> wrong = good;
     wrong[0] = 'X';
-    for (const std::vector<uint8_t>& bytes : {wrong, std::vector<uint8_t>(good.begin(), good.begin() + 3),
-                                              std::vector<uint8_t>{}}) {
+    for (const std::vector<uint8_t>& bytes :
+         {wrong, std::vector<uint8_t>(good.begin(), good.begin() + 3), std::vector<uint8_t>{}}) {
         SCOPED_TRACE(bytes.size());
         gui.RegisterLayout(std::make_unique<GUILayout>(5)); // what was there before goes
         LogCapture::Get().Clear();
@@ -204,8 +204,8 @@ TEST_F(LayoutFileTest, IdSixteenEndsTheRecordsAndCodeOnlyScreensAreStillMade) {
         }
         return std::make_unique<GUILayout>(id);
     });
-    std::vector<uint8_t> bytes =
-        FileOf({{2, {SpriteRecord(u"a", 0, 0, 200)}}, {7, {}}, {16, {}}, {3, {SpriteRecord(u"b", 0, 0, 200)}}});
+    std::vector<uint8_t> bytes = FileOf(
+        {{2, {SpriteRecord(u"a", 0, 0, 200)}}, {7, {}}, {16, {}}, {3, {SpriteRecord(u"b", 0, 0, 200)}}});
 
     ASSERT_TRUE(Load(bytes));
     ASSERT_NE(gui.GetLayout(2), nullptr);
@@ -217,7 +217,8 @@ TEST_F(LayoutFileTest, IdSixteenEndsTheRecordsAndCodeOnlyScreensAreStillMade) {
 }
 
 TEST_F(LayoutFileTest, RecordRunningPastTheEndKeepsTheRecordsBefore) {
-    std::vector<uint8_t> bytes = FileOf({{1, {SpriteRecord(u"a", 0, 0, 200)}}, {4, {SpriteRecord(u"b", 0, 0, 200)}}});
+    std::vector<uint8_t> bytes =
+        FileOf({{1, {SpriteRecord(u"a", 0, 0, 200)}}, {4, {SpriteRecord(u"b", 0, 0, 200)}}});
     bytes.resize(bytes.size() - 3);
     EXPECT_TRUE(Load(bytes));
     EXPECT_NE(gui.GetLayout(1), nullptr);
@@ -229,8 +230,8 @@ TEST_F(LayoutFileTest, MissingFileIsReportedAndFileOnDiskIsRead) {
 
     std::string path = ::testing::TempDir() + "gui_layout_test.rdb";
     std::vector<uint8_t> bytes = FileOf({{9, {SpriteRecord(u"a", 0, 0, 200)}}});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(gui.LoadLayoutFile(path));
     ASSERT_NE(gui.GetLayout(9), nullptr);
     EXPECT_NE(gui.GetLayout(9)->FindControl(u"a"), nullptr);

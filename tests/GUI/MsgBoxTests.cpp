@@ -38,12 +38,18 @@ TEST_F(MsgBoxTest, KeysAnswerByButtonLayout) {
         uint32_t key;
         int32_t result;
     } cases[] = {
-        {kMsgBoxOk, vk::kReturn, kMsgBoxResultOk},         {kMsgBoxOk, vk::kEscape, kMsgBoxResultOk},
-        {kMsgBoxOk, 89, kMsgBoxNoAnswer},                  {kMsgBoxOkCancel, vk::kReturn, kMsgBoxResultOk},
-        {kMsgBoxOkCancel, vk::kEscape, kMsgBoxResultCancel}, {kMsgBoxYesNo, vk::kReturn, kMsgBoxResultYes},
-        {kMsgBoxYesNo, 89, kMsgBoxResultYes},              {kMsgBoxYesNo, vk::kEscape, kMsgBoxResultNo},
-        {kMsgBoxYesNo, 78, kMsgBoxResultNo},               {kMsgBoxYesNo, 65, kMsgBoxNoAnswer},
-        {kMsgBoxTextEntry, vk::kReturn, kMsgBoxResultOk},  {kMsgBoxTextEntry, vk::kEscape, kMsgBoxResultCancel},
+        {kMsgBoxOk, vk::kReturn, kMsgBoxResultOk},
+        {kMsgBoxOk, vk::kEscape, kMsgBoxResultOk},
+        {kMsgBoxOk, 89, kMsgBoxNoAnswer},
+        {kMsgBoxOkCancel, vk::kReturn, kMsgBoxResultOk},
+        {kMsgBoxOkCancel, vk::kEscape, kMsgBoxResultCancel},
+        {kMsgBoxYesNo, vk::kReturn, kMsgBoxResultYes},
+        {kMsgBoxYesNo, 89, kMsgBoxResultYes},
+        {kMsgBoxYesNo, vk::kEscape, kMsgBoxResultNo},
+        {kMsgBoxYesNo, 78, kMsgBoxResultNo},
+        {kMsgBoxYesNo, 65, kMsgBoxNoAnswer},
+        {kMsgBoxTextEntry, vk::kReturn, kMsgBoxResultOk},
+        {kMsgBoxTextEntry, vk::kEscape, kMsgBoxResultCancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.layout) + " key " + std::to_string(c.key));
@@ -147,8 +153,8 @@ TEST_F(MsgBoxTest, BackgroundSpriteSetsThePanelSizeAndIsDrawnInsteadOfTheFill) {
 
 TEST_F(MsgBoxTest, UnknownButtonLayoutIsLoggedAndGetsNoButtons) {
     auto box = MsgBox::CreateMsgBox(u"Odd", kMsgBoxOptions);
-    EXPECT_TRUE(LogCapture::Get().Contains(
-        u"Unknown button layout specified (id: 4) when creating message box."));
+    EXPECT_TRUE(
+        LogCapture::Get().Contains(u"Unknown button layout specified (id: 4) when creating message box."));
     EXPECT_EQ(box->GetControls().size(), 1u); // the label only
     EXPECT_FALSE(Key(*box, vk::kReturn));
     EXPECT_EQ(box->GetResult(), kMsgBoxNoAnswer);

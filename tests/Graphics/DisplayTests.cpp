@@ -47,9 +47,9 @@ TEST_P(Display, BlitClipsAtEachScreenEdge) {
         int32_t firstScreenX, firstSourceColumn, drawnColumns;
     };
     const Case cases[] = {
-        {{-10, 5}, 0, 10, 40},     // left cut moves the source's left edge
-        {{1000, 5}, 1000, 0, 24},  // right edge narrows the source
-        {{100, 5}, 100, 0, 50},    // fully inside
+        {{-10, 5}, 0, 10, 40},    // left cut moves the source's left edge
+        {{1000, 5}, 1000, 0, 24}, // right edge narrows the source
+        {{100, 5}, 100, 0, 50},   // fully inside
     };
     for (const Case& c : cases) {
         Clear();
@@ -121,7 +121,7 @@ TEST_P(Display, RecolourReplacesAllButMagenta) {
     Clear();
     mgr.Blit({0, 0}, image.get(), {0, 0, 3, 1});
     EXPECT_EQ(gfx.ScreenPixel(0, 0), gfx.Pixel(kGreen));
-    EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kWhite));  // still transparent
+    EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kWhite)); // still transparent
     EXPECT_EQ(gfx.ScreenPixel(2, 0), gfx.Pixel(kGreen));
 }
 
@@ -130,7 +130,7 @@ TEST_P(Display, StretchScalesAndAppliesTheClipRule) {
     struct Case {
         const char* name;
         Rect dest;
-        std::vector<std::pair<int32_t, int32_t>> screenToSource;  // (screen x, source column)
+        std::vector<std::pair<int32_t, int32_t>> screenToSource; // (screen x, source column)
     };
     const Case cases[] = {
         {"double width", {10, 0, 8, 1}, {{10, 0}, {11, 0}, {12, 1}, {17, 3}}},
@@ -167,7 +167,7 @@ TEST_P(Display, StretchEffectsMirrorAndRotate) {
     struct Case {
         uint32_t effects;
         Rect dest;
-        std::vector<int> expected;  // dest pixels in raster order, as picture indices
+        std::vector<int> expected; // dest pixels in raster order, as picture indices
     };
     const Case cases[] = {
         {kEffectMirrorLeftRight, {0, 0, 2, 3}, {1, 0, 3, 2, 5, 4}},
@@ -203,7 +203,7 @@ TEST_P(Display, RenderTargetReceivesDrawingClippedToTheImage) {
     auto dot = gfx.MakeImage(2, 1, {kRed, kBlue}, 102);
     Clear();
     ASSERT_TRUE(mgr.SetRenderTarget(canvas.get()));
-    EXPECT_TRUE(mgr.Blit({3, 1}, dot.get(), {0, 0, 2, 1}));  // half beyond the image
+    EXPECT_TRUE(mgr.Blit({3, 1}, dot.get(), {0, 0, 2, 1})); // half beyond the image
     EXPECT_TRUE(mgr.FillRect({0, 0, 1, 1}, gfx.Pixel(kGreen)));
     mgr.ResetRenderTarget();
     EXPECT_EQ(gfx.CountScreen(kWhite), 1024 * 768);
@@ -233,14 +233,14 @@ TEST_P(Display, SixteenBitImagesConvertThroughTheBitmapPath) {
     Clear();
     mgr.Blit({0, 0}, image.get(), {0, 0, 2, 1});
     if (GetParam() == 16) {
-        EXPECT_EQ(gfx.ScreenPixel(0, 0), 0xFFE0u);  // 565: red 31, green 63, blue 0
+        EXPECT_EQ(gfx.ScreenPixel(0, 0), 0xFFE0u); // 565: red 31, green 63, blue 0
     } else {
         EXPECT_EQ(gfx.ScreenPixel(0, 0) & 0xFFFFFF, 0xF8FC00u);
     }
     EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kWhite));
 }
 
-}  // namespace
+} // namespace
 
 // Frames drawn the same way as the last one shown. The screen draws every control every frame,
 // so an unchanged frame must cost nothing; anything that alters the picture must still show.
@@ -281,23 +281,43 @@ TEST_P(RepeatedFrame, AnyChangeToThePictureOrTheDrawingIsShown) {
     struct Case {
         const char* name;
         std::function<void()> change;
-        Point at;           // a screen pixel the change shows at
-        uint32_t expected;  // its colour
+        Point at;          // a screen pixel the change shows at
+        uint32_t expected; // its colour
     };
     const Case cases[] = {
-        {"recoloured", [this] { mgr.Recolour(picture.get(), {0, 0, 1, 1}, [](uint32_t) { return PackRgb(0, 255, 0); }); },
-         {100, 40}, kGreen},
-        {"drawn into", [this] {
+        {"recoloured",
+         [this] {
+             mgr.Recolour(picture.get(), {0, 0, 1, 1}, [](uint32_t) { return PackRgb(0, 255, 0); });
+         },
+         {100, 40},
+         kGreen},
+        {"drawn into",
+         [this] {
              ASSERT_TRUE(mgr.SetRenderTarget(picture.get()));
              mgr.FillRect({1, 0, 1, 1}, gfx.Pixel(kGreen));
              mgr.ResetRenderTarget();
-         }, {101, 40}, kGreen},
-        {"released and reloaded", [this] {
+         },
+         {101, 40},
+         kGreen},
+        {"released and reloaded",
+         [this] {
              mgr.ReleaseImageSurfaces({picture.get()});
              Reload(kGreen);
-         }, {100, 40}, kGreen},
-        {"made anew", [this] { picture = gfx.MakeImage(2, 1, {kBlue, kBlue}, 110); }, {100, 40}, kBlue},
-        {"other part drawn", [this] { source = {1, 0, 1, 1}; }, {100, 40}, kBlue},
+         },
+         {100, 40},
+         kGreen},
+        {"made anew",
+         [this] {
+             picture = gfx.MakeImage(2, 1, {kBlue, kBlue}, 110);
+         },
+         {100, 40},
+         kBlue},
+        {"other part drawn",
+         [this] {
+             source = {1, 0, 1, 1};
+         },
+         {100, 40},
+         kBlue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

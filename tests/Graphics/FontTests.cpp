@@ -50,11 +50,8 @@ TEST(Font, MeasureAndHeightTable) {
         int32_t width, height;
     };
     const Case cases[] = {
-        {u"", 0, 0},
-        {u"A\n", 12, 20},
-        {u"A\nB", 12, 50},
-        {u"AB\nA\n\nA", 24, 20 + 3 * 30},
-        {u"A?B", 24, 20},  // characters without a glyph add nothing
+        {u"", 0, 0},      {u"A\n", 12, 20}, {u"A\nB", 12, 50}, {u"AB\nA\n\nA", 24, 20 + 3 * 30},
+        {u"A?B", 24, 20}, // characters without a glyph add nothing
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font->MeasureWidth(c.text), c.width) << std::string(c.text.begin(), c.text.end());
@@ -156,7 +153,7 @@ std::vector<uint8_t> FontPayload(int32_t version, int32_t count, int32_t records
     for (int32_t v : {version, 20, 2, 100, count})
         PutU32(out, uint32_t(v));
     for (int32_t i = 0; i < records; ++i) {
-        out.push_back(uint8_t(u'A' + (i % 2)));  // A, B, A: the second A must not replace the first
+        out.push_back(uint8_t(u'A' + (i % 2))); // A, B, A: the second A must not replace the first
         out.push_back(0);
         for (int32_t v : {i * 10, 0, 10, 20})
             PutU32(out, uint32_t(v));
@@ -205,4 +202,4 @@ TEST(Font, PayloadParsing) {
     EXPECT_EQ(*font->FindGlyph(u'A'), (Rect{0, 0, 10, 20}));
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ namespace {
 TEST(GraphicsMgr, WithoutBackEndEverythingFailsButPresent) {
     GraphicsMgr& mgr = GraphicsMgr::Get();
     mgr.Terminate();
-    mgr.Terminate();  // twice is harmless
+    mgr.Terminate(); // twice is harmless
     std::vector<uint8_t> payload = ImagePayload(1, 1, 0, RawRgb({0x123456}));
     MemoryInBuffer in(payload.data(), payload.size());
     TCImageImpl image(100);
@@ -147,7 +147,7 @@ TEST(GraphicsMgr, SpriteOperationsUseTheFirstFrame) {
     RefSpriteImpl sprite(200, 100);
     sprite.AddFrame({1, 0, 3, 1, 0.1f});
     sprite.AddFrame({0, 0, 1, 1, 0.1f});
-    EXPECT_FALSE(mgr.DrawSprite({0, 0}, &sprite));  // no image yet
+    EXPECT_FALSE(mgr.DrawSprite({0, 0}, &sprite)); // no image yet
     sprite.SetImage(ImageHandle(image.get()));
 
     mgr.FillRect({0, 0, 1024, 768}, 0);
@@ -193,4 +193,4 @@ TEST(FrameDiff, SendsWholeFrameFirstThenOnlyChangedTiles) {
     EXPECT_EQ(diff.Update(*frame), (std::vector<Rect>{{0, 0, 256, 64}}));
 }
 
-}  // namespace
+} // namespace

@@ -27,8 +27,9 @@ public:
 
     const std::vector<std::u16string>& Lines() const { return *lines_; }
     int Count(std::u16string_view text) const {
-        return int(std::count_if(lines_->begin(), lines_->end(),
-                                 [&](const std::u16string& line) { return line.find(text) != std::u16string::npos; }));
+        return int(std::count_if(lines_->begin(), lines_->end(), [&](const std::u16string& line) {
+            return line.find(text) != std::u16string::npos;
+        }));
     }
     void Clear() { lines_->clear(); }
 
@@ -76,7 +77,8 @@ inline std::vector<uint8_t> RawRgb(const std::vector<uint32_t>& colours) {
 class NullGraphics {
 public:
     explicit NullGraphics(int bitsPerPixel = 32) {
-        GraphicsMgr::Get().SetBackEndFactory([bitsPerPixel] { return std::make_unique<NullDisplay>(bitsPerPixel); });
+        GraphicsMgr::Get().SetBackEndFactory(
+            [bitsPerPixel] { return std::make_unique<NullDisplay>(bitsPerPixel); });
         EXPECT_TRUE(GraphicsMgr::Get().Init(nullptr, false));
     }
     ~NullGraphics() {
@@ -87,7 +89,9 @@ public:
     const MemorySurface& Screen() const { return *Display().BackBuffer(); }
     const PixelFormat& Format() const { return Display().Format(); }
     // Display pixel value of a 0xRRGGBB colour.
-    uint32_t Pixel(uint32_t rgb) const { return Format().FromRgb(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)); }
+    uint32_t Pixel(uint32_t rgb) const {
+        return Format().FromRgb(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    }
     uint32_t ScreenPixel(int32_t x, int32_t y) const { return Screen().PixelAt(x, y); }
 
     // An image made through the manager from raw colours (row by row).
@@ -108,4 +112,4 @@ public:
     }
 };
 
-}  // namespace testsupport
+} // namespace testsupport

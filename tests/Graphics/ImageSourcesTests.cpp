@@ -53,7 +53,8 @@ TEST(ImageSources, ShortRawPayloadLeavesTheRestOfThePicture) {
 
 TEST(ImageSources, RunLengthRepeatAndLiteralRuns) {
     Canvas canvas(2, 2);
-    DecodeImage(kImageRunLength, Words({0x00000002, 0x00FF0000, 0x80000002, 0x0000FF00, 0x000000FF}), canvas.Dest());
+    DecodeImage(kImageRunLength, Words({0x00000002, 0x00FF0000, 0x80000002, 0x0000FF00, 0x000000FF}),
+                canvas.Dest());
     EXPECT_EQ(canvas.Rgb(0, 0), 0xFF0000u);
     EXPECT_EQ(canvas.Rgb(1, 0), 0xFF0000u);
     EXPECT_EQ(canvas.Rgb(0, 1), 0x00FF00u);
@@ -64,14 +65,19 @@ TEST(ImageSources, RunLengthEdgeCases) {
     struct Case {
         const char* name;
         std::vector<uint8_t> data;
-        std::vector<uint32_t> expected;  // kMarker for an unwritten pixel
+        std::vector<uint32_t> expected; // kMarker for an unwritten pixel
     };
     const uint32_t m = Canvas::kMarker;
     const std::vector<Case> cases = {
-        {"stream ends after three pixels", Words({0x00000003, 0x00112233}), {0x112233, 0x112233, 0x112233, m}},
-        {"run of zero delivers one pixel", Words({0x00000000, 0x00AABBCC, 0x00000003, 0x00010203}),
+        {"stream ends after three pixels",
+         Words({0x00000003, 0x00112233}),
+         {0x112233, 0x112233, 0x112233, m}},
+        {"run of zero delivers one pixel",
+         Words({0x00000000, 0x00AABBCC, 0x00000003, 0x00010203}),
          {0xAABBCC, 0x010203, 0x010203, 0x010203}},
-        {"top byte of a pixel is ignored", Words({0x00000004, 0xFF445566}), {0x445566, 0x445566, 0x445566, 0x445566}},
+        {"top byte of a pixel is ignored",
+         Words({0x00000004, 0xFF445566}),
+         {0x445566, 0x445566, 0x445566, 0x445566}},
         {"literal run cut short", Words({0x80000004, 0x00000001, 0x00000002}), {0x000001, 0x000002, m, m}},
         {"header without its colour", Words({0x00000004}), {m, m, m, m}},
         {"empty data", {}, {m, m, m, m}},
@@ -80,7 +86,8 @@ TEST(ImageSources, RunLengthEdgeCases) {
         Canvas canvas(2, 2);
         DecodeImage(kImageRunLength, c.data, canvas.Dest());
         for (int i = 0; i < 4; ++i) {
-            const uint32_t got = c.expected[size_t(i)] == m ? canvas.Raw(i % 2, i / 2) : canvas.Rgb(i % 2, i / 2);
+            const uint32_t got =
+                c.expected[size_t(i)] == m ? canvas.Raw(i % 2, i / 2) : canvas.Rgb(i % 2, i / 2);
             EXPECT_EQ(got, c.expected[size_t(i)]) << c.name << " pixel " << i;
         }
     }
@@ -140,4 +147,4 @@ TEST(ImageSources, CorruptJpegEndsWithoutCrashing) {
     EXPECT_GE(log.Count(u"Corrupt JPEG data"), 2);
 }
 
-}  // namespace
+} // namespace

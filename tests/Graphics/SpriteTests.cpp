@@ -155,7 +155,7 @@ TEST(AnimSprite, FramesWithoutDisplayTimeDoNotHang) {
     auto sprite = Parse(SpritePayload(1, 3, kSpriteLoop, 3, 0));
     AnimSprite anim{SpriteHandle(sprite.get())};
     anim.Restart();
-    anim.Update(0.5f);  // returns; the frame it lands on does not matter
+    anim.Update(0.5f); // returns; the frame it lands on does not matter
     EXPECT_TRUE(anim.IsPlaying());
 }
 
@@ -169,4 +169,4 @@ TEST(AnimSprite, HoldsACountedReference) {
     EXPECT_EQ(sprite->RefCount(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,9 @@ RunResult RunCommand(const std::string& command) {
     return result;
 }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 class LauncherRun : public testing::Test {
 protected:
@@ -50,7 +52,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     RunResult Launch(const std::string& args) {
-        return RunCommand("env KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=dummy " + Quote(dir_ / "kelvado") + " " + args);
+        return RunCommand("env KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=dummy " + Quote(dir_ / "kelvado") +
+                          " " + args);
     }
     void WriteUpdater() {
         std::ofstream script(dir_ / "KelvadoUpdater");
@@ -87,7 +90,8 @@ TEST_F(LauncherRun, LibraryWithoutTheEntryPointIsRejected) {
     fs::copy_file(bin_ / "libkv_test_not_a_game.so", dir_ / "libKelvado.so");
     RunResult r = Launch("--noupdate");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("Invalid libKelvado.so file, please reinstall Kelvado: Numberland."), std::string::npos)
+    EXPECT_NE(r.output.find("Invalid libKelvado.so file, please reinstall Kelvado: Numberland."),
+              std::string::npos)
         << r.output;
 }
 
@@ -104,8 +108,8 @@ TEST_F(LauncherRun, UpdaterStartsSilentlyUnlessTurnedOff) {
 TEST_F(LauncherRun, FirewallTestRunsTheGameLibraryWithoutAWindow) {
     fs::copy_file(bin_ / "libKelvado.so", dir_ / "libKelvado.so");
     // No display at all: the self-test must not need one.
-    RunResult r = RunCommand("env -u DISPLAY KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=none " + Quote(dir_ / "kelvado") +
-                      " --noupdate /testFirewall /log");
+    RunResult r = RunCommand("env -u DISPLAY KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=none " +
+                             Quote(dir_ / "kelvado") + " --noupdate /testFirewall /log");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Testing firewall (Note: Source/Main on line "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Finished testing firewall (Note: Source/Main"), std::string::npos) << r.output;
@@ -123,7 +127,8 @@ TEST_F(LauncherRun, HelpAndVersionNeedNoGameLibrary) {
 
 TEST(LauncherText, FailureMessageCarriesCodeAndReason) {
     EXPECT_EQ(LoadFailureMessage("/g/libKelvado.so", 2, "no such file"),
-              "Failed to load /g/libKelvado.so please reinstall Kelvado.\nError code: 2\nError message: no such file");
+              "Failed to load /g/libKelvado.so please reinstall Kelvado.\nError code: 2\nError message: no "
+              "such file");
     EXPECT_EQ(LoadFailureMessage("/g/libKelvado.so", 0, ""),
               "Failed to load /g/libKelvado.so please reinstall Kelvado.\nError code: 0");
 }

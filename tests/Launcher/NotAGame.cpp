@@ -1,2 +1,4 @@
 // A shared library that lacks the game's entry point, for the launcher's rejection test.
-extern "C" int NotTheEntryPoint() { return 42; }
+extern "C" int NotTheEntryPoint() {
+    return 42;
+}

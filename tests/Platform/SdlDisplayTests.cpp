@@ -38,14 +38,17 @@ struct Rgb {
     }
 };
 
-void PrintTo(const Rgb& c, std::ostream* os) { *os << int(c.r) << "," << int(c.g) << "," << int(c.b); }
+void PrintTo(const Rgb& c, std::ostream* os) {
+    *os << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
 
 // The colour the window itself holds at a point.
 Rgb WindowPixel(SDL_Window* window, int x, int y) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     Uint32 pixel = 0;
     std::memcpy(&pixel,
-                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
+                    x * surface->format->BytesPerPixel,
                 surface->format->BytesPerPixel);
     Rgb c;
     SDL_GetRGB(pixel, surface->format, &c.r, &c.g, &c.b);
@@ -75,7 +78,7 @@ TEST_P(SdlDisplayTest, PresentsOnlyWhatChanged) {
 
     ASSERT_TRUE(mgr.Present(false));
     EXPECT_TRUE(display->LastPresentedRegions().empty());
-    EXPECT_EQ(display->ShownFrames(), shown);  // an unchanged frame is not shown again
+    EXPECT_EQ(display->ShownFrames(), shown); // an unchanged frame is not shown again
 
     mgr.FillRect({500, 300, 10, 10}, 0xF800);
     ASSERT_TRUE(mgr.Present(false));
@@ -170,4 +173,4 @@ TEST_P(SdlDisplayTest, ALargerWindowGetsTheFrameScaledWithBarsAround) {
     SDL_DestroyWindow(big);
 }
 
-}  // namespace
+} // namespace

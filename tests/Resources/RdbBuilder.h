@@ -46,4 +46,4 @@ inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -30,7 +30,7 @@ private:
 std::unique_ptr<Resource> MakeFakeSample(uint32_t id, MemoryInBuffer& data) {
     ++FakeSound::made;
     if (data.Remaining() == 0)
-        return nullptr;  // the fake's notion of unusable data
+        return nullptr; // the fake's notion of unusable data
     return std::make_unique<FakeSound>(id, kResourceSample);
 }
 
@@ -38,7 +38,9 @@ std::unique_ptr<Resource> MakeFakeMusic(uint32_t id, MemoryInBuffer&) {
     return std::make_unique<FakeSound>(id, kResourceMusic);
 }
 
-std::vector<uint8_t> Image1x1(uint32_t rgb) { return ImagePayload(1, 1, 0, RawRgb({rgb})); }
+std::vector<uint8_t> Image1x1(uint32_t rgb) {
+    return ImagePayload(1, 1, 0, RawRgb({rgb}));
+}
 
 std::vector<uint8_t> FontPayload(uint32_t imageId) {
     std::vector<uint8_t> out;
@@ -96,7 +98,9 @@ TEST_F(ResourceFiles, InitReadsEveryResourceDataFileAndSkipsOthers) {
     mgr.Init();
     EXPECT_EQ(mgr.Files().size(), 2u);
     EXPECT_EQ(mgr.TableSize(), 2u);
-    EXPECT_EQ(log_.Count(u"The file " + Quoted(gui) + u" does not contain the resource data FourCC indentifier."), 1);
+    EXPECT_EQ(
+        log_.Count(u"The file " + Quoted(gui) + u" does not contain the resource data FourCC indentifier."),
+        1);
     EXPECT_TRUE(mgr.GetImage(101));
     EXPECT_EQ(mgr.Record(101).entry.Name(), u"green");
     EXPECT_FALSE(mgr.GetImage(102));
@@ -109,13 +113,13 @@ TEST_F(ResourceFiles, TableChecks) {
     std::vector<uint8_t> cut = BuildRdb({{100, 0, u"a", Image1x1(0)}, {101, 0, u"b", Image1x1(0)}});
     cut.resize(ResourceMgr::kHeaderSize + ResourceEntry::kSize + 10);
     std::vector<uint8_t> farOffset = BuildRdb({{100, 0, u"a", Image1x1(0)}});
-    farOffset[ResourceMgr::kHeaderSize + 8] = 0xFF;  // last entry's offset far beyond the file
+    farOffset[ResourceMgr::kHeaderSize + 8] = 0xFF; // last entry's offset far beyond the file
 
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
         bool accepted;
-        std::u16string line;  // "" for none; "@" stands for the quoted path
+        std::u16string line; // "" for none; "@" stands for the quoted path
     };
     const Case cases[] = {
         {"128 entries", BuildRdb(std::vector<RdbItem>(many.begin(), many.begin() + 128)), true, u""},
@@ -150,9 +154,10 @@ TEST_F(ResourceFiles, FirstFileWinsADuplicateId) {
     mgr.ReadResourceFile(first);
     mgr.ReadResourceFile(second);
     ASSERT_EQ(log_.Lines().size(), 1u);
-    EXPECT_EQ(log_.Lines()[0], u"The file " + Quoted(second) +
-                                   u" is trying to add a resource with the ID 150 named Lion, but that resource ID is "
-                                   u"already in the known resource list with the name Tiger so it will be skipped.");
+    EXPECT_EQ(log_.Lines()[0],
+              u"The file " + Quoted(second) +
+                  u" is trying to add a resource with the ID 150 named Lion, but that resource ID is "
+                  u"already in the known resource list with the name Tiger so it will be skipped.");
     ImageHandle image = mgr.GetImage(150);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Name(), u"Tiger");
@@ -190,7 +195,7 @@ TEST_F(ResourceFiles, WrongTypeStaysLoadedAndIsNotReadAgain) {
     mgr.Init();
     EXPECT_FALSE(mgr.GetImage(101));
     EXPECT_TRUE(mgr.IsLoaded(101));
-    std::filesystem::remove(ToUtf8(path));  // a second read would now fail
+    std::filesystem::remove(ToUtf8(path)); // a second read would now fail
     FontHandle font = mgr.GetFont(101);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->Name(), u"font");
@@ -198,14 +203,15 @@ TEST_F(ResourceFiles, WrongTypeStaysLoadedAndIsNotReadAgain) {
 }
 
 TEST_F(ResourceFiles, SpriteLoadsItsImageFirstAndTerminateReleasesInOrder) {
-    Write("a.rdb", BuildRdb({{100, 4, u"sprite", SpritePayload(101)}, {101, 0, u"frames", Image1x1(0x112233)}}));
+    Write("a.rdb",
+          BuildRdb({{100, 4, u"sprite", SpritePayload(101)}, {101, 0, u"frames", Image1x1(0x112233)}}));
     mgr.Init();
     SpriteHandle sprite = mgr.GetSprite(100);
     ASSERT_TRUE(sprite);
     ASSERT_TRUE(mgr.IsLoaded(101));
     ImageHandle image = mgr.GetImage(101);
     EXPECT_EQ(image.Get(), sprite->Image());
-    EXPECT_EQ(image->RefCount(), 2);  // the sprite's handle and ours
+    EXPECT_EQ(image->RefCount(), 2); // the sprite's handle and ours
     EXPECT_EQ(mgr.ListImages(), (std::vector<TCImage*>{image.Get()}));
     image.Reset();
     sprite.Reset();
@@ -237,7 +243,7 @@ TEST_F(ResourceFiles, AfterTerminateAResourceIsReadAgain) {
 
 TEST_F(ResourceFiles, FactoryResultsAndKeptData) {
     std::vector<uint8_t> damaged = BuildRdb({{103, 0, u"long", Image1x1(0)}});
-    damaged[damaged.size() - Image1x1(0).size() - 4] = 0xF0;  // block size beyond the file
+    damaged[damaged.size() - Image1x1(0).size() - 4] = 0xF0; // block size beyond the file
     Write("a.rdb", BuildRdb({{100, 1, u"empty", {}}, {101, 2, u"tune", {9, 8, 7}}, {102, 9, u"odd", {1}}}));
     Write("b.rdb", damaged);
     mgr.Init();
@@ -250,7 +256,7 @@ TEST_F(ResourceFiles, FactoryResultsAndKeptData) {
     EXPECT_EQ(music.AsResource()->KeptData(), (std::vector<uint8_t>{9, 8, 7}));
 
     log_.Clear();
-    EXPECT_EQ(mgr.GetResource(102), nullptr);  // no factory for type 9: nothing, silently
+    EXPECT_EQ(mgr.GetResource(102), nullptr); // no factory for type 9: nothing, silently
     EXPECT_EQ(mgr.GetResource(103), nullptr);
     EXPECT_TRUE(log_.Lines().empty());
 }
@@ -302,4 +308,4 @@ TEST(ResourceHandle, CopiesCountAndNeverDestroy) {
     EXPECT_EQ(empty.Get(), nullptr);
 }
 
-}  // namespace
+} // namespace

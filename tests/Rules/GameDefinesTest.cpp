@@ -46,7 +46,8 @@ protected:
     }
     void WriteTable(const TableBytes& table) {
         std::ofstream file(dir_ / "numbers.rdb", std::ios::binary);
-        file.write(reinterpret_cast<const char*>(table.bytes.data()), static_cast<std::streamsize>(table.bytes.size()));
+        file.write(reinterpret_cast<const char*>(table.bytes.data()),
+                   static_cast<std::streamsize>(table.bytes.size()));
         ResetProductTable();
     }
     static std::vector<int32_t> Products(const PracticeParameters& params) {
@@ -65,10 +66,18 @@ TEST(GameDefines, TypeNames) {
         std::u16string_view name;
     };
     const Case cases[] = {
-        {0x0001, u"Kelvado"},          {0x1001, u"Kelvado Practice"},    {0x2001, u"Game Play Tutorial"},
-        {0x3001, u"Learning Assistance"}, {0x4001, u"Combo Tutorial"},   {0x5001, u"Unknown Game Type"},
-        {0x0002, u"Ceiling"},          {0x1002, u"Ceiling"},             {0x2002, u"Ceiling Tutorial"},
-        {0x0003, u"Zivizaze Daraze"},  {0x2003, u"Zivizaze Daraze Tutorial"}, {0x0004, u"Unknown Game Type"},
+        {0x0001, u"Kelvado"},
+        {0x1001, u"Kelvado Practice"},
+        {0x2001, u"Game Play Tutorial"},
+        {0x3001, u"Learning Assistance"},
+        {0x4001, u"Combo Tutorial"},
+        {0x5001, u"Unknown Game Type"},
+        {0x0002, u"Ceiling"},
+        {0x1002, u"Ceiling"},
+        {0x2002, u"Ceiling Tutorial"},
+        {0x0003, u"Zivizaze Daraze"},
+        {0x2003, u"Zivizaze Daraze Tutorial"},
+        {0x0004, u"Unknown Game Type"},
         {0x0000, u"Unknown Game Type"},
     };
     for (const auto& c : cases)

@@ -118,9 +118,15 @@ GameLogicProduct& GameDriver::Logic() const {
     return *logic;
 }
 
-GameFieldMult& GameDriver::Field() const { return *Logic().Field(); }
-GameFieldKelvado* GameDriver::Kelvado() const { return Logic().KelvadoField(); }
-GameFieldCeiling* GameDriver::Ceiling() const { return Logic().CeilingField(); }
+GameFieldMult& GameDriver::Field() const {
+    return *Logic().Field();
+}
+GameFieldKelvado* GameDriver::Kelvado() const {
+    return Logic().KelvadoField();
+}
+GameFieldCeiling* GameDriver::Ceiling() const {
+    return Logic().CeilingField();
+}
 
 void GameDriver::ScriptField(const std::vector<std::vector<CellSpec>>& columns) {
     GameFieldMult& field = Field();
@@ -139,10 +145,9 @@ void GameDriver::ScriptField(const std::vector<std::vector<CellSpec>>& columns) 
             auto block = std::make_unique<GameFieldBlockProduct>(spec.value, spec.isProduct, services);
             block->column = static_cast<int32_t>(c);
             int slot = PrimeSlot(spec.value);
-            block->spriteId = spec.isProduct
-                                  ? (spec.value >= 100 ? GameResources::kSpriteProductDouble
-                                                       : GameResources::kSpriteProductSingle)
-                                  : (slot >= 0 ? GameResources::kSpritePrime[slot] : 0);
+            block->spriteId = spec.isProduct ? (spec.value >= 100 ? GameResources::kSpriteProductDouble
+                                                                  : GameResources::kSpriteProductSingle)
+                                             : (slot >= 0 ? GameResources::kSpritePrime[slot] : 0);
             field.PlaceBlock(std::move(block));
         }
     }
@@ -175,7 +180,8 @@ void GameDriver::Click(const GameFieldBlock* block, int button) {
         // The middle of the part above the bottom edge.
         const float bottom = std::max(b->y, 0.0f);
         const float middle = (bottom + b->Top()) / 2.0f;
-        at = {field.rect.x + b->column * kBlockPixels + 27, field.rect.y + field.rect.height - static_cast<int32_t>(middle)};
+        at = {field.rect.x + b->column * kBlockPixels + 27,
+              field.rect.y + field.rect.height - static_cast<int32_t>(middle)};
     }
     ctrl->OnMouseDown(button, at.x, at.y);
     Step();

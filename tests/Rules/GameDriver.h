@@ -52,8 +52,12 @@ struct CellSpec {
     int32_t value;
     bool isProduct;
 };
-inline CellSpec P(int32_t v) { return {v, false}; }  // prime block
-inline CellSpec X(int32_t v) { return {v, true}; }   // product block
+inline CellSpec P(int32_t v) {
+    return {v, false};
+} // prime block
+inline CellSpec X(int32_t v) {
+    return {v, true};
+} // product block
 
 class GameDriver {
 public:

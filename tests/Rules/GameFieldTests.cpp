@@ -84,7 +84,8 @@ TEST(GameFieldMult, LandingVolumeFollowsImpactSpeed) {
     struct Case {
         float speed;
         float volume;
-    } cases[] = {{0, 1.0f / 16}, {199, 1.0f / 16}, {200, 1.0f / 16}, {700, 0.53125f}, {1200, 1.0f}, {5000, 1.0f}};
+    } cases[] = {{0, 1.0f / 16},  {199, 1.0f / 16}, {200, 1.0f / 16},
+                 {700, 0.53125f}, {1200, 1.0f},     {5000, 1.0f}};
     for (const Case& c : cases)
         EXPECT_NEAR(LandingVolume(c.speed), c.volume, 1e-6) << c.speed;
 }
@@ -219,10 +220,8 @@ TEST_F(MultField, SelectionCodesFromTheLogic) {
         size_t blocksAfter;
         int selectSounds;
     } cases[] = {
-        {SelectAction::kNothing, 2, 3, 1},
-        {SelectAction::kRemoveBlock, 1, 2, 0},
-        {SelectAction::kRemoveSelection, 0, 1, 0},
-        {SelectAction::kClearSelection, 0, 3, 0},
+        {SelectAction::kNothing, 2, 3, 1},         {SelectAction::kRemoveBlock, 1, 2, 0},
+        {SelectAction::kRemoveSelection, 0, 1, 0}, {SelectAction::kClearSelection, 0, 3, 0},
         {SelectAction::kRefuse, 1, 3, 0},
     };
     for (const Case& c : cases) {

@@ -31,11 +31,11 @@ TEST(LevelRules, ParametersPerDifficultyAndLevel) {
         int32_t difficulty, level;
         int32_t maxProduct, maxFactors, allowed;
     } cases[] = {
-        {0, 1, 15, 2, 0x03},   {0, 2, 20, 2, 0x07},   {0, 5, 35, 2, 0x0F},    {0, 6, 40, 4, 0x1F},
-        {0, 9, 55, 5, 0x7F},   {1, 2, 26, 3, 0x07},   {1, 3, 33, 3, 0x0F},    {1, 5, 47, 3, 0x1F},
-        {1, 9, 75, 3, 0x7F},   {2, 1, 36, 3, 0x07},   {2, 12, 102, 3, 0x07},  {2, 13, 108, 3, 0x7F},
-        {3, 1, 39, 4, 0x07},   {4, 2, 54, 5, 0x07},   {5, 3, 135, 9, 0x3F},   {5, 4, 155, 9, 0x7F},
-        {6, 1, 135, 9, 0x3F},  {7, 1, 140, 20, 0xFF}, {8, 2, 650, 20, 0xFF},  {9, 3, 1500, 20, 0xFF},
+        {0, 1, 15, 2, 0x03},    {0, 2, 20, 2, 0x07},   {0, 5, 35, 2, 0x0F},   {0, 6, 40, 4, 0x1F},
+        {0, 9, 55, 5, 0x7F},    {1, 2, 26, 3, 0x07},   {1, 3, 33, 3, 0x0F},   {1, 5, 47, 3, 0x1F},
+        {1, 9, 75, 3, 0x7F},    {2, 1, 36, 3, 0x07},   {2, 12, 102, 3, 0x07}, {2, 13, 108, 3, 0x7F},
+        {3, 1, 39, 4, 0x07},    {4, 2, 54, 5, 0x07},   {5, 3, 135, 9, 0x3F},  {5, 4, 155, 9, 0x7F},
+        {6, 1, 135, 9, 0x3F},   {7, 1, 140, 20, 0xFF}, {8, 2, 650, 20, 0xFF}, {9, 3, 1500, 20, 0xFF},
         {10, 1, 140, 20, 0xFF}, // beyond the table plays as Super Hard
     };
     for (const Case& c : cases) {
@@ -66,15 +66,16 @@ TEST(Scoring, FactorsTimesSumTimesChainFactor) {
         uint32_t chain;
         uint32_t points;
     } cases[] = {
-        {3, 7, 2, 25},   // 12 from 2, 2, 3 with chain 2: 25.2
-        {2, 5, 0, 10},   // 6 from 2, 3
-        {1, 10, 3, 13},  // exactly 13, not 12.999...
-        {2, 13, 1, 28},  // 28.6
-        {2, 8, 10, 32},  // a chain of 10 doubles
+        {3, 7, 2, 25},  // 12 from 2, 2, 3 with chain 2: 25.2
+        {2, 5, 0, 10},  // 6 from 2, 3
+        {1, 10, 3, 13}, // exactly 13, not 12.999...
+        {2, 13, 1, 28}, // 28.6
+        {2, 8, 10, 32}, // a chain of 10 doubles
         {0, 0, 5, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClearPoints(c.factors, c.sum, c.chain), c.points) << c.factors << " " << c.sum << " " << c.chain;
+        EXPECT_EQ(ClearPoints(c.factors, c.sum, c.chain), c.points)
+            << c.factors << " " << c.sum << " " << c.chain;
 }
 
 TEST(GenerateBlock, PracticeWithOnlyFourPaysBackEveryTwo) {

@@ -144,8 +144,8 @@ TEST_F(Manager, WhereAGameEndsDependsOnItsType) {
         bool productResults;
         bool additionResults;
     } cases[] = {
-        {0x0001, GameLayouts::kResults, true, false}, {0x0002, GameLayouts::kResults, true, false},
-        {0x0003, GameLayouts::kResults, false, true}, {0x1001, GameLayouts::kResults, false, false},
+        {0x0001, GameLayouts::kResults, true, false},  {0x0002, GameLayouts::kResults, true, false},
+        {0x0003, GameLayouts::kResults, false, true},  {0x1001, GameLayouts::kResults, false, false},
         {0x3001, GameLayouts::kResults, false, false}, {0x2001, GameLayouts::kTitle, false, false},
         {0x4001, GameLayouts::kTitle, false, false},
     };
@@ -167,11 +167,13 @@ TEST_F(Manager, WhereAGameEndsDependsOnItsType) {
 TEST_F(Manager, StartsTheGameMusic) {
     ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
     EXPECT_EQ(d.services.menuMusic.back(), 0); // the menu music fades out
-    EXPECT_EQ(d.services.streamsPlayed, (std::vector<int>{GameResources::kMusicGame, GameResources::kMusicDanger}));
+    EXPECT_EQ(d.services.streamsPlayed,
+              (std::vector<int>{GameResources::kMusicGame, GameResources::kMusicDanger}));
     EXPECT_EQ(d.services.streamVolume.at(GameResources::kMusicGame), 0.5f);
     EXPECT_EQ(d.services.streamVolume.at(GameResources::kMusicDanger), 0.0f);
     d.Step();
-    EXPECT_EQ(d.services.streamSpeed.at(GameResources::kMusicGame), 1.0f); // a low field plays at normal speed
+    EXPECT_EQ(d.services.streamSpeed.at(GameResources::kMusicGame),
+              1.0f); // a low field plays at normal speed
 }
 
 TEST_F(Manager, MissingMusicPlaysNothing) {

@@ -239,7 +239,8 @@ TEST_F(Scenario, TopOutThenQuit) {
     ASSERT_EQ(d.profile->multiplication.size(), 1u);
     EXPECT_EQ(d.profile->multiplication[0], *d.services.productResults);
     EXPECT_EQ(d.services.menuMusic.back(), GameResources::kMusicMenu);
-    EXPECT_EQ(d.services.streamsFaded, (std::vector<int>{GameResources::kMusicGame, GameResources::kMusicDanger}));
+    EXPECT_EQ(d.services.streamsFaded,
+              (std::vector<int>{GameResources::kMusicGame, GameResources::kMusicDanger}));
     // The fast-rise sound does not outlive the game.
     EXPECT_FALSE(d.services.stoppedChannels.empty());
 }
@@ -346,7 +347,8 @@ TEST_F(Scenario, PracticeGameWithFixedParameters) {
 
 namespace {
 // Stacks every column to one block below its crates.
-std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates, int shortColumn = -1) {
+std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates,
+                                                     int shortColumn = -1) {
     std::vector<std::vector<CellSpec>> columns(5);
     for (int c = 0; c < 5; ++c) {
         int blocks = 12 - crates[c] - 1 - (c == shortColumn ? 1 : 0);
@@ -460,7 +462,8 @@ TEST_F(Scenario, DrawingShowsComboAndStaticBordersOutsideTheTutorial) {
         bool combo = false, border = false;
         for (const auto& s : d.services.sprites) {
             combo = combo || (s.at == Point{389 - 165, 61});
-            border = border || (s.spriteId == GameResources::kSpriteStaticSingle && s.at == Point{389 + 55, 61 + 605});
+            border = border ||
+                     (s.spriteId == GameResources::kSpriteStaticSingle && s.at == Point{389 + 55, 61 + 605});
         }
         EXPECT_EQ(combo, c.comboDrawn) << std::hex << c.type;
         EXPECT_TRUE(border);

@@ -131,7 +131,8 @@ TEST(GameSessionStatsMult, MoreThanEightPrimePairsStopTheRecordWithAWarning) {
     EXPECT_EQ(back.difficulty, 2); // left as it was
     bool warned = false;
     for (const auto& line : seen->lines)
-        warned = warned || line.find(u"Unexpected number of primes in multiplication game session") != std::u16string::npos;
+        warned = warned || line.find(u"Unexpected number of primes in multiplication game session") !=
+                               std::u16string::npos;
     EXPECT_TRUE(warned);
 }
 

@@ -19,7 +19,9 @@ struct ParseCase {
     std::vector<ParsedOption> expected;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 std::vector<ParsedOption> Parse(const char* text) {
     CommandLine commandLine;
@@ -43,13 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"abc /windowed", {{u"windowed", {}}}},
                     ParseCase{"/login Alice Bob", {{u"login", {u"Alice", u"Bob"}}}},
                     ParseCase{"/login    Alice", {{u"login", {u"Alice"}}}},
-                    ParseCase{"/login Alice  Bob", {{u"login", {u"Alice"}}}},
-                    ParseCase{"/ windowed", {}}, ParseCase{"/windowed /", {{u"windowed", {}}}},
+                    ParseCase{"/login Alice  Bob", {{u"login", {u"Alice"}}}}, ParseCase{"/ windowed", {}},
+                    ParseCase{"/windowed /", {{u"windowed", {}}}},
                     ParseCase{"/windowed / /noupdate", {{u"windowed", {}}}},
                     ParseCase{"/login A /login B", {{u"login", {u"A"}}, {u"login", {u"B"}}}},
                     ParseCase{"/login Alice/noupdate", {{u"login", {u"Alice"}}, {u"noupdate", {}}}},
-                    ParseCase{"/login Alice ", {{u"login", {u"Alice"}}}},
-                    ParseCase{"/a/b", {{u"a/b", {}}}},
+                    ParseCase{"/login Alice ", {{u"login", {u"Alice"}}}}, ParseCase{"/a/b", {{u"a/b", {}}}},
                     // Bytes are widened one to one, as the launcher's 8-bit text demands.
                     ParseCase{"/login \xE9va", {{u"login", {u"\u00E9va"}}}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });

@@ -45,14 +45,17 @@ TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {
 
 TEST(TextConv, WideningAndNarrowingFollowTheLauncherRules) {
     EXPECT_EQ(Widen("A\xE9"), u"A\u00E9");
-    EXPECT_EQ(Narrow(u"ab\u00FFc"), "ab\xFF" "c");
+    EXPECT_EQ(Narrow(u"ab\u00FFc"), "ab\xFF"
+                                    "c");
     EXPECT_EQ(Narrow(u"ab\u0100cd"), "ab");
 }
 
 TEST(TextConv, Utf8RoundTripsAndRepairsBadInput) {
     const std::u16string text = u"Zo\u00EB \u20AC \U0001F600";
     EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(FromUtf8("\xE2\x82"), u"\uFFFD\uFFFD");
     EXPECT_EQ(FromUtf8("\xC0\x80"), u"\uFFFD\uFFFD"); // overlong NUL
     EXPECT_EQ(ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");

@@ -12,9 +12,9 @@ namespace assetc {
 Sheet DrawArt(const std::string& generator, const Options& options);
 
 // Generators, one per family of pictures.
-Sheet DrawBlockSheet(const Options& o);     // prime and product blocks, selection frames, crate
-Sheet DrawEffectSheet(const Options& o);    // static borders and the TV static
-Sheet DrawControlSheet(const Options& o);   // buttons, check boxes, list selectors, badges
+Sheet DrawBlockSheet(const Options& o);   // prime and product blocks, selection frames, crate
+Sheet DrawEffectSheet(const Options& o);  // static borders and the TV static
+Sheet DrawControlSheet(const Options& o); // buttons, check boxes, list selectors, badges
 Sheet DrawMessageBoxSheet(const Options& o);
 Sheet DrawTvFrame(const Options& o);
 Sheet DrawMenuBackground(const Options& o);
@@ -27,4 +27,4 @@ struct GamePanels {
     static constexpr int kLeftX = 30, kLeftW = 330;
 };
 
-}  // namespace assetc
+} // namespace assetc

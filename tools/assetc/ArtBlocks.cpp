@@ -17,7 +17,7 @@ struct PrimeLook {
 
 // One colour per prime, far enough apart to tell the blocks apart at a glance.
 const PrimeLook kPrimes[] = {
-    {2, 0xE63946}, {3, 0xF3722C}, {5, 0xE0A100}, {7, 0x2A9D4F},
+    {2, 0xE63946},  {3, 0xF3722C},  {5, 0xE0A100},  {7, 0x2A9D4F},
     {11, 0x1F8FCF}, {13, 0x3A5BE0}, {17, 0x8A3FD1}, {19, 0xC2307A},
 };
 
@@ -123,21 +123,27 @@ uint32_t NoisePixel(Random& random, int y, double brightness) {
     return uint32_t(v) << 16 | uint32_t(v) << 8 | uint32_t(b);
 }
 
-}  // namespace
+} // namespace
 
 Sheet DrawBlockSheet(const Options& o) {
     (void)o;
     SheetBuilder sheet;
     for (const PrimeLook& p : kPrimes) {
-        sheet.Add("prime" + std::to_string(p.value), 55, 55, [p](cairo_t* cr, int, int) { DrawPrimeBlock(cr, p, false); });
-        sheet.Add("prime" + std::to_string(p.value) + "_hover", 55, 55, [p](cairo_t* cr, int, int) { DrawPrimeBlock(cr, p, true); });
+        sheet.Add("prime" + std::to_string(p.value), 55, 55,
+                  [p](cairo_t* cr, int, int) { DrawPrimeBlock(cr, p, false); });
+        sheet.Add("prime" + std::to_string(p.value) + "_hover", 55, 55,
+                  [p](cairo_t* cr, int, int) { DrawPrimeBlock(cr, p, true); });
     }
     sheet.Add("product1", 55, 55, [](cairo_t* cr, int w, int) { DrawProductBlock(cr, w, false); });
     sheet.Add("product1_hover", 55, 55, [](cairo_t* cr, int w, int) { DrawProductBlock(cr, w, true); });
     sheet.Add("product2", 110, 55, [](cairo_t* cr, int w, int) { DrawProductBlock(cr, w, false); });
     sheet.Add("product2_hover", 110, 55, [](cairo_t* cr, int w, int) { DrawProductBlock(cr, w, true); });
-    for (int k = 0; k < 4; ++k) sheet.Add("select1", 55, 55, [k](cairo_t* cr, int w, int) { DrawSelectionFrame(cr, w, k); }, 90);
-    for (int k = 0; k < 4; ++k) sheet.Add("select2", 110, 55, [k](cairo_t* cr, int w, int) { DrawSelectionFrame(cr, w, k); }, 90);
+    for (int k = 0; k < 4; ++k)
+        sheet.Add(
+            "select1", 55, 55, [k](cairo_t* cr, int w, int) { DrawSelectionFrame(cr, w, k); }, 90);
+    for (int k = 0; k < 4; ++k)
+        sheet.Add(
+            "select2", 110, 55, [k](cairo_t* cr, int w, int) { DrawSelectionFrame(cr, w, k); }, 90);
     sheet.Add("crate", 55, 55, [](cairo_t* cr, int, int) { DrawCrate(cr); });
     return sheet.Build(512);
 }
@@ -150,18 +156,23 @@ Sheet DrawEffectSheet(const Options& o) {
         for (int width : {55, 110}) {
             for (int frame = 0; frame < 6; ++frame) {
                 auto random = std::make_shared<Random>(uint32_t(1000 + width * 10 + frame));
-                sheet.AddPixels("static" + std::to_string(width / 55), width, 55, [random, width](int x, int y) {
-                    int dx = std::min(x, width - 1 - x), dy = std::min(y, 54 - y);
-                    int edge = std::min(dx, dy);
-                    if (edge >= 5 || dx + dy < 2) return kColourKey;  // open middle, clipped corners
-                    return NoisePixel(*random, y, edge == 0 ? 0.8 : 1.0);
-                }, 50);
+                sheet.AddPixels(
+                    "static" + std::to_string(width / 55), width, 55,
+                    [random, width](int x, int y) {
+                        int dx = std::min(x, width - 1 - x), dy = std::min(y, 54 - y);
+                        int edge = std::min(dx, dy);
+                        if (edge >= 5 || dx + dy < 2)
+                            return kColourKey; // open middle, clipped corners
+                        return NoisePixel(*random, y, edge == 0 ? 0.8 : 1.0);
+                    },
+                    50);
             }
         }
     } else if (set == "tv") {
         for (int frame = 0; frame < 4; ++frame) {
             auto random = std::make_shared<Random>(uint32_t(77 + frame));
-            sheet.AddPixels("tvstatic", 200, 150, [random](int, int y) { return NoisePixel(*random, y, 1.0); }, 40);
+            sheet.AddPixels(
+                "tvstatic", 200, 150, [random](int, int y) { return NoisePixel(*random, y, 1.0); }, 40);
         }
     } else {
         o.Fail("set is 'borders' or 'tv'");
@@ -169,4 +180,4 @@ Sheet DrawEffectSheet(const Options& o) {
     return sheet.Build(1024);
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -15,8 +15,16 @@ enum class State { Normal, Hover, Pressed };
 // warms it, pressed sinks it.
 void DrawButton(cairo_t* cr, int w, int h, State s, double radius) {
     uint32_t top = 0x2C7A94, bottom = 0x123746, rim = 0x8FDDEB;
-    if (s == State::Hover) { top = 0x3AA5C2; bottom = 0x1B5A6E; rim = 0xFFD166; }
-    if (s == State::Pressed) { top = 0x0E2A36; bottom = 0x1E5567; rim = 0xFFB000; }
+    if (s == State::Hover) {
+        top = 0x3AA5C2;
+        bottom = 0x1B5A6E;
+        rim = 0xFFD166;
+    }
+    if (s == State::Pressed) {
+        top = 0x0E2A36;
+        bottom = 0x1E5567;
+        rim = 0xFFB000;
+    }
     RoundedRect(cr, 1, 1, w - 2, h - 2, radius);
     SetColour(cr, 0x04141B);
     cairo_fill(cr);
@@ -111,25 +119,34 @@ void DrawComboBadge(cairo_t* cr, int w, int h) {
     DrawTextCentred(cr, style, "COMBO", w / 2.0 - 25, h / 2.0);
 }
 
-}  // namespace
+} // namespace
 
 Sheet DrawControlSheet(const Options& o) {
     (void)o;
     SheetBuilder sheet;
-    const std::pair<State, const char*> states[] = {{State::Normal, ""}, {State::Hover, "_hover"}, {State::Pressed, "_pressed"}};
-    for (auto [s, suffix] : states) sheet.Add(std::string("button") + suffix, 300, 54, [s](cairo_t* cr, int w, int h) { DrawButton(cr, w, h, s, 16); });
-    for (auto [s, suffix] : states) sheet.Add(std::string("small") + suffix, 150, 44, [s](cairo_t* cr, int w, int h) { DrawButton(cr, w, h, s, 13); });
-    const std::pair<const char*, double> arrows[] = {{"left", M_PI}, {"right", 0}, {"up", -M_PI / 2}, {"down", M_PI / 2}};
+    const std::pair<State, const char*> states[] = {
+        {State::Normal, ""}, {State::Hover, "_hover"}, {State::Pressed, "_pressed"}};
+    for (auto [s, suffix] : states)
+        sheet.Add(std::string("button") + suffix, 300, 54,
+                  [s](cairo_t* cr, int w, int h) { DrawButton(cr, w, h, s, 16); });
+    for (auto [s, suffix] : states)
+        sheet.Add(std::string("small") + suffix, 150, 44,
+                  [s](cairo_t* cr, int w, int h) { DrawButton(cr, w, h, s, 13); });
+    const std::pair<const char*, double> arrows[] = {
+        {"left", M_PI}, {"right", 0}, {"up", -M_PI / 2}, {"down", M_PI / 2}};
     for (auto [name, angle] : arrows) {
         for (auto [s, suffix] : states) {
             double a = angle;
-            sheet.Add(std::string("arrow_") + name + suffix, 40, 40, [s, a](cairo_t* cr, int w, int h) { DrawArrow(cr, w, h, s, a); });
+            sheet.Add(std::string("arrow_") + name + suffix, 40, 40,
+                      [s, a](cairo_t* cr, int w, int h) { DrawArrow(cr, w, h, s, a); });
         }
     }
     sheet.Add("checkbox", 34, 34, [](cairo_t* cr, int w, int h) { DrawCheckBox(cr, w, h, false); });
     sheet.Add("checkbox_hover", 34, 34, [](cairo_t* cr, int w, int h) { DrawCheckBox(cr, w, h, true); });
     sheet.Add("checkmark", 26, 26, [](cairo_t* cr, int w, int h) { DrawCheckMark(cr, w, h); });
-    for (int k = 0; k < 5; ++k) sheet.Add("selector", 34, 28, [k](cairo_t* cr, int w, int h) { DrawSelector(cr, w, h, k); }, 70);
+    for (int k = 0; k < 5; ++k)
+        sheet.Add(
+            "selector", 34, 28, [k](cairo_t* cr, int w, int h) { DrawSelector(cr, w, h, k); }, 70);
     sheet.Add("combo", 190, 46, [](cairo_t* cr, int w, int h) { DrawComboBadge(cr, w, h); });
     return sheet.Build(1024);
 }
@@ -149,7 +166,8 @@ Sheet DrawMessageBoxSheet(const Options& o) {
         SetColour(cr, 0x000000);
         cairo_set_line_width(cr, 4);
         cairo_stroke_preserve(cr);
-        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2.0, h / 2.0 - 20, 30, w / 2.0, h / 2.0, w * 0.6);
+        cairo_pattern_t* glow =
+            cairo_pattern_create_radial(w / 2.0, h / 2.0 - 20, 30, w / 2.0, h / 2.0, w * 0.6);
         cairo_pattern_add_color_stop_rgb(glow, 0, 0x1E / 255.0, 0x4A / 255.0, 0x5E / 255.0);
         cairo_pattern_add_color_stop_rgb(glow, 1, 0x08 / 255.0, 0x17 / 255.0, 0x20 / 255.0);
         cairo_set_source(cr, glow);
@@ -172,9 +190,12 @@ Sheet DrawMessageBoxSheet(const Options& o) {
             cairo_fill(cr);
         }
     });
-    const std::pair<State, const char*> states[] = {{State::Normal, ""}, {State::Hover, "_hover"}, {State::Pressed, "_pressed"}};
-    for (auto [s, suffix] : states) sheet.Add(std::string("button") + suffix, 136, 42, [s](cairo_t* cr, int w, int h) { DrawButton(cr, w, h, s, 12); });
+    const std::pair<State, const char*> states[] = {
+        {State::Normal, ""}, {State::Hover, "_hover"}, {State::Pressed, "_pressed"}};
+    for (auto [s, suffix] : states)
+        sheet.Add(std::string("button") + suffix, 136, 42,
+                  [s](cairo_t* cr, int w, int h) { DrawButton(cr, w, h, s, 12); });
     return sheet.Build(1024);
 }
 
-}  // namespace assetc
+} // namespace assetc

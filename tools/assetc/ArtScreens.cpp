@@ -20,13 +20,15 @@ Sheet WholePicture(Raster raster) {
 }
 
 void ScanLines(cairo_t* cr, double alpha) {
-    for (int y = 0; y < kScreenH; y += 3) cairo_rectangle(cr, 0, y, kScreenW, 1);
+    for (int y = 0; y < kScreenH; y += 3)
+        cairo_rectangle(cr, 0, y, kScreenW, 1);
     SetColour(cr, 0x000000, alpha);
     cairo_fill(cr);
 }
 
 void Vignette(cairo_t* cr, double strength) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(kScreenW / 2.0, kScreenH / 2.0, 250, kScreenW / 2.0, kScreenH / 2.0, 700);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(kScreenW / 2.0, kScreenH / 2.0, 250, kScreenW / 2.0, kScreenH / 2.0, 700);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, strength);
     cairo_rectangle(cr, 0, 0, kScreenW, kScreenH);
@@ -38,7 +40,8 @@ void Vignette(cairo_t* cr, double strength) {
 // Soft numbers drifting in the dark: the primes and a few of their products.
 void FloatingNumbers(cairo_t* cr, uint32_t seed, uint32_t colour, double alpha) {
     Random random(seed);
-    const char* numbers[] = {"2", "3", "5", "7", "11", "13", "17", "19", "6", "10", "15", "21", "30", "35", "42", "77", "×"};
+    const char* numbers[] = {"2",  "3",  "5",  "7",  "11", "13", "17", "19", "6",
+                             "10", "15", "21", "30", "35", "42", "77", "×"};
     for (int i = 0; i < 46; ++i) {
         TextStyle style;
         style.face = random.Unit() < 0.5 ? "DejaVuSans-Bold.ttf" : "DejaVuSerif-Bold.ttf";
@@ -57,9 +60,12 @@ void FloatingNumbers(cairo_t* cr, uint32_t seed, uint32_t colour, double alpha) 
 }
 
 void Backdrop(cairo_t* cr, uint32_t centre, uint32_t edge, uint32_t seed) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(kScreenW / 2.0, kScreenH * 0.42, 40, kScreenW / 2.0, kScreenH / 2.0, 720);
-    cairo_pattern_add_color_stop_rgb(p, 0, ((centre >> 16) & 255) / 255.0, ((centre >> 8) & 255) / 255.0, (centre & 255) / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, ((edge >> 16) & 255) / 255.0, ((edge >> 8) & 255) / 255.0, (edge & 255) / 255.0);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(kScreenW / 2.0, kScreenH * 0.42, 40, kScreenW / 2.0, kScreenH / 2.0, 720);
+    cairo_pattern_add_color_stop_rgb(p, 0, ((centre >> 16) & 255) / 255.0, ((centre >> 8) & 255) / 255.0,
+                                     (centre & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(p, 1, ((edge >> 16) & 255) / 255.0, ((edge >> 8) & 255) / 255.0,
+                                     (edge & 255) / 255.0);
     cairo_rectangle(cr, 0, 0, kScreenW, kScreenH);
     cairo_set_source(cr, p);
     cairo_fill(cr);
@@ -69,8 +75,10 @@ void Backdrop(cairo_t* cr, uint32_t centre, uint32_t edge, uint32_t seed) {
     for (int i = 0; i < 9; ++i) {
         double a = -M_PI / 2 + random.Range(-1.2, 1.2), spread = random.Range(0.04, 0.1);
         cairo_move_to(cr, kScreenW / 2.0, -80);
-        cairo_line_to(cr, kScreenW / 2.0 + 1400 * std::cos(a - spread + M_PI), -80 - 1400 * std::sin(a - spread + M_PI));
-        cairo_line_to(cr, kScreenW / 2.0 + 1400 * std::cos(a + spread + M_PI), -80 - 1400 * std::sin(a + spread + M_PI));
+        cairo_line_to(cr, kScreenW / 2.0 + 1400 * std::cos(a - spread + M_PI),
+                      -80 - 1400 * std::sin(a - spread + M_PI));
+        cairo_line_to(cr, kScreenW / 2.0 + 1400 * std::cos(a + spread + M_PI),
+                      -80 - 1400 * std::sin(a + spread + M_PI));
         cairo_close_path(cr);
         SetColour(cr, 0xFFFFFF, 0.025);
         cairo_fill(cr);
@@ -128,7 +136,8 @@ void Logo(cairo_t* cr) {
     primes.size = 17;
     primes.colour = 0xFFE8A3;
     const char* list[] = {"2", "3", "5", "7", "11", "13", "17", "19"};
-    for (int i = 0; i < 8; ++i) DrawTextCentred(cr, primes, list[i], 262 + 500.0 * (i + 0.5) / 8, barY + 15);
+    for (int i = 0; i < 8; ++i)
+        DrawTextCentred(cr, primes, list[i], 262 + 500.0 * (i + 0.5) / 8, barY + 15);
 }
 
 // A rounded panel of darker glass with a thin bright edge.
@@ -144,7 +153,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, uint32_t edge, d
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
 Sheet DrawTvFrame(const Options& o) {
     (void)o;
@@ -221,7 +230,8 @@ Sheet DrawMenuBackground(const Options& o) {
     return WholePicture(DrawPicture(kScreenW, kScreenH, [title](cairo_t* cr, int, int) {
         Backdrop(cr, 0x1D5A78, 0x050D1A, title ? 5 : 9);
         FloatingNumbers(cr, title ? 21 : 42, 0x9FE7FF, 0.10);
-        if (title) Logo(cr);
+        if (title)
+            Logo(cr);
         ScanLines(cr, 0.10);
         Vignette(cr, 0.65);
     }));
@@ -229,7 +239,8 @@ Sheet DrawMenuBackground(const Options& o) {
 
 Sheet DrawGameBackground(const Options& o) {
     std::string variant = o.Get("variant");
-    if (variant != "cool" && variant != "warm") o.Fail("variant is 'cool' or 'warm'");
+    if (variant != "cool" && variant != "warm")
+        o.Fail("variant is 'cool' or 'warm'");
     bool warm = variant == "warm";
     uint32_t centre = warm ? 0x5A2A5E : 0x16506A, edge = warm ? 0x13061A : 0x040B16;
     uint32_t accent = warm ? 0xFFB347 : 0x8FDDEB;
@@ -246,10 +257,13 @@ Sheet DrawGameBackground(const Options& o) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         cairo_rectangle(cr, P::kFieldX, P::kFieldY, P::kFieldW, P::kFieldH);
-        FillVertical(cr, P::kFieldY, P::kFieldY + P::kFieldH, warm ? 0x2C1530 : 0x0E2433, warm ? 0x170A1B : 0x07121C);
+        FillVertical(cr, P::kFieldY, P::kFieldY + P::kFieldH, warm ? 0x2C1530 : 0x0E2433,
+                     warm ? 0x170A1B : 0x07121C);
         cairo_new_path(cr);
-        for (int c = 1; c < 5; ++c) cairo_rectangle(cr, P::kFieldX + 55 * c, P::kFieldY, 1, P::kFieldH);
-        for (int r = 1; r < 12; ++r) cairo_rectangle(cr, P::kFieldX, P::kFieldY + 55 * r, P::kFieldW, 1);
+        for (int c = 1; c < 5; ++c)
+            cairo_rectangle(cr, P::kFieldX + 55 * c, P::kFieldY, 1, P::kFieldH);
+        for (int r = 1; r < 12; ++r)
+            cairo_rectangle(cr, P::kFieldX, P::kFieldY + 55 * r, P::kFieldW, 1);
         SetColour(cr, accent, 0.10);
         cairo_fill(cr);
         cairo_rectangle(cr, P::kFieldX - 1, P::kFieldY - 1, P::kFieldW + 2, P::kFieldH + 2);
@@ -257,7 +271,8 @@ Sheet DrawGameBackground(const Options& o) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         // Right-hand read-outs: score, level, count, time, running product.
-        for (int i = 0; i < 5; ++i) Panel(cr, P::kRightX, 60 + i * 100, P::kRightW, 84, accent);
+        for (int i = 0; i < 5; ++i)
+            Panel(cr, P::kRightX, 60 + i * 100, P::kRightW, 84, accent);
         // Left-hand side: the combo block's slot, the combo badge, the sum and the tutorial notes.
         Panel(cr, 184, 30, 186, 150, accent);
         cairo_rectangle(cr, 223, 60, 112, 57);
@@ -271,4 +286,4 @@ Sheet DrawGameBackground(const Options& o) {
     }));
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -52,12 +52,12 @@ public:
         : where_(std::move(where)), values_(std::move(values)) {}
 
     bool Has(const std::string& key) const { return values_.count(key) != 0; }
-    std::string Get(const std::string& key) const;  // required
+    std::string Get(const std::string& key) const; // required
     std::string Get(const std::string& key, const std::string& fallback) const;
     int GetInt(const std::string& key, int fallback) const;
     int GetInt(const std::string& key) const;
     double GetDouble(const std::string& key, double fallback) const;
-    uint32_t GetColour(const std::string& key, uint32_t fallback) const;  // "#rrggbb"
+    uint32_t GetColour(const std::string& key, uint32_t fallback) const; // "#rrggbb"
     // Throws for any key that no Get call asked for.
     void CheckAllUsed() const;
     const std::string& Where() const { return where_; }
@@ -71,4 +71,4 @@ private:
 
 uint32_t ParseColour(const std::string& text, const std::string& where);
 
-}  // namespace assetc
+} // namespace assetc

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> ListManifests(const std::string& dataDir) {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dataDir)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".manifest") files.push_back(entry.path().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".manifest")
+            files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -40,7 +41,8 @@ struct Declared {
 uint32_t ParseId(const std::string& text, const std::string& where) {
     char* end = nullptr;
     unsigned long v = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 100 || v > 0xFFFFFF) throw AssetError(where + ": resource id '" + text + "' must be a number of 100 or more");
+    if (text.empty() || *end != '\0' || v < 100 || v > 0xFFFFFF)
+        throw AssetError(where + ": resource id '" + text + "' must be a number of 100 or more");
     return uint32_t(v);
 }
 
@@ -49,42 +51,54 @@ std::vector<uint8_t> SpritePayload(uint32_t imageId, const std::vector<Frame>& f
     PutU32(out, 1);
     PutU32(out, imageId);
     PutU32(out, uint32_t(frames.size()));
-    if (frames.size() > 1) PutU32(out, uint32_t(mode));
+    if (frames.size() > 1)
+        PutU32(out, uint32_t(mode));
     for (const Frame& f : frames) {
         PutU32(out, uint32_t(f.x));
         PutU32(out, uint32_t(f.y));
         PutU32(out, uint32_t(f.width));
         PutU32(out, uint32_t(f.height));
-        if (frames.size() > 1) PutU32(out, uint32_t(f.milliseconds));
+        if (frames.size() > 1)
+            PutU32(out, uint32_t(f.milliseconds));
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     std::vector<std::string> manifests = ListManifests(dataDir);
-    if (manifests.empty()) throw AssetError(dataDir + ": no .manifest files");
+    if (manifests.empty())
+        throw AssetError(dataDir + ": no .manifest files");
 
     // Pass 1: read every declaration, so sprites may name images of other files.
     std::vector<Declared> all;
     std::map<uint32_t, std::string> seen;
     for (size_t f = 0; f < manifests.size(); ++f) {
         for (SourceLine& line : ParseSourceFile(manifests[f])) {
-            static const std::map<std::string, ResourceKind> kinds = {
-                {"image", ResourceKind::Image}, {"sound", ResourceKind::Sound}, {"music", ResourceKind::Music},
-                {"font", ResourceKind::Font},   {"sprite", ResourceKind::Sprite}};
+            static const std::map<std::string, ResourceKind> kinds = {{"image", ResourceKind::Image},
+                                                                      {"sound", ResourceKind::Sound},
+                                                                      {"music", ResourceKind::Music},
+                                                                      {"font", ResourceKind::Font},
+                                                                      {"sprite", ResourceKind::Sprite}};
             auto kind = kinds.find(line.words[0]);
-            if (kind == kinds.end()) throw AssetError(line.where + ": unknown kind '" + line.words[0] + "'");
-            if (line.words.size() != 3) throw AssetError(line.where + ": expected '<kind> <id> <name> options...'");
+            if (kind == kinds.end())
+                throw AssetError(line.where + ": unknown kind '" + line.words[0] + "'");
+            if (line.words.size() != 3)
+                throw AssetError(line.where + ": expected '<kind> <id> <name> options...'");
             uint32_t id = ParseId(line.words[1], line.where);
-            if (line.words[2].size() > kMaxNameLength) throw AssetError(line.where + ": name '" + line.words[2] + "' is longer than 23 characters");
-            if (auto it = seen.find(id); it != seen.end()) throw AssetError(line.where + ": id " + std::to_string(id) + " is already used at " + it->second);
+            if (line.words[2].size() > kMaxNameLength)
+                throw AssetError(line.where + ": name '" + line.words[2] + "' is longer than 23 characters");
+            if (auto it = seen.find(id); it != seen.end())
+                throw AssetError(line.where + ": id " + std::to_string(id) + " is already used at " +
+                                 it->second);
             seen[id] = line.where;
             all.push_back({line.where, id, kind->second, line.words[2], line.options, f});
             if (kind->second == ResourceKind::Font) {
                 uint32_t glyphs = ParseId(line.options.Get("glyphs"), line.where);
-                if (auto it = seen.find(glyphs); it != seen.end()) throw AssetError(line.where + ": glyph image id " + std::to_string(glyphs) + " is already used at " + it->second);
+                if (auto it = seen.find(glyphs); it != seen.end())
+                    throw AssetError(line.where + ": glyph image id " + std::to_string(glyphs) +
+                                     " is already used at " + it->second);
                 seen[glyphs] = line.where;
             }
         }
@@ -93,7 +107,8 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     // Pass 2: draw the images first, then everything that refers to them.
     std::map<uint32_t, Sheet> sheets;
     std::vector<CompiledFile> files(manifests.size());
-    for (size_t f = 0; f < manifests.size(); ++f) files[f].fileName = fs::path(manifests[f]).stem().string() + ".rdb";
+    for (size_t f = 0; f < manifests.size(); ++f)
+        files[f].fileName = fs::path(manifests[f]).stem().string() + ".rdb";
     std::map<uint32_t, RsdbEntry> entries;
     LayoutContext layout;
     for (const Declared& d : all) {
@@ -109,10 +124,12 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
         const Options* o = &d.options;
         if (d.kind == ResourceKind::Sound) {
             std::string path = base + o->Get("synth");
-            audio[d.id] = std::async(std::launch::async, [path] { return EncodeWav(SynthesiseEffect(path), kSampleRate); });
+            audio[d.id] = std::async(std::launch::async,
+                                     [path] { return EncodeWav(SynthesiseEffect(path), kSampleRate); });
         } else if (d.kind == ResourceKind::Music) {
             double quality = o->GetDouble("quality", 0.3);
-            if (quality < -0.1 || quality > 1.0) o->Fail("quality is -0.1 to 1");
+            if (quality < -0.1 || quality > 1.0)
+                o->Fail("quality is -0.1 to 1");
             std::string path = base + o->Get("song");
             uint32_t serial = d.id;
             audio[d.id] = std::async(std::launch::async, [path, quality, serial] {
@@ -122,16 +139,20 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     }
 
     for (const Declared& d : all) {
-        if (d.kind != ResourceKind::Image) continue;
+        if (d.kind != ResourceKind::Image)
+            continue;
         const Options& o = d.options;
         std::string formatName = o.Get("format", "lossless");
         bool lossless = formatName == "lossless";
         ImageFormat format = lossless ? ImageFormat::RunLength : ParseImageFormat(formatName, o);
         int quality = o.GetInt("quality", 90);
-        if (quality < 1 || quality > 100) o.Fail("quality is 1 to 100");
+        if (quality < 1 || quality > 100)
+            o.Fail("quality is 1 to 100");
         Sheet sheet = DrawArt(o.Get("art"), o);
         o.CheckAllUsed();
-        entries[d.id] = {d.id, d.kind, d.name, lossless ? EncodeImageLossless(sheet.image) : EncodeImage(sheet.image, format, quality)};
+        entries[d.id] = {d.id, d.kind, d.name,
+                         lossless ? EncodeImageLossless(sheet.image)
+                                  : EncodeImage(sheet.image, format, quality)};
         entryFile[d.id] = d.file;
         sheets[d.id] = std::move(sheet);
     }
@@ -139,22 +160,28 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
         const Options& o = d.options;
         RsdbEntry e{d.id, d.kind, d.name, {}};
         switch (d.kind) {
-        case ResourceKind::Image: continue;
+        case ResourceKind::Image:
+            continue;
         case ResourceKind::Sprite: {
             uint32_t imageId = ParseId(o.Get("image"), d.where);
             auto sheet = sheets.find(imageId);
-            if (sheet == sheets.end()) o.Fail("image " + std::to_string(imageId) + " is not a drawn image of the manifests");
+            if (sheet == sheets.end())
+                o.Fail("image " + std::to_string(imageId) + " is not a drawn image of the manifests");
             std::string cell = o.Get("cell");
             auto frames = sheet->second.cells.find(cell);
-            if (frames == sheet->second.cells.end()) o.Fail("image " + std::to_string(imageId) + " has no cell '" + cell + "'");
+            if (frames == sheet->second.cells.end())
+                o.Fail("image " + std::to_string(imageId) + " has no cell '" + cell + "'");
             std::string modeText = o.Get("mode", "loop");
             int mode = modeText == "loop" ? 1 : modeText == "bounce" ? 2 : modeText == "once" ? 0 : -1;
-            if (mode < 0) o.Fail("mode is loop, bounce or once");
+            if (mode < 0)
+                o.Fail("mode is loop, bounce or once");
             std::vector<Frame> list = frames->second;
             if (o.Has("ms")) {
                 int ms = o.GetInt("ms");
-                if (ms <= 0) o.Fail("ms must be above 0");
-                for (Frame& fr : list) fr.milliseconds = ms;
+                if (ms <= 0)
+                    o.Fail("ms must be above 0");
+                for (Frame& fr : list)
+                    fr.milliseconds = ms;
             }
             e.payload = SpritePayload(imageId, list, mode);
             layout.sprites[d.id] = {list[0].width, list[0].height};
@@ -164,17 +191,21 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
             FontStyle style;
             style.face = o.Get("face");
             style.pixelSize = o.GetInt("size");
-            if (style.pixelSize < 6 || style.pixelSize > 120) o.Fail("size is 6 to 120 pixels");
+            if (style.pixelSize < 6 || style.pixelSize > 120)
+                o.Fail("size is 6 to 120 pixels");
             style.fillTop = o.GetColour("fill", 0xFFFFFF);
             style.fillBottom = o.GetColour("fill2", style.fillTop);
             style.outline = o.GetColour("outline", 0x000000);
             style.outlineWidth = o.GetInt("outlinewidth", 1);
             style.shadow = o.GetInt("shadow", 0);
             int spacing = o.GetInt("spacing", 0);
-            if (style.outlineWidth < 0 || style.outlineWidth > 4 || style.shadow < 0 || style.shadow > 4) o.Fail("outlinewidth and shadow are 0 to 4");
+            if (style.outlineWidth < 0 || style.outlineWidth > 4 || style.shadow < 0 || style.shadow > 4)
+                o.Fail("outlinewidth and shadow are 0 to 4");
             std::string chars = o.Get("chars", "all");
-            if (chars == "digits") style.characters = u"0123456789?-+";
-            else if (chars != "all") o.Fail("chars is 'all' or 'digits'");
+            if (chars == "digits")
+                style.characters = u"0123456789?-+";
+            else if (chars != "all")
+                o.Fail("chars is 'all' or 'digits'");
             uint32_t glyphs = ParseId(o.Get("glyphs"), d.where);
             BuiltFont font = BuildFont(style, d.where);
             std::string imageName = d.name.substr(0, kMaxNameLength - 4) + "_img";
@@ -183,14 +214,15 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
             FontMetrics& metrics = layout.fonts[d.id];
             metrics.height = font.height;
             metrics.spacing = spacing;
-            for (const BuiltFont::Glyph& g : font.glyphs) metrics.widths.emplace(g.character, g.width);
+            for (const BuiltFont::Glyph& g : font.glyphs)
+                metrics.widths.emplace(g.character, g.width);
             entryFile[glyphs] = d.file;
             e.payload = FontPayload(font, spacing, glyphs);
             break;
         }
         case ResourceKind::Sound:
         case ResourceKind::Music:
-            e.payload = audio[d.id].get();  // rethrows a source error
+            e.payload = audio[d.id].get(); // rethrows a source error
             break;
         }
         o.CheckAllUsed();
@@ -198,10 +230,13 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
         entryFile[d.id] = d.file;
     }
     // Each file lists its entries in ascending id order.
-    for (auto& [id, entry] : entries) files[entryFile[id]].entries.push_back(std::move(entry));
+    for (auto& [id, entry] : entries)
+        files[entryFile[id]].entries.push_back(std::move(entry));
     for (size_t f = 0; f < files.size(); ++f) {
-        if (files[f].entries.empty()) throw AssetError(manifests[f] + ": declares no resources");
-        if (files[f].entries.size() > kMaxEntriesPerFile) throw AssetError(manifests[f] + ": more than 128 resources; split the manifest");
+        if (files[f].entries.empty())
+            throw AssetError(manifests[f] + ": declares no resources");
+        if (files[f].entries.size() > kMaxEntriesPerFile)
+            throw AssetError(manifests[f] + ": more than 128 resources; split the manifest");
     }
     if (fs::is_directory(base + "gui")) {
         CompiledFile gui;
@@ -212,4 +247,4 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir) {
     return files;
 }
 
-}  // namespace assetc
+} // namespace assetc

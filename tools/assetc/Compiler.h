@@ -17,9 +17,9 @@
 namespace assetc {
 
 struct CompiledFile {
-    std::string fileName;  // "<name>.rdb", or "gui.rdb" for the layouts
+    std::string fileName; // "<name>.rdb", or "gui.rdb" for the layouts
     std::vector<RsdbEntry> entries;
-    std::vector<uint8_t> raw;  // a file that is not a resource data file (the layouts)
+    std::vector<uint8_t> raw; // a file that is not a resource data file (the layouts)
     std::vector<uint8_t> Bytes() const { return raw.empty() ? WriteRsdb(entries) : raw; }
 };
 
@@ -30,4 +30,4 @@ std::vector<CompiledFile> CompileData(const std::string& dataDir);
 // The manifests of a data folder, sorted.
 std::vector<std::string> ListManifests(const std::string& dataDir);
 
-}  // namespace assetc
+} // namespace assetc

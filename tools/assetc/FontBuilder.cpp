@@ -12,9 +12,11 @@ namespace assetc {
 
 std::u16string DefaultCharacterSet() {
     std::u16string set;
-    for (char16_t c = 33; c <= 126; ++c) set.push_back(c);
+    for (char16_t c = 33; c <= 126; ++c)
+        set.push_back(c);
     for (char16_t c = 161; c <= 255; ++c) {
-        if (c != 173) set.push_back(c);  // the soft hyphen has no picture
+        if (c != 173)
+            set.push_back(c); // the soft hyphen has no picture
     }
     return set;
 }
@@ -24,15 +26,16 @@ namespace {
 struct GlyphCell {
     char16_t character;
     int width;
-    std::vector<uint8_t> fill;     // coverage of the glyph itself, width x height
-    std::vector<uint8_t> outline;  // 1 where the outline or shadow is solid
+    std::vector<uint8_t> fill;    // coverage of the glyph itself, width x height
+    std::vector<uint8_t> outline; // 1 where the outline or shadow is solid
 };
 
-}  // namespace
+} // namespace
 
 BuiltFont BuildFont(const FontStyle& style, const std::string& where) {
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) throw AssetError(where + ": FreeType cannot start");
+    if (FT_Init_FreeType(&library) != 0)
+        throw AssetError(where + ": FreeType cannot start");
     FT_Face face = nullptr;
     std::string path = FontDirectory() + "/" + style.face;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
@@ -49,22 +52,27 @@ BuiltFont BuildFont(const FontStyle& style, const std::string& where) {
     std::vector<GlyphCell> cells;
     for (char16_t ch : chars) {
         FT_UInt index = FT_Get_Char_Index(face, ch);
-        if (index == 0) continue;
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+        if (index == 0)
+            continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+            continue;
         FT_GlyphSlot g = face->glyph;
         const FT_Bitmap& bm = g->bitmap;
         int advance = int((g->advance.x + 32) >> 6);
         int left = g->bitmap_left;
-        int shift = std::max(0, -left);  // a glyph reaching left of its origin moves right
+        int shift = std::max(0, -left); // a glyph reaching left of its origin moves right
         int inkRight = shift + left + int(bm.width);
         // The outline may reach into the neighbour's side bearing; only ink needs its own room.
         int width = std::max(advance + shift + pad, inkRight + 2 * pad) + style.shadow;
-        GlyphCell cell{ch, width, std::vector<uint8_t>(size_t(width) * height, 0), std::vector<uint8_t>(size_t(width) * height, 0)};
+        GlyphCell cell{ch, width, std::vector<uint8_t>(size_t(width) * height, 0),
+                       std::vector<uint8_t>(size_t(width) * height, 0)};
         int ox = pad + shift + left, oy = pad + ascender - g->bitmap_top;
         for (unsigned row = 0; row < bm.rows; ++row) {
             for (unsigned col = 0; col < bm.width; ++col) {
                 int x = ox + int(col), y = oy + int(row);
-                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                if (x < 0 || y < 0 || x >= width || y >= height)
+                    continue;
                 cell.fill[size_t(y) * width + x] = bm.buffer[row * bm.pitch + col];
             }
         }
@@ -75,13 +83,16 @@ BuiltFont BuildFont(const FontStyle& style, const std::string& where) {
                 int best = 0;
                 for (int dy = -r; dy <= r && best < 96; ++dy) {
                     for (int dx = -r; dx <= r; ++dx) {
-                        if (dx * dx + dy * dy > r * r + r) continue;
+                        if (dx * dx + dy * dy > r * r + r)
+                            continue;
                         int sx = x + dx, sy = y + dy;
-                        if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                        if (sx < 0 || sy < 0 || sx >= width || sy >= height)
+                            continue;
                         best = std::max<int>(best, cell.fill[size_t(sy) * width + sx]);
                     }
                 }
-                if (r > 0 && best >= 96) cell.outline[size_t(y) * width + x] = 1;
+                if (r > 0 && best >= 96)
+                    cell.outline[size_t(y) * width + x] = 1;
             }
         }
         if (style.shadow > 0) {
@@ -89,9 +100,12 @@ BuiltFont BuildFont(const FontStyle& style, const std::string& where) {
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     int sx = x - style.shadow, sy = y - style.shadow;
-                    if (sx < 0 || sy < 0) continue;
-                    bool src = r > 0 ? base[size_t(sy) * width + sx] != 0 : cell.fill[size_t(sy) * width + sx] >= 128;
-                    if (src) cell.outline[size_t(y) * width + x] = 1;
+                    if (sx < 0 || sy < 0)
+                        continue;
+                    bool src = r > 0 ? base[size_t(sy) * width + sx] != 0
+                                     : cell.fill[size_t(sy) * width + sx] >= 128;
+                    if (src)
+                        cell.outline[size_t(y) * width + x] = 1;
                 }
             }
         }
@@ -99,7 +113,8 @@ BuiltFont BuildFont(const FontStyle& style, const std::string& where) {
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    if (cells.empty()) throw AssetError(where + ": the font has none of the requested characters");
+    if (cells.empty())
+        throw AssetError(where + ": the font has none of the requested characters");
 
     // Pack on shelves of equal height into an atlas at most 512 pixels wide.
     const int atlasWidth = 512;
@@ -127,13 +142,15 @@ BuiltFont BuildFont(const FontStyle& style, const std::string& where) {
                 bool solid = c.outline[size_t(yy) * c.width + xx] != 0;
                 uint32_t colour = kColourKey;
                 if (style.outlineWidth > 0) {
-                    if (solid || cover >= 128) colour = Mix(style.outline, fill, cover / 255.0);
+                    if (solid || cover >= 128)
+                        colour = Mix(style.outline, fill, cover / 255.0);
                 } else if (cover >= 110) {
                     colour = fill;
                 } else if (solid) {
                     colour = style.outline;
                 }
-                if (colour == kColourKey && (solid || cover >= 110)) colour = 0xFE00FE;
+                if (colour == kColourKey && (solid || cover >= 110))
+                    colour = 0xFE00FE;
                 font.image.At(px + xx, py + yy) = colour;
             }
         }
@@ -159,4 +176,4 @@ std::vector<uint8_t> FontPayload(const BuiltFont& font, int spacing, uint32_t im
     return out;
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -12,15 +12,15 @@
 namespace assetc {
 
 struct FontStyle {
-    std::string face;           // file in the font directory
+    std::string face; // file in the font directory
     int pixelSize = 16;
     uint32_t fillTop = 0xFFFFFF;
-    uint32_t fillBottom = 0xFFFFFF;  // vertical gradient across the glyph height
+    uint32_t fillBottom = 0xFFFFFF; // vertical gradient across the glyph height
     uint32_t outline = 0x000000;
-    int outlineWidth = 1;       // 0 = thresholded glyphs without outline
-    int shadow = 0;             // offset of a solid shadow in the outline colour
+    int outlineWidth = 1; // 0 = thresholded glyphs without outline
+    int shadow = 0;       // offset of a solid shadow in the outline colour
     int spacing = 0;
-    std::u16string characters;  // empty = printable ASCII and Latin-1
+    std::u16string characters; // empty = printable ASCII and Latin-1
 };
 
 struct BuiltFont {
@@ -37,4 +37,4 @@ std::u16string DefaultCharacterSet();
 BuiltFont BuildFont(const FontStyle& style, const std::string& where);
 std::vector<uint8_t> FontPayload(const BuiltFont& font, int spacing, uint32_t imageId);
 
-}  // namespace assetc
+} // namespace assetc

@@ -2,17 +2,20 @@
 
 #include "Rsdb.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <csetjmp>
 #include <jpeglib.h>
 
 namespace assetc {
 
 ImageFormat ParseImageFormat(const std::string& text, const Options& where) {
-    if (text == "raw") return ImageFormat::Raw;
-    if (text == "jpeg") return ImageFormat::Jpeg;
-    if (text == "rle") return ImageFormat::RunLength;
+    if (text == "raw")
+        return ImageFormat::Raw;
+    if (text == "jpeg")
+        return ImageFormat::Jpeg;
+    if (text == "rle")
+        return ImageFormat::RunLength;
     where.Fail("image format '" + text + "' is not raw, jpeg or rle");
 }
 
@@ -32,13 +35,16 @@ void EncodeRunLength(const Raster& r, std::vector<uint8_t>& out) {
     const std::vector<uint32_t>& px = r.pixels;
     size_t i = 0, literalStart = 0;
     auto flushLiteral = [&](size_t end) {
-        if (end == literalStart) return;
+        if (end == literalStart)
+            return;
         PutU32(out, 0x80000000u | uint32_t(end - literalStart));
-        for (size_t k = literalStart; k < end; ++k) PutU32(out, px[k]);
+        for (size_t k = literalStart; k < end; ++k)
+            PutU32(out, px[k]);
     };
     while (i < px.size()) {
         size_t run = 1;
-        while (i + run < px.size() && px[i + run] == px[i] && run < 0x7FFFFFFF) ++run;
+        while (i + run < px.size() && px[i + run] == px[i] && run < 0x7FFFFFFF)
+            ++run;
         if (run >= 3) {
             flushLiteral(i);
             PutU32(out, uint32_t(run));
@@ -57,7 +63,9 @@ struct JpegError {
     jmp_buf jump;
 };
 
-void OnJpegError(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void OnJpegError(j_common_ptr info) {
+    longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
 
 void EncodeJpeg(const Raster& r, int quality, std::vector<uint8_t>& out) {
     jpeg_compress_struct cinfo;
@@ -98,7 +106,7 @@ void EncodeJpeg(const Raster& r, int quality, std::vector<uint8_t>& out) {
     free(buffer);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> EncodeImage(const Raster& raster, ImageFormat format, int jpegQuality) {
     std::vector<uint8_t> out;
@@ -106,9 +114,15 @@ std::vector<uint8_t> EncodeImage(const Raster& raster, ImageFormat format, int j
     PutU32(out, uint32_t(raster.height));
     PutU32(out, uint32_t(format));
     switch (format) {
-    case ImageFormat::Raw: EncodeRaw(raster, out); break;
-    case ImageFormat::Jpeg: EncodeJpeg(raster, jpegQuality, out); break;
-    case ImageFormat::RunLength: EncodeRunLength(raster, out); break;
+    case ImageFormat::Raw:
+        EncodeRaw(raster, out);
+        break;
+    case ImageFormat::Jpeg:
+        EncodeJpeg(raster, jpegQuality, out);
+        break;
+    case ImageFormat::RunLength:
+        EncodeRunLength(raster, out);
+        break;
     }
     return out;
 }
@@ -119,4 +133,4 @@ std::vector<uint8_t> EncodeImageLossless(const Raster& raster) {
     return rle.size() <= raw.size() ? rle : raw;
 }
 
-}  // namespace assetc
+} // namespace assetc

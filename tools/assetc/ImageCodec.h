@@ -16,4 +16,4 @@ std::vector<uint8_t> EncodeImage(const Raster& raster, ImageFormat format, int j
 // The smaller of the two lossless encodings (run-length wins on keyed sheets, raw on noise).
 std::vector<uint8_t> EncodeImageLossless(const Raster& raster);
 
-}  // namespace assetc
+} // namespace assetc

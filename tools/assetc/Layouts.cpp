@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
-}  // namespace
+} // namespace
 
 int FontMetrics::Measure(const std::u16string& text) const {
     int widest = 0, line = 0;
@@ -47,7 +47,8 @@ public:
         for (const SourceLine& line : ParseSourceFile(path)) {
             const Options& o = line.options;
             if (line.words[0] == "layout") {
-                if (haveId || line.words.size() != 2) throw AssetError(line.where + ": one 'layout <id>' line per screen");
+                if (haveId || line.words.size() != 2)
+                    throw AssetError(line.where + ": one 'layout <id>' line per screen");
                 int id = std::atoi(line.words[1].c_str());
                 if (id < 0 || id > 15 || line.words[1].find_first_not_of("0123456789") != std::string::npos)
                     throw AssetError(line.where + ": layout ids are 0 to 15");
@@ -55,15 +56,19 @@ public:
                 haveId = true;
                 continue;
             }
-            if (!haveId) throw AssetError(line.where + ": the screen starts with 'layout <id>'");
+            if (!haveId)
+                throw AssetError(line.where + ": the screen starts with 'layout <id>'");
             block.controls.push_back(Control(line));
             o.CheckAllUsed();
         }
-        if (!haveId) throw AssetError(path + ": no 'layout <id>' line");
+        if (!haveId)
+            throw AssetError(path + ": no 'layout <id>' line");
         std::map<std::u16string, std::string> names;
         for (const ControlRecord& c : block.controls) {
-            if (c.common.name.empty()) continue;
-            if (!names.emplace(c.common.name, path).second) throw AssetError(path + ": two controls named '" + ToUtf8(c.common.name) + "'");
+            if (c.common.name.empty())
+                continue;
+            if (!names.emplace(c.common.name, path).second)
+                throw AssetError(path + ": two controls named '" + ToUtf8(c.common.name) + "'");
         }
         return block;
     }
@@ -71,7 +76,8 @@ public:
 private:
     uint32_t Resource(const Options& o, const std::string& key, ResourceKind kind, bool required = true) {
         if (!o.Has(key)) {
-            if (required) o.Fail("missing option '" + key + "'");
+            if (required)
+                o.Fail("missing option '" + key + "'");
             return 0;
         }
         std::string value = o.Get(key);
@@ -79,12 +85,16 @@ private:
         if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos) {
             id = uint32_t(std::stoul(value));
             auto it = context_.kinds.find(id);
-            if (it == context_.kinds.end()) o.Fail(key + ": no resource " + value);
-            if (it->second != kind) o.Fail(key + ": resource " + value + " is not a " + KindName(kind));
+            if (it == context_.kinds.end())
+                o.Fail(key + ": no resource " + value);
+            if (it->second != kind)
+                o.Fail(key + ": resource " + value + " is not a " + KindName(kind));
         } else {
             auto it = context_.names.find(value);
-            if (it == context_.names.end()) o.Fail(key + ": no resource named '" + value + "'");
-            if (it->second.kind != kind) o.Fail(key + ": '" + value + "' is not a " + KindName(kind));
+            if (it == context_.names.end())
+                o.Fail(key + ": no resource named '" + value + "'");
+            if (it->second.kind != kind)
+                o.Fail(key + ": '" + value + "' is not a " + KindName(kind));
             id = it->second.id;
         }
         return id;
@@ -93,20 +103,25 @@ private:
     std::vector<std::u16string> Items(const Options& o) {
         std::vector<std::u16string> items;
         std::string all = o.Get("items", "");
-        if (all.empty()) return items;
+        if (all.empty())
+            return items;
         std::stringstream in(all);
         std::string item;
-        while (std::getline(in, item, '|')) items.push_back(FromUtf8(item));
+        while (std::getline(in, item, '|'))
+            items.push_back(FromUtf8(item));
         return items;
     }
 
     int Coordinate(const SourceLine& line, size_t index, int limit) {
         const std::string& text = line.words[index];
-        if (text == "centre") return -1;
+        if (text == "centre")
+            return -1;
         char* end = nullptr;
         long v = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0') throw AssetError(line.where + ": position '" + text + "' is not a number");
-        if (v < 0 || v >= limit) throw AssetError(line.where + ": position " + text + " lies off the screen");
+        if (text.empty() || *end != '\0')
+            throw AssetError(line.where + ": position '" + text + "' is not a number");
+        if (v < 0 || v >= limit)
+            throw AssetError(line.where + ": position " + text + " lies off the screen");
         return int(v);
     }
 
@@ -116,7 +131,8 @@ private:
     }
 
     ControlRecord Control(const SourceLine& line) {
-        if (line.words.size() < 4 || line.words.size() > 5 || (line.words.size() == 5 && line.words[4] != "static"))
+        if (line.words.size() < 4 || line.words.size() > 5 ||
+            (line.words.size() == 5 && line.words[4] != "static"))
             throw AssetError(line.where + ": expected '<type> <name> <x> <y> [static] options...'");
         const Options& o = line.options;
         const std::string& type = line.words[0];
@@ -124,9 +140,10 @@ private:
         record.common.name = line.words[1] == "-" ? u"" : FromUtf8(line.words[1]);
         int x = Coordinate(line, 2, kScreenWidth);
         record.common.y = Coordinate(line, 3, kScreenHeight);
-        if (record.common.y < 0) throw AssetError(line.where + ": only x may be 'centre'");
+        if (record.common.y < 0)
+            throw AssetError(line.where + ": only x may be 'centre'");
         record.common.isStatic = line.words.size() == 5;
-        int width = 0;  // for centring
+        int width = 0; // for centring
         if (type == "button") {
             ButtonData d;
             d.normalSprite = Resource(o, "normal", ResourceKind::Sprite);
@@ -155,7 +172,8 @@ private:
             d.highlightFont = Resource(o, "highlight", ResourceKind::Font, false);
             d.selectorSprite = Resource(o, "selector", ResourceKind::Sprite, false);
             auto font = context_.fonts.find(d.font);
-            for (const std::u16string& item : d.items) width = std::max(width, font == context_.fonts.end() ? 0 : font->second.Measure(item));
+            for (const std::u16string& item : d.items)
+                width = std::max(width, font == context_.fonts.end() ? 0 : font->second.Measure(item));
             record.data = d;
         } else if (type == "sprite") {
             SpriteData d;
@@ -188,7 +206,8 @@ private:
         } else {
             throw AssetError(line.where + ": unknown control type '" + type + "'");
         }
-        if (x < 0) x = (kScreenWidth - width) / 2;
+        if (x < 0)
+            x = (kScreenWidth - width) / 2;
         record.common.x = x;
         return record;
     }
@@ -196,24 +215,29 @@ private:
     const LayoutContext& context_;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> CompileLayouts(const std::string& guiDir, const LayoutContext& context) {
     std::vector<std::string> sources;
     for (const auto& entry : fs::directory_iterator(guiDir))
-        if (entry.is_regular_file() && entry.path().extension() == ".screen") sources.push_back(entry.path().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".screen")
+            sources.push_back(entry.path().string());
     std::sort(sources.begin(), sources.end());
-    if (sources.empty()) throw AssetError(guiDir + ": no .screen files");
+    if (sources.empty())
+        throw AssetError(guiDir + ": no .screen files");
     std::vector<LayoutBlock> blocks;
     std::map<uint32_t, std::string> seen;
     ScreenCompiler compiler(context);
     for (const std::string& source : sources) {
         LayoutBlock block = compiler.Compile(source);
-        if (auto it = seen.find(block.id); it != seen.end()) throw AssetError(source + ": layout " + std::to_string(block.id) + " is already described by " + it->second);
+        if (auto it = seen.find(block.id); it != seen.end())
+            throw AssetError(source + ": layout " + std::to_string(block.id) + " is already described by " +
+                             it->second);
         seen[block.id] = source;
         blocks.push_back(std::move(block));
     }
-    std::sort(blocks.begin(), blocks.end(), [](const LayoutBlock& a, const LayoutBlock& b) { return a.id < b.id; });
+    std::sort(blocks.begin(), blocks.end(),
+              [](const LayoutBlock& a, const LayoutBlock& b) { return a.id < b.id; });
     // The game's own writer: a memory stream large enough for any layout file.
     std::vector<uint8_t> buffer(4 << 20);
     MemoryOutBuffer out(buffer.data(), buffer.size());
@@ -223,4 +247,4 @@ std::vector<uint8_t> CompileLayouts(const std::string& guiDir, const LayoutConte
     return buffer;
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -35,11 +35,11 @@ struct FontMetrics {
     int height = 0;
     int spacing = 0;
     std::map<char16_t, int> widths;
-    int Measure(const std::u16string& text) const;  // widest line
+    int Measure(const std::u16string& text) const; // widest line
 };
 
 struct SpriteMetrics {
-    int width = 0, height = 0;  // of the first frame
+    int width = 0, height = 0; // of the first frame
 };
 
 struct LayoutContext {
@@ -52,4 +52,4 @@ struct LayoutContext {
 // The whole layout file; throws AssetError with file and line for a bad screen source.
 std::vector<uint8_t> CompileLayouts(const std::string& guiDir, const LayoutContext& context);
 
-}  // namespace assetc
+} // namespace assetc

@@ -15,32 +15,49 @@ namespace assetc {
 namespace {
 
 struct Chord {
-    int root;                // semitone above C
-    std::vector<int> tones;  // semitone offsets from the root
+    int root;               // semitone above C
+    std::vector<int> tones; // semitone offsets from the root
 };
 
 Chord ParseChord(const std::string& text, const std::string& where) {
-    static const int kNatural[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (text.empty() || text[0] < 'A' || text[0] > 'G') throw AssetError(where + ": bad chord '" + text + "'");
+    static const int kNatural[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    if (text.empty() || text[0] < 'A' || text[0] > 'G')
+        throw AssetError(where + ": bad chord '" + text + "'");
     int root = kNatural[text[0] - 'A'];
     size_t i = 1;
-    if (i < text.size() && text[i] == '#') { ++root; ++i; }
-    else if (i < text.size() && text[i] == 'b') { --root; ++i; }
+    if (i < text.size() && text[i] == '#') {
+        ++root;
+        ++i;
+    } else if (i < text.size() && text[i] == 'b') {
+        --root;
+        ++i;
+    }
     std::string q = text.substr(i);
     std::vector<int> tones;
-    if (q == "") tones = {0, 4, 7};
-    else if (q == "m") tones = {0, 3, 7};
-    else if (q == "7") tones = {0, 4, 7, 10};
-    else if (q == "m7") tones = {0, 3, 7, 10};
-    else if (q == "maj7") tones = {0, 4, 7, 11};
-    else if (q == "6") tones = {0, 4, 7, 9};
-    else if (q == "sus4") tones = {0, 5, 7};
-    else if (q == "dim") tones = {0, 3, 6};
-    else throw AssetError(where + ": unknown chord quality in '" + text + "'");
+    if (q == "")
+        tones = {0, 4, 7};
+    else if (q == "m")
+        tones = {0, 3, 7};
+    else if (q == "7")
+        tones = {0, 4, 7, 10};
+    else if (q == "m7")
+        tones = {0, 3, 7, 10};
+    else if (q == "maj7")
+        tones = {0, 4, 7, 11};
+    else if (q == "6")
+        tones = {0, 4, 7, 9};
+    else if (q == "sus4")
+        tones = {0, 5, 7};
+    else if (q == "dim")
+        tones = {0, 3, 6};
+    else
+        throw AssetError(where + ": unknown chord quality in '" + text + "'");
     return {(root + 12) % 12, tones};
 }
 
-double NoteFrequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteFrequency(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 struct Voice {
     Wave wave = Wave::Sine;
@@ -59,7 +76,8 @@ void AddNote(std::vector<float>& buf, size_t start, size_t length, double freq, 
         double t = double(i) / kSampleRate;
         double env = v.attack > 0 && t < v.attack ? t / v.attack : 1.0;
         env *= std::exp(-v.decay * t);
-        if (t > held) env *= std::max(0.0, 1 - (t - held) / std::max(v.release, 1e-4));
+        if (t > held)
+            env *= std::max(0.0, 1 - (t - held) / std::max(v.release, 1e-4));
         phase1 += f1 / kSampleRate;
         double s = Oscillator(v.wave, phase1);
         if (v.detune != 0) {
@@ -102,11 +120,13 @@ void AddDrum(std::vector<float>& buf, size_t start, char kind, double gain, Rand
 
 // y[n] = x[n] + feedback * y[n - delay], evaluated around the loop until it settles.
 void CircularEcho(std::vector<float>& buf, size_t delay, double feedback) {
-    if (feedback <= 0 || delay == 0 || delay >= buf.size()) return;
+    if (feedback <= 0 || delay == 0 || delay >= buf.size())
+        return;
     std::vector<float> dry = buf, wet(buf.size(), 0.0f);
     const size_t n = buf.size();
     for (int pass = 0; pass < 6; ++pass) {
-        for (size_t i = 0; i < n; ++i) wet[i] = dry[i] + float(feedback) * wet[(i + n - delay) % n];
+        for (size_t i = 0; i < n; ++i)
+            wet[i] = dry[i] + float(feedback) * wet[(i + n - delay) % n];
     }
     buf = wet;
 }
@@ -119,7 +139,7 @@ struct Part {
     std::string where;
 };
 
-}  // namespace
+} // namespace
 
 StereoLoop RenderSong(const std::string& sourcePath) {
     std::vector<SourceLine> lines = ParseSourceFile(sourcePath);
@@ -130,37 +150,49 @@ StereoLoop RenderSong(const std::string& sourcePath) {
     int keyRoot = 9;
     std::vector<Chord> progression;
     std::vector<Part> parts;
-    struct Drums { std::string kick, snare, hat; double gain = 0.5; bool present = false; } drums;
+    struct Drums {
+        std::string kick, snare, hat;
+        double gain = 0.5;
+        bool present = false;
+    } drums;
 
     for (const SourceLine& line : lines) {
         const std::string& what = line.words[0];
         const Options& o = line.options;
         auto value = [&]() {
-            if (line.words.size() != 2) throw AssetError(line.where + ": '" + what + "' takes one value");
+            if (line.words.size() != 2)
+                throw AssetError(line.where + ": '" + what + "' takes one value");
             return line.words[1];
         };
         if (what == "tempo") {
             tempo = std::atof(value().c_str());
-            if (tempo < 40 || tempo > 240) throw AssetError(line.where + ": tempo out of range");
+            if (tempo < 40 || tempo > 240)
+                throw AssetError(line.where + ": tempo out of range");
         } else if (what == "repeat") {
             repeat = std::atoi(value().c_str());
-            if (repeat < 1 || repeat > 8) throw AssetError(line.where + ": repeat out of range");
+            if (repeat < 1 || repeat > 8)
+                throw AssetError(line.where + ": repeat out of range");
         } else if (what == "seed") {
             seed = uint32_t(std::strtoul(value().c_str(), nullptr, 10));
         } else if (what == "key") {
-            if (line.words.size() != 3) throw AssetError(line.where + ": key is 'key <note> major|minor'");
+            if (line.words.size() != 3)
+                throw AssetError(line.where + ": key is 'key <note> major|minor'");
             keyRoot = ParseChord(line.words[1], line.where).root;
             minor = line.words[2] == "minor";
-            if (!minor && line.words[2] != "major") throw AssetError(line.where + ": key is major or minor");
+            if (!minor && line.words[2] != "major")
+                throw AssetError(line.where + ": key is major or minor");
         } else if (what == "progression") {
-            for (size_t i = 1; i < line.words.size(); ++i) progression.push_back(ParseChord(line.words[i], line.where));
+            for (size_t i = 1; i < line.words.size(); ++i)
+                progression.push_back(ParseChord(line.words[i], line.where));
         } else if (what == "part") {
-            if (line.words.size() != 2) throw AssetError(line.where + ": 'part' takes a name");
+            if (line.words.size() != 2)
+                throw AssetError(line.where + ": 'part' takes a name");
             Part p;
             p.name = line.words[1];
             p.where = line.where;
             p.style = o.Get("style");
-            if (p.style != "pad" && p.style != "bass" && p.style != "arp" && p.style != "melody") o.Fail("unknown style '" + p.style + "'");
+            if (p.style != "pad" && p.style != "bass" && p.style != "arp" && p.style != "melody")
+                o.Fail("unknown style '" + p.style + "'");
             p.voice.wave = ParseWave(o.Get("wave", "sine"), line.where);
             p.voice.attack = o.GetDouble("attack", 0.005);
             p.voice.decay = o.GetDouble("decay", 0);
@@ -174,7 +206,8 @@ StereoLoop RenderSong(const std::string& sourcePath) {
             p.echo = o.GetDouble("echo", 0);
             p.density = o.GetDouble("density", 0.5);
             p.steps = o.Get("steps", "x...............");
-            if (p.steps.size() != 16) o.Fail("steps has 16 characters, one per sixteenth of the bar");
+            if (p.steps.size() != 16)
+                o.Fail("steps has 16 characters, one per sixteenth of the bar");
             parts.push_back(p);
         } else if (what == "drums") {
             drums.present = true;
@@ -183,18 +216,22 @@ StereoLoop RenderSong(const std::string& sourcePath) {
             drums.hat = o.Get("hat", "................");
             drums.gain = o.GetDouble("gain", 0.5);
             for (const std::string* s : {&drums.kick, &drums.snare, &drums.hat})
-                if (s->size() != 16) o.Fail("drum steps have 16 characters");
+                if (s->size() != 16)
+                    o.Fail("drum steps have 16 characters");
         } else {
             throw AssetError(line.where + ": unknown statement '" + what + "'");
         }
         o.CheckAllUsed();
     }
-    if (progression.empty()) throw AssetError(sourcePath + ": no progression");
+    if (progression.empty())
+        throw AssetError(sourcePath + ": no progression");
 
     const int bars = int(progression.size()) * repeat;
     const double sixteenth = 60.0 / tempo / 4.0;
     const size_t total = size_t(std::llround(bars * 16 * sixteenth * kSampleRate));
-    auto stepStart = [&](int bar, int step) { return size_t(std::llround((bar * 16 + step) * sixteenth * kSampleRate)); };
+    auto stepStart = [&](int bar, int step) {
+        return size_t(std::llround((bar * 16 + step) * sixteenth * kSampleRate));
+    };
     const size_t stepSamples = size_t(sixteenth * kSampleRate);
 
     static const int kMajor[] = {0, 2, 4, 5, 7, 9, 11}, kMinor[] = {0, 2, 3, 5, 7, 8, 10};
@@ -214,23 +251,27 @@ StereoLoop RenderSong(const std::string& sourcePath) {
         Random random(seed * 7919u + uint32_t(p.name.size()) * 31u + uint32_t(p.name[0]));
         int base = 12 * (p.octave + 1);
         // The melody is written for one pass of the progression and varied on its repeats.
-        std::vector<std::pair<int, int>> melody;  // (step in pass, midi)
+        std::vector<std::pair<int, int>> melody; // (step in pass, midi)
         if (p.style == "melody") {
             int degree = 4;
             int passSteps = int(progression.size()) * 16;
             for (int s = 0; s < passSteps; s += 2) {
                 bool strong = s % 8 == 0;
-                if (!strong && random.Unit() > p.density) continue;
+                if (!strong && random.Unit() > p.density)
+                    continue;
                 const Chord& chord = progression[size_t(s / 16)];
                 degree += int(random.Next() % 5) - 2;
                 degree = std::clamp(degree, 0, 11);
                 int midi = base + 12 * (degree / 7) + keyRoot + scale[degree % 7];
-                if (strong) {  // land on the nearest chord tone
+                if (strong) { // land on the nearest chord tone
                     int best = midi, bestDist = 99;
                     for (int t : chord.tones) {
                         for (int oct = -1; oct <= 2; ++oct) {
                             int cand = base + keyRoot * 0 + chord.root + t + 12 * oct;
-                            if (std::abs(cand - midi) < bestDist) { bestDist = std::abs(cand - midi); best = cand; }
+                            if (std::abs(cand - midi) < bestDist) {
+                                bestDist = std::abs(cand - midi);
+                                best = cand;
+                            }
                         }
                     }
                     midi = best;
@@ -242,23 +283,28 @@ StereoLoop RenderSong(const std::string& sourcePath) {
             const Chord& chord = progression[size_t(bar) % progression.size()];
             int root = base + chord.root;
             if (p.style == "pad") {
-                for (int t : chord.tones) AddNote(buf, stepStart(bar, 0), stepSamples * 16, NoteFrequency(root + t), p.voice, p.gain);
+                for (int t : chord.tones)
+                    AddNote(buf, stepStart(bar, 0), stepSamples * 16, NoteFrequency(root + t), p.voice,
+                            p.gain);
                 continue;
             }
-            if (p.style == "melody") continue;
+            if (p.style == "melody")
+                continue;
             int arpIndex = 0;
             for (int s = 0; s < 16; ++s) {
                 char c = p.steps[size_t(s)];
-                if (c == '.') continue;
+                if (c == '.')
+                    continue;
                 int midi = root;
                 if (p.style == "bass") {
                     midi = root + (c == 'o' ? 7 : c == 'O' ? 12 : 0);
-                } else {  // arp: climb the chord tones over two octaves
+                } else { // arp: climb the chord tones over two octaves
                     size_t n = chord.tones.size();
                     int k = arpIndex++ % int(2 * n);
                     midi = root + chord.tones[size_t(k) % n] + 12 * (k / int(n));
                 }
-                AddNote(buf, stepStart(bar, s), stepSamples * size_t(p.length), NoteFrequency(midi), p.voice, p.gain);
+                AddNote(buf, stepStart(bar, s), stepSamples * size_t(p.length), NoteFrequency(midi), p.voice,
+                        p.gain);
             }
         }
         if (p.style == "melody") {
@@ -268,8 +314,10 @@ StereoLoop RenderSong(const std::string& sourcePath) {
                     int s = melody[i].first;
                     int next = i + 1 < melody.size() ? melody[i + 1].first : passSteps;
                     int len = std::min(next - s, 6);
-                    int midi = melody[i].second + (r % 2 == 1 && s % 16 == 12 ? 2 : 0);  // small variation on repeats
-                    AddNote(buf, stepStart(0, r * passSteps + s), stepSamples * size_t(len) * 9 / 10, NoteFrequency(midi), p.voice, p.gain);
+                    int midi =
+                        melody[i].second + (r % 2 == 1 && s % 16 == 12 ? 2 : 0); // small variation on repeats
+                    AddNote(buf, stepStart(0, r * passSteps + s), stepSamples * size_t(len) * 9 / 10,
+                            NoteFrequency(midi), p.voice, p.gain);
                 }
             }
         }
@@ -281,16 +329,21 @@ StereoLoop RenderSong(const std::string& sourcePath) {
         Random random(seed + 99);
         for (int bar = 0; bar < bars; ++bar) {
             for (int s = 0; s < 16; ++s) {
-                if (drums.kick[size_t(s)] != '.') AddDrum(buf, stepStart(bar, s), 'k', drums.gain, random);
-                if (drums.snare[size_t(s)] != '.') AddDrum(buf, stepStart(bar, s), 's', drums.gain * 0.8, random);
-                if (drums.hat[size_t(s)] != '.') AddDrum(buf, stepStart(bar, s), 'h', drums.gain * (s % 4 == 0 ? 0.6 : 0.4), random);
+                if (drums.kick[size_t(s)] != '.')
+                    AddDrum(buf, stepStart(bar, s), 'k', drums.gain, random);
+                if (drums.snare[size_t(s)] != '.')
+                    AddDrum(buf, stepStart(bar, s), 's', drums.gain * 0.8, random);
+                if (drums.hat[size_t(s)] != '.')
+                    AddDrum(buf, stepStart(bar, s), 'h', drums.gain * (s % 4 == 0 ? 0.6 : 0.4), random);
             }
         }
         mixIn(buf, 0);
     }
     float loudest = 0;
-    for (size_t i = 0; i < total; ++i) loudest = std::max({loudest, std::abs(loop.left[i]), std::abs(loop.right[i])});
-    if (loudest <= 0) throw AssetError(sourcePath + ": the song is silent");
+    for (size_t i = 0; i < total; ++i)
+        loudest = std::max({loudest, std::abs(loop.left[i]), std::abs(loop.right[i])});
+    if (loudest <= 0)
+        throw AssetError(sourcePath + ": the song is silent");
     // Headroom for the lossy encoder, which can overshoot the input peaks slightly.
     float scale2 = 0.8f / loudest;
     for (size_t i = 0; i < total; ++i) {
@@ -303,7 +356,8 @@ StereoLoop RenderSong(const std::string& sourcePath) {
 std::vector<uint8_t> EncodeOggVorbis(const StereoLoop& loop, int sampleRate, float quality, uint32_t serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, sampleRate, quality) != 0) throw AssetError("the Vorbis encoder cannot start");
+    if (vorbis_encode_init_vbr(&vi, 2, sampleRate, quality) != 0)
+        throw AssetError("the Vorbis encoder cannot start");
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_comment_add_tag(&vc, "ENCODER", "kelvado assetc");
@@ -324,7 +378,8 @@ std::vector<uint8_t> EncodeOggVorbis(const StereoLoop& loop, int sampleRate, flo
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;
-    while (ogg_stream_flush(&os, &page) != 0) writePage(page);
+    while (ogg_stream_flush(&os, &page) != 0)
+        writePage(page);
 
     const size_t chunk = 4096;
     size_t pos = 0;
@@ -348,14 +403,16 @@ std::vector<uint8_t> EncodeOggVorbis(const StereoLoop& loop, int sampleRate, flo
                 ogg_stream_packetin(&os, &packet);
                 while (ogg_stream_pageout(&os, &page) != 0) {
                     writePage(page);
-                    if (ogg_page_eos(&page)) eos = true;
+                    if (ogg_page_eos(&page))
+                        eos = true;
                 }
             }
         }
         if (n == 0 && !eos) {
             while (ogg_stream_flush(&os, &page) != 0) {
                 writePage(page);
-                if (ogg_page_eos(&page)) eos = true;
+                if (ogg_page_eos(&page))
+                    eos = true;
             }
             eos = true;
         }
@@ -368,4 +425,4 @@ std::vector<uint8_t> EncodeOggVorbis(const StereoLoop& loop, int sampleRate, flo
     return out;
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -24,4 +24,4 @@ struct StereoLoop {
 StereoLoop RenderSong(const std::string& sourcePath);
 std::vector<uint8_t> EncodeOggVorbis(const StereoLoop& loop, int sampleRate, float quality, uint32_t serial);
 
-}  // namespace assetc
+} // namespace assetc

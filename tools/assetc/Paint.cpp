@@ -22,12 +22,15 @@ std::string& FontDirStorage() {
 cairo_font_face_t* Face(const std::string& file) {
     static FT_Library library = nullptr;
     static std::map<std::string, cairo_font_face_t*> faces;
-    if (!library && FT_Init_FreeType(&library) != 0) throw AssetError("FreeType cannot start");
+    if (!library && FT_Init_FreeType(&library) != 0)
+        throw AssetError("FreeType cannot start");
     auto it = faces.find(file);
-    if (it != faces.end()) return it->second;
+    if (it != faces.end())
+        return it->second;
     FT_Face face = nullptr;
     std::string path = FontDirStorage() + "/" + file;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) throw AssetError(path + ": cannot load the font");
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+        throw AssetError(path + ": cannot load the font");
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
     faces[file] = cf;
     return cf;
@@ -49,7 +52,12 @@ std::vector<std::string> Characters(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
         size_t len = 1;
         unsigned char c = uint8_t(utf8[i]);
-        if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         out.push_back(utf8.substr(i, len));
         i += len;
     }
@@ -68,13 +76,18 @@ void TextPath(cairo_t* cr, const TextStyle& style, const std::string& utf8, doub
     }
 }
 
-}  // namespace
+} // namespace
 
-void SetFontDirectory(const std::string& directory) { FontDirStorage() = directory; }
-const std::string& FontDirectory() { return FontDirStorage(); }
+void SetFontDirectory(const std::string& directory) {
+    FontDirStorage() = directory;
+}
+const std::string& FontDirectory() {
+    return FontDirStorage();
+}
 
 void SetColour(cairo_t* cr, uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha);
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0,
+                          alpha);
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -90,7 +103,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     auto stop = [&](double at, uint32_t c) {
-        cairo_pattern_add_color_stop_rgb(p, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+        cairo_pattern_add_color_stop_rgb(p, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                                         (c & 255) / 255.0);
     };
     stop(0, top);
     stop(1, bottom);
@@ -108,7 +122,9 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 }
 
 uint32_t Scale(uint32_t rgb, double factor) {
-    auto ch = [&](int shift) { return uint32_t(std::clamp(((rgb >> shift) & 255) * factor + 0.5, 0.0, 255.0)) << shift; };
+    auto ch = [&](int shift) {
+        return uint32_t(std::clamp(((rgb >> shift) & 255) * factor + 0.5, 0.0, 255.0)) << shift;
+    };
     return ch(16) | ch(8) | ch(0);
 }
 
@@ -121,7 +137,8 @@ double TextWidth(cairo_t* cr, const TextStyle& style, const std::string& utf8) {
         cairo_text_extents(cr, ch.c_str(), &ext);
         width += ext.x_advance;
     }
-    if (!chars.empty()) width += style.letterSpacing * double(chars.size() - 1);
+    if (!chars.empty())
+        width += style.letterSpacing * double(chars.size() - 1);
     return width;
 }
 
@@ -160,4 +177,4 @@ void DrawTextCentred(cairo_t* cr, const TextStyle& style, const std::string& utf
     DrawTextAt(cr, style, utf8, cx - width / 2, baseline);
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -22,9 +22,9 @@ struct TextStyle {
     double size = 20;
     uint32_t colour = 0xFFFFFF;
     uint32_t outline = 0;
-    double outlineWidth = 0;   // 0 = no outline
-    double shadow = 0;         // offset of a soft dark shadow, 0 = none
-    double letterSpacing = 0;  // extra pixels between letters
+    double outlineWidth = 0;  // 0 = no outline
+    double shadow = 0;        // offset of a soft dark shadow, 0 = none
+    double letterSpacing = 0; // extra pixels between letters
 };
 
 // Width of a text in a style (letter spacing included).
@@ -44,11 +44,11 @@ public:
         state_ ^= state_ << 5;
         return state_;
     }
-    double Unit() { return (Next() >> 8) / double(1 << 24); }  // [0, 1)
+    double Unit() { return (Next() >> 8) / double(1 << 24); } // [0, 1)
     double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
 
 private:
     uint32_t state_;
 };
 
-}  // namespace assetc
+} // namespace assetc

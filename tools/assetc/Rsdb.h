@@ -15,7 +15,7 @@ const char* KindName(ResourceKind kind);
 struct RsdbEntry {
     uint32_t id = 0;
     ResourceKind kind = ResourceKind::Image;
-    std::string name;  // ASCII, at most 23 characters
+    std::string name; // ASCII, at most 23 characters
     std::vector<uint8_t> payload;
 };
 
@@ -26,7 +26,6 @@ constexpr uint32_t kRsdbVersion = 1;
 // Lays the entries out in the given order with ascending data offsets.
 std::vector<uint8_t> WriteRsdb(const std::vector<RsdbEntry>& entries);
 
-
 // Little-endian helpers shared by the payload writers.
 void PutU32(std::vector<uint8_t>& out, uint32_t value);
 void PutU16(std::vector<uint8_t>& out, uint16_t value);
@@ -35,4 +34,4 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Writes through a temporary file, so a failed run never leaves half a file behind.
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-}  // namespace assetc
+} // namespace assetc

@@ -8,7 +8,8 @@ void SheetBuilder::Add(const std::string& name, int width, int height, CairoDraw
     cells_.push_back({name, width, height, milliseconds, std::move(draw), nullptr});
 }
 
-void SheetBuilder::AddPixels(const std::string& name, int width, int height, PixelDraw draw, int milliseconds) {
+void SheetBuilder::AddPixels(const std::string& name, int width, int height, PixelDraw draw,
+                             int milliseconds) {
     cells_.push_back({name, width, height, milliseconds, nullptr, std::move(draw)});
 }
 
@@ -23,10 +24,12 @@ Raster RasterFromSurface(cairo_surface_t* surface) {
         for (int x = 0; x < w; ++x) {
             uint32_t p = row[x];
             uint32_t a = p >> 24;
-            if (a < 128) continue;
+            if (a < 128)
+                continue;
             auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
             uint32_t rgb = un((p >> 16) & 255) << 16 | un((p >> 8) & 255) << 8 | un(p & 255);
-            if (rgb == kColourKey) rgb = 0xFE00FE;  // a drawn pixel must never turn transparent
+            if (rgb == kColourKey)
+                rgb = 0xFE00FE; // a drawn pixel must never turn transparent
             r.At(x, y) = rgb;
         }
     }
@@ -44,11 +47,14 @@ Raster DrawPicture(int width, int height, const SheetBuilder::CairoDraw& draw) {
 }
 
 Sheet SheetBuilder::Build(int maxWidth) const {
-    struct Placed { int x, y; };
+    struct Placed {
+        int x, y;
+    };
     std::vector<Placed> places;
     int x = 0, y = 0, shelf = 0, usedWidth = 0;
     for (const Cell& c : cells_) {
-        if (c.width + 1 > maxWidth) throw AssetError("cell '" + c.name + "' is wider than its sheet");
+        if (c.width + 1 > maxWidth)
+            throw AssetError("cell '" + c.name + "' is wider than its sheet");
         if (x + c.width + 1 > maxWidth) {
             x = 0;
             y += shelf;
@@ -65,7 +71,8 @@ Sheet SheetBuilder::Build(int maxWidth) const {
     cairo_t* cr = cairo_create(surface);
     for (size_t i = 0; i < cells_.size(); ++i) {
         const Cell& c = cells_[i];
-        if (!c.cairo) continue;
+        if (!c.cairo)
+            continue;
         cairo_save(cr);
         cairo_translate(cr, places[i].x, places[i].y);
         cairo_rectangle(cr, 0, 0, c.width, c.height);
@@ -82,11 +89,12 @@ Sheet SheetBuilder::Build(int maxWidth) const {
         const Cell& c = cells_[i];
         if (c.pixels) {
             for (int py = 0; py < c.height; ++py)
-                for (int px = 0; px < c.width; ++px) sheet.image.At(places[i].x + px, places[i].y + py) = c.pixels(px, py);
+                for (int px = 0; px < c.width; ++px)
+                    sheet.image.At(places[i].x + px, places[i].y + py) = c.pixels(px, py);
         }
         sheet.cells[c.name].push_back({places[i].x, places[i].y, c.width, c.height, c.milliseconds});
     }
     return sheet;
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -38,4 +38,4 @@ Raster RasterFromSurface(cairo_surface_t* surface);
 // A full-size picture drawn in one go (backgrounds, frames).
 Raster DrawPicture(int width, int height, const SheetBuilder::CairoDraw& draw);
 
-}  // namespace assetc
+} // namespace assetc

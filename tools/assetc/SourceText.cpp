@@ -15,8 +15,10 @@ std::vector<std::string> SplitWords(const std::string& raw, const std::string& w
     std::vector<std::string> words;
     size_t i = 0;
     while (i < raw.size()) {
-        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r')) ++i;
-        if (i >= raw.size() || raw[i] == '#') break;
+        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t' || raw[i] == '\r'))
+            ++i;
+        if (i >= raw.size() || raw[i] == '#')
+            break;
         std::string word;
         while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t' && raw[i] != '\r') {
             if (raw[i] != '"') {
@@ -27,7 +29,10 @@ std::vector<std::string> SplitWords(const std::string& raw, const std::string& w
             bool closed = false;
             while (i < raw.size()) {
                 char c = raw[i++];
-                if (c == '"') { closed = true; break; }
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
                 if (c == '\\' && i < raw.size()) {
                     char e = raw[i++];
                     word.push_back(e == 'n' ? '\n' : e);
@@ -35,14 +40,15 @@ std::vector<std::string> SplitWords(const std::string& raw, const std::string& w
                     word.push_back(c);
                 }
             }
-            if (!closed) throw AssetError(where + ": a quoted text is not closed");
+            if (!closed)
+                throw AssetError(where + ": a quoted text is not closed");
         }
         words.push_back(word);
     }
     return words;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SourceLine> ParseSourceText(const std::string& text, const std::string& fileName) {
     std::vector<SourceLine> lines;
@@ -57,17 +63,22 @@ std::vector<SourceLine> ParseSourceText(const std::string& text, const std::stri
         for (const std::string& word : SplitWords(raw, line.where)) {
             auto eq = word.find('=');
             if (eq == std::string::npos) {
-                if (!options.empty()) throw AssetError(line.where + ": '" + word + "' must come before the options");
+                if (!options.empty())
+                    throw AssetError(line.where + ": '" + word + "' must come before the options");
                 line.words.push_back(word);
             } else {
                 std::string key = word.substr(0, eq);
-                if (key.empty()) throw AssetError(line.where + ": option without a name: '" + word + "'");
-                if (options.count(key)) throw AssetError(line.where + ": option '" + key + "' given twice");
+                if (key.empty())
+                    throw AssetError(line.where + ": option without a name: '" + word + "'");
+                if (options.count(key))
+                    throw AssetError(line.where + ": option '" + key + "' given twice");
                 options[key] = word.substr(eq + 1);
             }
         }
-        if (line.words.empty() && options.empty()) continue;
-        if (line.words.empty()) throw AssetError(line.where + ": a line starts with a keyword, not an option");
+        if (line.words.empty() && options.empty())
+            continue;
+        if (line.words.empty())
+            throw AssetError(line.where + ": a line starts with a keyword, not an option");
         line.options = Options(line.where, std::move(options));
         lines.push_back(std::move(line));
     }
@@ -79,4 +90,4 @@ std::vector<SourceLine> ParseSourceFile(const std::string& path) {
     return ParseSourceText(std::string(bytes.begin(), bytes.end()), path);
 }
 
-}  // namespace assetc
+} // namespace assetc

@@ -9,7 +9,7 @@
 namespace assetc {
 
 struct SourceLine {
-    std::string where;  // "file:line"
+    std::string where; // "file:line"
     std::vector<std::string> words;
     Options options;
 };
@@ -17,4 +17,4 @@ struct SourceLine {
 std::vector<SourceLine> ParseSourceText(const std::string& text, const std::string& fileName);
 std::vector<SourceLine> ParseSourceFile(const std::string& path);
 
-}  // namespace assetc
+} // namespace assetc

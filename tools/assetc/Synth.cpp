@@ -11,22 +11,32 @@
 namespace assetc {
 
 Wave ParseWave(const std::string& name, const std::string& where) {
-    if (name == "sine") return Wave::Sine;
-    if (name == "triangle") return Wave::Triangle;
-    if (name == "square") return Wave::Square;
-    if (name == "saw") return Wave::Saw;
-    if (name == "noise") return Wave::Noise;
+    if (name == "sine")
+        return Wave::Sine;
+    if (name == "triangle")
+        return Wave::Triangle;
+    if (name == "square")
+        return Wave::Square;
+    if (name == "saw")
+        return Wave::Saw;
+    if (name == "noise")
+        return Wave::Noise;
     throw AssetError(where + ": unknown wave '" + name + "'");
 }
 
 double Oscillator(Wave wave, double phase) {
     double p = phase - std::floor(phase);
     switch (wave) {
-    case Wave::Sine: return std::sin(2 * M_PI * p);
-    case Wave::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-    case Wave::Square: return p < 0.5 ? 0.8 : -0.8;
-    case Wave::Saw: return 2 * p - 1;
-    case Wave::Noise: return 0;
+    case Wave::Sine:
+        return std::sin(2 * M_PI * p);
+    case Wave::Triangle:
+        return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+    case Wave::Square:
+        return p < 0.5 ? 0.8 : -0.8;
+    case Wave::Saw:
+        return 2 * p - 1;
+    case Wave::Noise:
+        return 0;
     }
     return 0;
 }
@@ -36,7 +46,8 @@ namespace {
 struct Envelope {
     double attack, decay, release, dur;
     double At(double t) const {
-        if (t < 0 || t >= dur) return 0;
+        if (t < 0 || t >= dur)
+            return 0;
         double a = attack > 0 && t < attack ? t / attack : 1.0;
         double d = std::exp(-decay * std::max(0.0, t - attack));
         double r = release > 0 && t > dur - release ? (dur - t) / release : 1.0;
@@ -50,11 +61,12 @@ Envelope ReadEnvelope(const Options& o) {
     e.attack = o.GetDouble("attack", 0.002);
     e.decay = o.GetDouble("decay", 0.0);
     e.release = o.GetDouble("release", 0.01);
-    if (e.dur <= 0) o.Fail("dur must be above 0");
+    if (e.dur <= 0)
+        o.Fail("dur must be above 0");
     return e;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<float> SynthesiseEffect(const std::string& sourcePath) {
     std::vector<SourceLine> lines = ParseSourceFile(sourcePath);
@@ -64,16 +76,21 @@ std::vector<float> SynthesiseEffect(const std::string& sourcePath) {
     for (const SourceLine& line : lines) {
         const std::string& what = line.words[0];
         const Options& o = line.options;
-        if (line.words.size() > (what == "length" || what == "peak" ? 2u : 1u)) throw AssetError(line.where + ": too many words");
+        if (line.words.size() > (what == "length" || what == "peak" ? 2u : 1u))
+            throw AssetError(line.where + ": too many words");
         if (what == "length" || what == "peak") {
-            if (line.words.size() != 2) throw AssetError(line.where + ": '" + what + "' needs a value");
+            if (line.words.size() != 2)
+                throw AssetError(line.where + ": '" + what + "' needs a value");
             double v = std::atof(line.words[1].c_str());
-            if (v <= 0 || (what == "length" && v > 10) || (what == "peak" && v > 1)) throw AssetError(line.where + ": " + what + " out of range");
+            if (v <= 0 || (what == "length" && v > 10) || (what == "peak" && v > 1))
+                throw AssetError(line.where + ": " + what + " out of range");
             (what == "length" ? length : peak) = v;
-            if (what == "length") mix.assign(size_t(length * kSampleRate), 0.0);
+            if (what == "length")
+                mix.assign(size_t(length * kSampleRate), 0.0);
             continue;
         }
-        if (mix.empty()) throw AssetError(line.where + ": 'length' must come first");
+        if (mix.empty())
+            throw AssetError(line.where + ": 'length' must come first");
         double start = o.GetDouble("start", 0), gain = o.GetDouble("gain", 1.0);
         Envelope env = ReadEnvelope(o);
         size_t first = size_t(start * kSampleRate);
@@ -85,7 +102,8 @@ std::vector<float> SynthesiseEffect(const std::string& sourcePath) {
             if (o.Has("vibrato")) {
                 std::string v = o.Get("vibrato");
                 auto colon = v.find(':');
-                if (colon == std::string::npos) o.Fail("vibrato is rate:semitones");
+                if (colon == std::string::npos)
+                    o.Fail("vibrato is rate:semitones");
                 vibRate = std::atof(v.substr(0, colon).c_str());
                 vibDepth = std::atof(v.substr(colon + 1).c_str());
             }
@@ -119,12 +137,16 @@ std::vector<float> SynthesiseEffect(const std::string& sourcePath) {
         }
         o.CheckAllUsed();
     }
-    if (mix.empty()) throw AssetError(sourcePath + ": no 'length' given");
+    if (mix.empty())
+        throw AssetError(sourcePath + ": no 'length' given");
     double loudest = 0;
-    for (double s : mix) loudest = std::max(loudest, std::abs(s));
-    if (loudest <= 0) throw AssetError(sourcePath + ": the sound is silent");
+    for (double s : mix)
+        loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0)
+        throw AssetError(sourcePath + ": the sound is silent");
     std::vector<float> out(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) out[i] = float(mix[i] * peak / loudest);
+    for (size_t i = 0; i < mix.size(); ++i)
+        out[i] = float(mix[i] * peak / loudest);
     // A few milliseconds of fade at both ends so the sound starts and stops without a click.
     size_t fade = std::min<size_t>(out.size() / 4, kSampleRate / 400);
     for (size_t i = 0; i < fade; ++i) {
@@ -143,8 +165,8 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& mono, int sampleRate) {
     tag("WAVE");
     tag("fmt ");
     PutU32(out, 16);
-    PutU16(out, 1);  // PCM
-    PutU16(out, 1);  // mono
+    PutU16(out, 1); // PCM
+    PutU16(out, 1); // mono
     PutU32(out, uint32_t(sampleRate));
     PutU32(out, uint32_t(sampleRate * 2));
     PutU16(out, 2);
@@ -158,4 +180,4 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& mono, int sampleRate) {
     return out;
 }
 
-}  // namespace assetc
+} // namespace assetc

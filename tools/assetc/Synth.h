@@ -22,6 +22,6 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& mono, int sampleRate);
 // One voice of the synthesiser, shared with the music renderer.
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 Wave ParseWave(const std::string& name, const std::string& where);
-double Oscillator(Wave wave, double phase);  // phase in cycles
+double Oscillator(Wave wave, double phase); // phase in cycles
 
-}  // namespace assetc
+} // namespace assetc

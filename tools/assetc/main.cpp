@@ -12,9 +12,12 @@
 int main(int argc, char** argv) {
     std::string data, out, fonts;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--data")) data = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--fonts")) fonts = argv[i + 1];
+        if (!std::strcmp(argv[i], "--data"))
+            data = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--out"))
+            out = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--fonts"))
+            fonts = argv[i + 1];
         else {
             std::fprintf(stderr, "kelvado_assetc: unknown argument %s\n", argv[i]);
             return 2;
@@ -24,7 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kelvado_assetc --data <folder> --out <folder> [--fonts <folder>]\n");
         return 2;
     }
-    if (!fonts.empty()) assetc::SetFontDirectory(fonts);
+    if (!fonts.empty())
+        assetc::SetFontDirectory(fonts);
     auto start = std::chrono::steady_clock::now();
     try {
         std::filesystem::create_directories(out);
@@ -33,7 +37,8 @@ int main(int argc, char** argv) {
             std::vector<uint8_t> bytes = file.Bytes();
             assetc::WriteFileBytes(out + "/" + file.fileName, bytes);
             total += bytes.size();
-            std::printf("kelvado_assetc: %-14s %3zu resources %9zu bytes\n", file.fileName.c_str(), file.entries.size(), bytes.size());
+            std::printf("kelvado_assetc: %-14s %3zu resources %9zu bytes\n", file.fileName.c_str(),
+                        file.entries.size(), bytes.size());
         }
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("kelvado_assetc: %zu bytes in %.1f s\n", total, seconds);

@@ -30,9 +30,13 @@ namespace {
 constexpr int kSheetWidth = 2100;
 constexpr uint32_t kBackdrop = 0x555A60;
 
-const MemorySurface& Screen() { return *static_cast<NullDisplay*>(GraphicsMgr::Get().BackEnd())->BackBuffer(); }
+const MemorySurface& Screen() {
+    return *static_cast<NullDisplay*>(GraphicsMgr::Get().BackEnd())->BackBuffer();
+}
 
-void ClearScreen(uint32_t rgb) { GraphicsMgr::Get().FillRect({0, 0, 1024, 768}, rgb); }
+void ClearScreen(uint32_t rgb) {
+    GraphicsMgr::Get().FillRect({0, 0, 1024, 768}, rgb);
+}
 
 // Copies a part of the back buffer onto the sheet, every step-th pixel.
 void CopyScreen(cairo_surface_t* sheet, int w, int h, int dx, int dy, int step = 1) {
@@ -44,10 +48,12 @@ void CopyScreen(cairo_surface_t* sheet, int w, int h, int dx, int dy, int step =
     for (int y = 0; y < h; y += step) {
         for (int x = 0; x < w; x += step) {
             int tx = dx + x / step, ty = dy + y / step;
-            if (x >= screen.Width() || y >= screen.Height() || tx >= sw || ty >= sh) continue;
+            if (x >= screen.Width() || y >= screen.Height() || tx >= sw || ty >= sh)
+                continue;
             uint8_t r, g, b;
             screen.Format().ToRgb(screen.PixelAt(x, y), r, g, b);
-            reinterpret_cast<uint32_t*>(data + size_t(ty) * stride)[tx] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+            reinterpret_cast<uint32_t*>(data + size_t(ty) * stride)[tx] =
+                0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
         }
     }
     cairo_surface_mark_dirty(sheet);
@@ -65,14 +71,16 @@ class Flow {
 public:
     // Returns where the next item of the given size goes, wrapping to a new row when full.
     std::pair<int, int> Place(int w, int h) {
-        if (x_ + w > kSheetWidth - 10) NewRow();
+        if (x_ + w > kSheetWidth - 10)
+            NewRow();
         auto at = std::make_pair(x_, y_);
         x_ += w + 14;
         row_ = std::max(row_, h);
         return at;
     }
     void NewRow(int gap = 22) {
-        if (row_ == 0 && x_ == 10) return;
+        if (row_ == 0 && x_ == 10)
+            return;
         x_ = 10;
         y_ += row_ + gap;
         row_ = 0;
@@ -84,7 +92,7 @@ private:
     int x_ = 10, y_ = 10, row_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -101,9 +109,11 @@ int main(int argc, char** argv) {
     ResourceMgr& resources = ResourceMgr::Get();
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().extension() == ".rdb") files.push_back(e.path().string());
+        if (e.path().extension() == ".rdb")
+            files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
-    for (const std::string& f : files) resources.ReadResourceFile(FromUtf8(f));
+    for (const std::string& f : files)
+        resources.ReadResourceFile(FromUtf8(f));
     // The GUI's port caches resource handles; it must go before the resources do.
     auto guiGraphics = std::make_unique<GUIGraphicsMgr>();
     SetGUIGraphics(guiGraphics.get());
@@ -145,7 +155,8 @@ int main(int argc, char** argv) {
     // A game in progress at full size: the in-game screen with a field of blocks, their numbers in
     // the block font, a selection frame, a static border and the combo block.
     for (const LayoutFileRecord& record : layouts.records) {
-        if (record.id != 8) continue;
+        if (record.id != 8)
+            continue;
         GUILayout layout(record.id);
         MemoryInBuffer in(record.block.data(), record.block.size());
         BinaryStream stream(in);
@@ -157,7 +168,8 @@ int main(int argc, char** argv) {
         FontHandle numbers = resources.GetFont(172);
         auto block = [&](int column, int row, uint32_t spriteId, int value) {
             SpriteHandle sprite = resources.GetSprite(spriteId);
-            if (!sprite) return;
+            if (!sprite)
+                return;
             Point at{389 + 55 * column, 61 + 660 - 55 * (row + 1)};
             GraphicsMgr::Get().DrawSprite(at, sprite.Get());
             if (value > 0 && numbers) {
@@ -168,32 +180,39 @@ int main(int argc, char** argv) {
             }
         };
         const uint32_t primes[] = {142, 144, 146, 148, 149, 150, 151, 152};
-        const int rows[6][5] = {{2, 30, 5, 3, 77}, {7, 3, 0, 221, 13}, {42, 11, 17, 2, 19}, {5, 2, 105, 0, 66},
-                                {3, 13, 7, 19, 11}, {-1, 2, 1001, 0, 5}};
+        const int rows[6][5] = {{2, 30, 5, 3, 77},  {7, 3, 0, 221, 13}, {42, 11, 17, 2, 19},
+                                {5, 2, 105, 0, 66}, {3, 13, 7, 19, 11}, {-1, 2, 1001, 0, 5}};
         for (int r = 0; r < 6; ++r) {
             for (int c = 0; c < 5; ++c) {
                 int v = rows[r][c];
-                if (v <= 0) continue;
+                if (v <= 0)
+                    continue;
                 int p = -1;
                 for (int k = 0, pv[] = {2, 3, 5, 7, 11, 13, 17, 19}; k < 8; ++k)
-                    if (pv[k] == v) p = k;
-                if (p >= 0) block(c, r, r == 2 && c == 3 ? 143 : primes[p], 0);
-                else block(c, r, v >= 100 ? 155 : (r == 0 && c == 1 ? 201 : 160), v);
+                    if (pv[k] == v)
+                        p = k;
+                if (p >= 0)
+                    block(c, r, r == 2 && c == 3 ? 143 : primes[p], 0);
+                else
+                    block(c, r, v >= 100 ? 155 : (r == 0 && c == 1 ? 201 : 160), v);
             }
         }
-        block(1, 0, 185, 0);  // selection frames around the 2 and the 30
+        block(1, 0, 185, 0); // selection frames around the 2 and the 30
         block(0, 0, 185, 0);
-        block(4, 0, 140, 0);  // a static border on the 77
+        block(4, 0, 140, 0); // a static border on the 77
         SpriteHandle combo = resources.GetSprite(160);
         if (combo && numbers) {
             GraphicsMgr::Get().DrawSprite({224, 61}, combo.Get());
-            GraphicsMgr::Get().DrawText(numbers.Get(), u"35", {224 + (55 - numbers->MeasureWidth(u"35")) / 2, 61 + (55 - numbers->Height()) / 2});
+            GraphicsMgr::Get().DrawText(
+                numbers.Get(), u"35",
+                {224 + (55 - numbers->MeasureWidth(u"35")) / 2, 61 + (55 - numbers->Height()) / 2});
         }
         auto [x, y] = flow.Place(1024, 768);
         CopyScreen(sheet, 1024, 768, x, y);
         Caption(cr, "a game in progress (layout 8 with sample blocks)", x, y + 768 + 14);
         // The same game paused by a message box.
-        std::unique_ptr<MsgBox> box = MsgBox::CreateMsgBox(u"Do you really want to quit this game? Your score so far will not be kept.", 2);
+        std::unique_ptr<MsgBox> box = MsgBox::CreateMsgBox(
+            u"Do you really want to quit this game? Your score so far will not be kept.", 2);
         if (box) {
             box->Enter();
             box->Draw();
@@ -207,9 +226,11 @@ int main(int argc, char** argv) {
     // Sprites with all their frames; the big ones (backdrops, frames) at half size.
     for (uint32_t id = 100; id < 100 + resources.TableSize(); ++id) {
         ResourceRecord record = resources.Record(id);
-        if (record.fileIndex < 0 || record.entry.typeCode != 4) continue;
+        if (record.fileIndex < 0 || record.entry.typeCode != 4)
+            continue;
         SpriteHandle sprite = resources.GetSprite(id);
-        if (!sprite || !sprite->Image()) continue;
+        if (!sprite || !sprite->Image())
+            continue;
         Rect first = sprite->FrameRect(0);
         bool big = first.width >= 512;
         int step = big ? 2 : 1;
@@ -235,13 +256,18 @@ int main(int argc, char** argv) {
     // Fonts: a sample line each, drawn by the game's text drawing.
     for (uint32_t id = 100; id < 100 + resources.TableSize(); ++id) {
         ResourceRecord record = resources.Record(id);
-        if (record.fileIndex < 0 || record.entry.typeCode != 3) continue;
+        if (record.fileIndex < 0 || record.entry.typeCode != 3)
+            continue;
         FontHandle font = resources.GetFont(id);
-        if (!font) continue;
+        if (!font)
+            continue;
         int h = font->Height();
         int y = flow.Y();
         ClearScreen(0x15202A);
-        GraphicsMgr::Get().DrawText(font.Get(), u"Kelvado: Numberland 0123456789 The quick brown fox jumps! \u00c4\u00d6\u00dc \u00e4\u00f6\u00fc \u00df \u00e9 ?%", {4, 4});
+        GraphicsMgr::Get().DrawText(font.Get(),
+                                    u"Kelvado: Numberland 0123456789 The quick brown fox jumps! "
+                                    u"\u00c4\u00d6\u00dc \u00e4\u00f6\u00fc \u00df \u00e9 ?%",
+                                    {4, 4});
         CopyScreen(sheet, 1024, h + 8, 200, y);
         ClearScreen(0xC8CED6);
         GraphicsMgr::Get().DrawText(font.Get(), u"Kelvado 2 3 5 7 11 13 17 19", {4, 4});
