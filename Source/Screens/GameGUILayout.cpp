@@ -9,6 +9,7 @@
 #include "Graphics/TCFont.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
+#include "Screens/BaseResources.h"
 
 #include <random>
 
