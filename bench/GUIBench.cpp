@@ -9,8 +9,10 @@
 #include "GUI/GUIMgr.h"
 #include "GUI/LayoutData.h"
 #include "Graphics/GraphicsMgr.h"
+#include "Graphics/JpegRowDecoder.h"
 #include "Graphics/NullDisplay.h"
-#include "Resources/ResourceFactories.h"
+#include "Graphics/ResourceFactories.h"
+#include "Platform/JpegDecoder.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -246,6 +248,7 @@ void BM_FrameOnNullDisplay(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     SetProgramDirectoryForTesting(FromUtf8(dir.string() + "/"));
     GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
+    SetJpegDecoderFactory(&JpegDecoder::Create);
     GraphicsMgr::Get().Init(nullptr, false);
     ResourceMgr::Get().ResetForTesting();
     RegisterResourceFactories(nullptr, nullptr);

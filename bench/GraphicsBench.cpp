@@ -2,13 +2,15 @@
 // of bytes, presenting it through SDL (dummy driver unless SDL_VIDEODRIVER says otherwise), and
 // loading every resource of a set of data files once.
 #include "Graphics/GraphicsMgr.h"
+#include "Graphics/JpegRowDecoder.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/RefSprite.h"
+#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
 #include "Graphics/TCImage.h"
+#include "Platform/JpegDecoder.h"
 #include "Platform/PlatformWindow.h"
 #include "Platform/SdlDisplay.h"
-#include "Resources/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -98,6 +100,7 @@ struct Scene {
 
 void UseNullDisplay(int depth) {
     GraphicsMgr::Get().SetBackEndFactory([depth] { return std::make_unique<NullDisplay>(depth); });
+    SetJpegDecoderFactory(&JpegDecoder::Create);
     GraphicsMgr::Get().Init(nullptr, false);
 }
 

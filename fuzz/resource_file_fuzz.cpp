@@ -1,5 +1,5 @@
 // A whole resource data file: the table scan, then loading every resource it defines.
-#include "Resources/ResourceFactories.h"
+#include "Graphics/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
 #include "media_fuzz_support.h"
 #include "shared/TextConv.h"
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mgr.GetFont(id);
         mgr.GetSprite(id);
     }
-    mgr.ReloadAllImages(false);
-    mgr.ReloadAllImages(true);
+    ReloadAllImages(false);
+    ReloadAllImages(true);
     mgr.Terminate();
     return 0;
 }

@@ -7,10 +7,15 @@
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
-#include "Resources/ResourceFactories.h"
+#include "Graphics/JpegRowDecoder.h"
+#include "Graphics/ResourceFactories.h"
+#include "Platform/JpegDecoder.h"
+#include "Platform/OpenAlDevice.h"
+#include "Platform/SdlDisplay.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
+#include "Screens/BaseResources.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GameGUILayout.h"
 #include "Screens/ScreenFactory.h"
@@ -101,80 +106,138 @@ int Application::DisplayDepth(const CommandLine* commandLine) {
     return 32;
 }
 
+void Application::InstallRealDevices() {
+    GraphicsMgr::Get().SetDefaultBackEnd([](int bitsPerPixel) -> std::unique_ptr<DDrawInterface> {
+        return std::make_unique<SdlDisplay>(bitsPerPixel);
+    });
+    SetJpegDecoderFactory(&JpegDecoder::Create);
+    AudioMgr::Get().InstallDevice(std::make_unique<OpenAlDevice>());
+}
+
 bool Application::Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption) {
     quit_ = minimised_ = toggleRequested_ = false;
+    instance_ = instance;
     GraphicsMgr::Get();
     RegisterResourceFactories(&CreateSampleResource, &CreateMusicResource);
-
-    if (!PlatformWindow::InitVideo()) {
-        Logger::Get().WriteLine(u"Failed to register window class.");
-        ShowStartupFailure(u"Could not register window class.");
-        return false;
-    }
-
-    instance_ = instance;
     const bool fullScreen = !(commandLine && commandLine->HasOption(u"windowed"));
+
+    const bool started = started_.StartAll({
+        {StartVideo, PlatformWindow::QuitVideo},
+        {[&] { return CreateGameWindow(fullScreen); }, [this] { window_.Destroy(); }},
+        {[&] { return StartGraphics(commandLine, fullScreen); }, [] { GraphicsMgr::Get().Terminate(); }},
+        // Resources are terminated while the sound device is still open, so samples and streams
+        // are freed on a live device.
+        {StartResourcesAndAudio,
+         [] {
+             ResourceMgr::Get().Terminate();
+             AudioMgr::Get().Terminate();
+         }},
+        {[this] { return StartGui(); },
+         [] {
+             GUIMgr::Get().Terminate();
+             SetGUIGraphics(nullptr);
+         }},
+        {StartBaseResources, ReleaseBaseResources},
+        // The rules lose their screens before the screens go away.
+        {ConnectGameToScreens,
+         [] {
+             ScreenServices().CloseAllBoxes();
+             GameMgr::Get().SetServices(nullptr);
+         }},
+        {[&] { return ShowTitle(scrambledCaption); },
+         [] {
+             AudioMgr::Get().ClearFades();
+             AudioMgr::Get().ClearMusic();
+             GameMgr::Get().SetProfile(nullptr);
+             GameMgr::Get().Cleanup();
+         }},
+    });
+    if (!started)
+        return false;
+    LogInFromCommandLine(commandLine);
+    return true;
+}
+
+bool Application::StartVideo() {
+    if (PlatformWindow::InitVideo())
+        return true;
+    Logger::Get().WriteLine(u"Failed to register window class.");
+    ShowStartupFailure(u"Could not register window class.");
+    return false;
+}
+
+bool Application::CreateGameWindow(bool fullScreen) {
     if (!window_.Create(kWindowTitle, fullScreen)) {
         LOG_CRITICAL(u"Failed to create window");
         ShowStartupFailure(
             u"Kelvado could not create a window for the game. Try restarting your computer and "
             u"playing again.");
-        PlatformWindow::QuitVideo();
         return false;
     }
-
     std::srand(RandomSeed());
+    return true;
+}
 
+bool Application::StartGraphics(const CommandLine* commandLine, bool fullScreen) {
     LOG_NOTE(u"Window class registered and window created, now initializing graphics...");
     GraphicsMgr::Get().SetDisplayDepth(DisplayDepth(commandLine));
-    if (!GraphicsMgr::Get().Init(&window_, fullScreen)) {
-        LOG_CRITICAL(u"Failed to intialize graphics manager.");
-        ShowStartupFailure(
-            u"The graphics could not be initialized properly. Kelvado requires at least DirectX 5 and a "
-            u"monitor "
-            u"that can display at least 1024x768 resolution. If you meet these requirements then make sure "
-            u"no "
-            u"other games are running and/or restart your computer and then try running Kelvado again.");
-        GraphicsMgr::Get().Terminate();
-        window_.Destroy();
-        PlatformWindow::QuitVideo();
-        return false;
-    }
+    if (GraphicsMgr::Get().Init(&window_, fullScreen))
+        return true;
+    LOG_CRITICAL(u"Failed to intialize graphics manager.");
+    ShowStartupFailure(
+        u"The graphics could not be initialized properly. Kelvado requires at least DirectX 5 and a "
+        u"monitor "
+        u"that can display at least 1024x768 resolution. If you meet these requirements then make sure "
+        u"no "
+        u"other games are running and/or restart your computer and then try running Kelvado again.");
+    GraphicsMgr::Get().Terminate();
+    return false;
+}
 
+bool Application::StartResourcesAndAudio() {
     Logger::Get().WriteLine(u"Initializing the resource manager");
     ResourceMgr::Get().Init();
-
     LOG_NOTE(u"Initializing audio...");
     if (!AudioMgr::Get().Init())
         LOG_ERROR(u"Failed to initialize audio...");
+    return true;
+}
 
+bool Application::StartGui() {
     LOG_NOTE(u"Initializing GUI...");
     if (!GUIMgr::Get().Init(&window_)) {
         LOG_CRITICAL(u"Failed to intialize GUI manager.");
         ShowStartupFailure(
             u"Kelvado failed to initialize the user interface system. Make sure no other copies of "
             u"Kelvado are running and/or reboot your system then try again.");
-        FailureTail();
+        GUIMgr::Get().Terminate();
         return false;
     }
     GUIMgr::Get().SetKeyStateSource(&KeyIsDown);
     GUIMgr::Get().SetLayoutFactory(&CreateScreen);
     SetGUIGraphics(&GuiGraphicsPort());
+    return true;
+}
+
+bool Application::StartBaseResources() {
+    LOG_NOTE(u"Loading base resource objects...");
+    if (LoadBaseResources())
+        return true;
+    LOG_ERROR(u"Failed to load required resources");
+    ShowStartupFailure(u"Kelvado failed to load/find all of the resources required to play. Try restarting "
+                       u"your computer to ensure no other files are using the required resources. If this "
+                       u"doesn't help please download Kelvado again.");
+    ReleaseBaseResources();
+    return false;
+}
+
+bool Application::ConnectGameToScreens() {
     GameMgr::Get().SetServices(&ScreenServices());
     SetQuitRequestHandler(&QuitFromExitScreen);
+    return true;
+}
 
-    LOG_NOTE(u"Loading base resource objects...");
-    if (!LoadBaseResources()) {
-        LOG_ERROR(u"Failed to load required resources");
-        ShowStartupFailure(
-            u"Kelvado failed to load/find all of the resources required to play. Try restarting "
-            u"your computer to ensure no other files are using the required resources. If this "
-            u"doesn't help please download Kelvado again.");
-        ReleaseBaseResources();
-        FailureTail();
-        return false;
-    }
-
+bool Application::ShowTitle(const char16_t* scrambledCaption) {
     window_.Show();
 
     LOG_NOTE(u"Loading GUI data...");
@@ -190,12 +253,8 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     }
     GUIMgr::Get().SwitchToLayout(kTitleLayout);
 
-    {
-        MusicHandle menuMusic = ResourceMgr::Get().GetMusic(kMenuMusic);
-        AudioMgr::Get().PlayMusic(menuMusic);
-    }
-
-    LogInFromCommandLine(commandLine);
+    MusicHandle menuMusic = ResourceMgr::Get().GetMusic(kMenuMusic);
+    AudioMgr::Get().PlayMusic(menuMusic);
     return true;
 }
 
@@ -210,17 +269,6 @@ void Application::LogInFromCommandLine(CommandLine* commandLine) {
         if (!LogInProfile(name))
             LOG_WARNING(u"Auto-log in specified, but the name was invalid");
     }
-}
-
-void Application::FailureTail() {
-    GameMgr::Get().SetServices(nullptr);
-    GUIMgr::Get().Terminate();
-    SetGUIGraphics(nullptr);
-    AudioMgr::Get().Terminate();
-    ResourceMgr::Get().Terminate();
-    GraphicsMgr::Get().Terminate();
-    window_.Destroy();
-    PlatformWindow::QuitVideo();
 }
 
 void Application::PumpOneEvent() {
@@ -329,7 +377,7 @@ void Application::Redisplay() {
         return;
     }
     if (graphics.SurfacesLost()) {
-        ResourceMgr::Get().ReloadAllImages(false);
+        ReloadAllImages(false);
         graphics.ClearSurfacesLost();
         RebuildScreenBackground();
         LOG_NOTE(u"Image data reloaded.");
@@ -340,7 +388,7 @@ void Application::Redisplay() {
     const bool fullScreen = graphics.IsFullScreen();
     graphics.Terminate();
     graphics.Init(&window_, fullScreen);
-    ResourceMgr::Get().ReloadAllImages(true);
+    ReloadAllImages(true);
     RebuildScreenBackground();
 }
 
@@ -348,7 +396,7 @@ void Application::ToggleDisplayMode() {
     GraphicsMgr& graphics = GraphicsMgr::Get();
     // The window knows the mode even when a failed toggle left graphics without a display.
     const bool wasFullScreen = window_.IsFullScreen();
-    graphics.ReleaseImageSurfaces(ResourceMgr::Get().ListImages());
+    graphics.ReleaseImageSurfaces(LoadedImages());
     graphics.Terminate();
     if (wasFullScreen)
         LOG_NOTE(u"Toggling from full screen to windowed mode");
@@ -359,24 +407,10 @@ void Application::ToggleDisplayMode() {
     if (!graphics.Init(&window_, !wasFullScreen))
         LOG_ERROR(u"Failed to reinitialize the graphics manager after toggling between windowed and full "
                   u"screen mode");
-    ResourceMgr::Get().ReloadAllImages(true);
+    ReloadAllImages(true);
 }
 
 void Application::Shutdown() {
-    AudioMgr::Get().ClearFades();
-    AudioMgr::Get().ClearMusic();
-    GameMgr::Get().SetProfile(nullptr);
-    GameMgr::Get().Cleanup();
-    // The rules lose their screens before the screens go away.
-    ScreenServices().CloseAllBoxes();
-    GameMgr::Get().SetServices(nullptr);
-    ReleaseBaseResources();
-    GUIMgr::Get().Terminate();
-    SetGUIGraphics(nullptr);
-    ResourceMgr::Get().Terminate();
-    AudioMgr::Get().Terminate();
-    GraphicsMgr::Get().Terminate();
+    started_.StopAll();
     Logger::Get().Close();
-    window_.Destroy();
-    PlatformWindow::QuitVideo();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The application: owns the game's window, brings every manager up, runs the main loop and
 // takes everything down again. One instance per process, reached through Get().
+#include "App/SubsystemStack.h"
 #include "Platform/PlatformWindow.h"
 
 #include <string>
@@ -22,6 +23,9 @@ public:
     // The back buffer depth the command line asks for with "/depth 16" or "/depth 32" (32 when
     // it asks for nothing or for something else).
     static int DisplayDepth(const CommandLine* commandLine);
+    // Makes the SDL display, the libjpeg decoder and the OpenAL device the ones the managers use
+    // (they start on their null devices).
+    static void InstallRealDevices();
     // Start-up, each manager in its turn; false when the game cannot run (the player was told why).
     bool Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption);
     void MainLoop();
@@ -53,11 +57,20 @@ public:
 
 private:
     Application() = default;
-    void FailureTail();
+    // The steps of start-up, in order; each undoes its own half-done work when it fails.
+    static bool StartVideo();
+    bool CreateGameWindow(bool fullScreen);
+    bool StartGraphics(const CommandLine* commandLine, bool fullScreen);
+    static bool StartResourcesAndAudio();
+    bool StartGui();
+    static bool StartBaseResources();
+    static bool ConnectGameToScreens();
+    bool ShowTitle(const char16_t* scrambledCaption);
     void LogInFromCommandLine(CommandLine* commandLine);
     static void RebuildScreenBackground();
 
     PlatformWindow window_;
+    SubsystemStack started_;
     void* instance_ = nullptr;
     bool quit_ = false;
     bool minimised_ = false;

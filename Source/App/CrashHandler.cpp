@@ -3,65 +3,37 @@
 #include "App/Application.h"
 #include "Core/Logger.h"
 #include "Graphics/GraphicsMgr.h"
+#include "Platform/FatalSignals.h"
 #include "Resources/ResourceMgr.h"
 
-#include <atomic>
-#include <csetjmp>
-#include <csignal>
 #include <cstdlib>
-#include <exception>
-#include <unistd.h>
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/Main";
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-
-// A fault inside the clean-up jumps back here and the handler carries on with the next stage.
-sigjmp_buf gStageJump;
-std::atomic<int> gStage{0};
-
-void OnFatalSignal(int) {
-    if (gStage.load() == 3)
-        _exit(0); // a fault while exiting: nothing is left to save
-    if (gStage.load() > 0)
-        siglongjmp(gStageJump, 1);
-    RunCrashCleanup();
+// Stage 1: take the display and the resources down, then hide the window.
+void ReleaseDisplayAndResources() {
+    LOG_NOTE(u"*In UnhandledExcCB(), terminating resource and graphics managers then hiding window.");
+    ResourceMgr::Get().Terminate();
+    GraphicsMgr::Get().Terminate();
+    Application::Get().HideWindow();
+    LOG_NOTE(u"*In UnhandledExcCB(), successfully terminated resource and graphics managers.");
 }
 
-void OnTerminate() {
-    RunCrashCleanup();
+// Stage 2: the last words.
+void CloseLog() {
+    LOG_CRITICAL(u"*In UnhandledExcCB(), closing logger then writing minidump.");
+    Logger::Get().Close();
 }
-
 } // namespace
 
 void RunCrashCleanup() {
-    // Stage 1: take the display and the resources down, then hide the window.
-    gStage = 1;
-    if (sigsetjmp(gStageJump, 1) == 0) {
-        LOG_NOTE(u"*In UnhandledExcCB(), terminating resource and graphics managers then hiding window.");
-        ResourceMgr::Get().Terminate();
-        GraphicsMgr::Get().Terminate();
-        Application::Get().HideWindow();
-        LOG_NOTE(u"*In UnhandledExcCB(), successfully terminated resource and graphics managers.");
-    }
-    // Stage 2: the last words.
-    gStage = 2;
-    if (sigsetjmp(gStageJump, 1) == 0) {
-        LOG_CRITICAL(u"*In UnhandledExcCB(), closing logger then writing minidump.");
-        Logger::Get().Close();
-    }
-    gStage = 3;
+    RunGuardedStage(ReleaseDisplayAndResources);
+    RunGuardedStage(CloseLog);
+    EnterFinalExit();
     std::exit(0);
 }
 
 void InstallCrashHandler() {
-    struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    // The handler must be able to catch a second fault raised by its own clean-up.
-    action.sa_flags = SA_NODEFER;
-    for (int sig : kFatalSignals)
-        sigaction(sig, &action, nullptr);
-    std::set_terminate(OnTerminate);
+    InstallFatalHandlers(RunCrashCleanup);
 }

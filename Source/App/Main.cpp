@@ -56,6 +56,7 @@ extern "C" __attribute__((visibility("default"))) int RunGame(void* instance, Co
         return 0;
     }
 
+    Application::InstallRealDevices();
     Application& application = Application::Get();
     if (!application.Startup(instance, commandLine, caption)) {
         Logger::Get().Close();

@@ -1,7 +1,8 @@
 #pragma once
 // The sound device the audio manager plays through: sample and stream slots, and a fixed set of
 // numbered channels with volume, pause, looping and frequency, plus the effects master volume.
-// No library header appears here; the OpenAL realisation lives in OpenAlDevice.
+// No library header appears here: the platform layer realises it on OpenAL (OpenAlDevice), and
+// NullAudioDevice is the silent one the game starts with.
 //
 // Channel numbers returned by the play calls name one playing of one channel: the low bits are
 // the channel's index, the high bits count how often that channel has been started. Once the
@@ -55,6 +56,13 @@ public:
     // Keeps the streams fed; called once per frame.
     virtual void Update() = 0;
 
+    // Sound payloads as the resource files hold them, in the formats this device reads. On
+    // failure DecodeSound returns false and OpenSoundStream null, and error says why. A stream
+    // decodes from the bytes as it plays: they must stay alive and unchanged meanwhile.
+    virtual bool DecodeSound(const uint8_t* data, size_t size, PcmSound& out, std::string& error) = 0;
+    virtual std::unique_ptr<PcmStreamDecoder> OpenSoundStream(const uint8_t* data, size_t size,
+                                                              std::string& error) = 0;
+
     virtual SoundSampleId CreateSample(const PcmSound& sound) = 0;
     virtual void FreeSample(SoundSampleId sample) = 0;
     // Plays on a free channel (started paused on request); the channel number, or -1.
@@ -90,6 +98,3 @@ public:
     virtual void SetEffectsMasterVolume(int volume) = 0;
     virtual int EffectsMasterVolume() const = 0;
 };
-
-// The device the game plays through (OpenAL).
-std::unique_ptr<AudioDevice> CreateAudioDevice();

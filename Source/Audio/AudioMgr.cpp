@@ -1,7 +1,7 @@
 #include "Audio/AudioMgr.h"
 
+#include "Audio/NullAudioDevice.h"
 #include "Core/Logger.h"
-#include "Platform/SoundDecoder.h"
 
 #include <string>
 
@@ -68,9 +68,16 @@ AudioMgr& AudioMgr::Get() {
     return instance;
 }
 
-AudioMgr::AudioMgr() : AudioMgr(CreateAudioDevice()) {}
+AudioMgr::AudioMgr() : AudioMgr(std::make_unique<NullAudioDevice>()) {}
 
 AudioMgr::AudioMgr(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {}
+
+void AudioMgr::InstallDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device)
+        return;
+    Terminate();
+    device_ = std::move(device);
+}
 
 AudioMgr::~AudioMgr() {
     Terminate();
@@ -267,7 +274,7 @@ std::unique_ptr<AudioSample> AudioMgr::CreateSample(uint32_t id, MemoryInBuffer&
     if (device_->IsOpen()) {
         PcmSound sound;
         std::string error;
-        if (DecodeSound(rest.bytes, rest.size, sound, error))
+        if (device_->DecodeSound(rest.bytes, rest.size, sound, error))
             sample = device_->CreateSample(sound);
         else
             LOG_WARNING(u"Sound %u cannot be played: %s", id, error);
@@ -280,7 +287,7 @@ std::unique_ptr<MusicStream> AudioMgr::CreateMusicStream(uint32_t id, MemoryInBu
     SoundStreamId stream = 0;
     if (device_->IsOpen()) {
         std::string error;
-        if (auto decoder = OpenSoundStream(rest.bytes, rest.size, error)) {
+        if (auto decoder = device_->OpenSoundStream(rest.bytes, rest.size, error)) {
             stream = device_->OpenStream(std::move(decoder));
             device_->SetStreamLoopCount(stream, -1);
         } else {

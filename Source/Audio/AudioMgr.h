@@ -5,10 +5,10 @@
 //
 // Levels are 0 to 1; a device volume is level x 255, truncated and clamped to 0..255. Without a
 // sound device every call still works and simply plays nothing.
+#include "Audio/AudioDevice.h"
 #include "Audio/AudioSample.h"
 #include "Audio/MusicStream.h"
 #include "Core/BinaryStream.h"
-#include "Platform/AudioDevice.h"
 #include "Resources/ResourceHandle.h"
 
 #include <list>
@@ -42,12 +42,15 @@ public:
     static constexpr int kChannels = 32;
     static constexpr float kMusicFadeSeconds = 1.0f;
 
-    // The game's one manager, playing through OpenAL.
+    // The game's one manager.
     static AudioMgr& Get();
 
-    // A manager on the game's sound device, or on the one given (tests).
+    // A manager on the silent device, or on the one given.
     AudioMgr();
     explicit AudioMgr(std::unique_ptr<AudioDevice> device);
+    // Plays through another device from the next Init on (the application installs the real
+    // one before start-up); the current one is closed first. Null is ignored.
+    void InstallDevice(std::unique_ptr<AudioDevice> device);
     ~AudioMgr();
     AudioMgr(const AudioMgr&) = delete;
     AudioMgr& operator=(const AudioMgr&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
 // A sound effect: a resource (type code 1) whose sound lives in the audio device.
-#include "Platform/AudioDevice.h"
+#include "Audio/AudioDevice.h"
 #include "Resources/Resource.h"
 
 #include <memory>

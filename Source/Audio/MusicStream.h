@@ -2,7 +2,7 @@
 // A piece of music: a resource (type code 2) streamed by the audio device straight from its
 // payload. The resource manager hands the payload to the resource (keepData), so the bytes the
 // stream decodes stay where they are for as long as the stream exists.
-#include "Platform/AudioDevice.h"
+#include "Audio/AudioDevice.h"
 #include "Resources/Resource.h"
 
 #include <memory>

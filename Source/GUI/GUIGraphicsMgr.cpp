@@ -2,6 +2,7 @@
 
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/RefSprite.h"
+#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
 #include "Resources/ResourceMgr.h"
 
@@ -156,7 +157,7 @@ void GUIGraphicsMgr::ReloadSpriteImage(uint32_t spriteId) {
         return;
     ImageHandle image = ResourceMgr::Get().GetImage(sprite->ImageID());
     if (image)
-        ResourceMgr::Get().ReloadImage(image.Get(), false);
+        ReloadImage(image.Get(), false);
 }
 
 void GUIGraphicsMgr::ReleaseResources() {

@@ -1,10 +1,10 @@
 #include "Graphics/GraphicsMgr.h"
 
+#include "Graphics/NullDisplay.h"
 #include "Graphics/PayloadReader.h"
 #include "Graphics/RefSprite.h"
 #include "Graphics/TCFont.h"
 #include "Graphics/TCImage.h"
-#include "Platform/SdlDisplay.h"
 
 #include <algorithm>
 
@@ -37,13 +37,15 @@ GraphicsMgr& GraphicsMgr::Get() {
 }
 
 GraphicsMgr::GraphicsMgr() {
-    factory_ = [this]() -> std::unique_ptr<DDrawInterface> {
-        return std::make_unique<SdlDisplay>(displayDepth_);
-    };
+    SetBackEndFactory(nullptr);
 }
 
 GraphicsMgr::~GraphicsMgr() {
     Terminate();
+}
+
+void GraphicsMgr::SetDefaultBackEnd(DepthBackEndFactory factory) {
+    defaultFactory_ = factory;
 }
 
 void GraphicsMgr::SetBackEndFactory(BackEndFactory factory) {
@@ -51,7 +53,9 @@ void GraphicsMgr::SetBackEndFactory(BackEndFactory factory) {
         factory_ = std::move(factory);
     else
         factory_ = [this]() -> std::unique_ptr<DDrawInterface> {
-            return std::make_unique<SdlDisplay>(displayDepth_);
+            if (defaultFactory_)
+                return defaultFactory_(displayDepth_);
+            return std::make_unique<NullDisplay>(displayDepth_);
         };
 }
 

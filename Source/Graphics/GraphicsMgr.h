@@ -93,8 +93,11 @@ public:
     bool SurfacesLost() const override;
     void ClearSurfacesLost() override;
 
-    // The SDL display by default; tests install the null display.
+    // What Init makes its display with; null goes back to the default back end.
     void SetBackEndFactory(BackEndFactory factory);
+    // The default back end: the null display until the application installs the real one.
+    using DepthBackEndFactory = std::unique_ptr<DDrawInterface> (*)(int bitsPerPixel);
+    void SetDefaultBackEnd(DepthBackEndFactory factory);
     // Bits per pixel of the back buffer the default back end makes: 32 (default) or 16.
     void SetDisplayDepth(int bitsPerPixel) { displayDepth_ = bitsPerPixel == 16 ? 16 : 32; }
     int DisplayDepth() const { return displayDepth_; }
@@ -106,5 +109,6 @@ private:
 
     std::unique_ptr<DDrawInterface> backEnd_;
     BackEndFactory factory_;
+    DepthBackEndFactory defaultFactory_ = nullptr;
     int displayDepth_ = 32;
 };

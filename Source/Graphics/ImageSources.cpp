@@ -1,8 +1,9 @@
 #include "Graphics/ImageSources.h"
 
+#include "Core/Logger.h"
 #include "Graphics/GraphicsTypes.h"
+#include "Graphics/JpegRowDecoder.h"
 #include "Graphics/PayloadReader.h"
-#include "Platform/JpegDecoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,9 +53,26 @@ bool BitmapRLESrcData::Next() {
     return hasPixel_ = true;
 }
 
+namespace {
+constexpr const char16_t* kLogSource = u"Source/JpegDecoder";
+JpegDecoderFactory gJpegFactory = nullptr;
+} // namespace
+
+void SetJpegDecoderFactory(JpegDecoderFactory factory) {
+    gJpegFactory = factory;
+}
+
+std::unique_ptr<JpegRowDecoder> MakeJpegDecoder() {
+    if (!gJpegFactory) {
+        LOG_ERROR(u"No JPEG decoder is installed: the image cannot be decoded");
+        return nullptr;
+    }
+    return gJpegFactory();
+}
+
 JPEGSrcData::JPEGSrcData(std::span<const uint8_t> bytes, int32_t width)
-    : decoder_(std::make_unique<JpegDecoder>()), row_(size_t(std::max(width, 0)) * 3, 0), width_(width) {
-    if (width_ <= 0 || !decoder_->Open(bytes))
+    : decoder_(MakeJpegDecoder()), row_(size_t(std::max(width, 0)) * 3, 0), width_(width) {
+    if (width_ <= 0 || !decoder_ || !decoder_->Open(bytes))
         return;
     streamRow_.assign(size_t(decoder_->Width()) * 3, 0);
     hasPixel_ = DecodeRow();

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-class JpegDecoder;
+class JpegRowDecoder;
 
 // A source is positioned on its first pixel as soon as it is made; HasPixel is false when the
 // data holds no pixel at all.
@@ -78,7 +78,7 @@ public:
 private:
     bool DecodeRow();
 
-    std::unique_ptr<JpegDecoder> decoder_;
+    std::unique_ptr<JpegRowDecoder> decoder_;
     std::vector<uint8_t> row_;
     std::vector<uint8_t> streamRow_;
     int32_t width_;

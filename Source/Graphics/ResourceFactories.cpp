@@ -1,4 +1,4 @@
-#include "Resources/ResourceFactories.h"
+#include "Graphics/ResourceFactories.h"
 
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/RefSprite.h"
@@ -32,4 +32,28 @@ void RegisterResourceFactories(ResourceFactory sampleFactory, ResourceFactory mu
         manager.RegisterFactory(kResourceMusic, musicFactory, true);
     manager.RegisterFactory(kResourceFont, CreateFontResource, false);
     manager.RegisterFactory(kResourceSprite, CreateSpriteResource, false);
+    manager.RegisterReloader(kResourceImage, ReloadImageResource);
+}
+
+void ReloadImageResource(Resource* image, MemoryInBuffer& data, bool recreate) {
+    auto* picture = static_cast<TCImage*>(image);
+    if (recreate)
+        GraphicsMgr::Get().RecreateImage(picture, data);
+    else
+        GraphicsMgr::Get().ReloadImageData(picture, data);
+}
+
+std::vector<TCImage*> LoadedImages() {
+    std::vector<TCImage*> images;
+    for (Resource* resource : ResourceMgr::Get().ListLoaded(kResourceImage))
+        images.push_back(static_cast<TCImage*>(resource));
+    return images;
+}
+
+void ReloadImage(TCImage* image, bool recreate) {
+    ResourceMgr::Get().ReloadResource(image, recreate);
+}
+
+void ReloadAllImages(bool recreate) {
+    ResourceMgr::Get().ReloadAll(kResourceImage, recreate);
 }

@@ -1,24 +1,26 @@
 #pragma once
 // Decodes a JPEG stream held in memory, one row of 8-bit RGB at a time (libjpeg-turbo). A
 // corrupt stream ends decoding with a log line; it never ends the process.
+#include "Graphics/JpegRowDecoder.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 
-class JpegDecoder {
+class JpegDecoder final : public JpegRowDecoder {
 public:
     JpegDecoder();
-    ~JpegDecoder();
+    ~JpegDecoder() override;
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-    // Reads the header and starts decompressing to RGB. The bytes must outlive the decoder.
-    bool Open(std::span<const uint8_t> bytes);
-    int32_t Width() const;
-    int32_t Height() const;
-    // Decodes the next row into Width() x 3 bytes; false when no row follows or the stream
-    // turned out to be corrupt.
-    bool ReadRow(uint8_t* rgb);
+    // The factory the application installs for the image sources.
+    static std::unique_ptr<JpegRowDecoder> Create() { return std::make_unique<JpegDecoder>(); }
+
+    bool Open(std::span<const uint8_t> bytes) override;
+    int32_t Width() const override;
+    int32_t Height() const override;
+    bool ReadRow(uint8_t* rgb) override;
 
 private:
     struct State;

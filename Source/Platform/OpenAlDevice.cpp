@@ -1,6 +1,7 @@
 #include "Platform/OpenAlDevice.h"
 
 #include "Core/Logger.h"
+#include "Platform/SoundDecoder.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -21,8 +22,13 @@ ALenum FormatFor(int channels) {
 }
 } // namespace
 
-std::unique_ptr<AudioDevice> CreateAudioDevice() {
-    return std::make_unique<OpenAlDevice>();
+bool OpenAlDevice::DecodeSound(const uint8_t* data, size_t size, PcmSound& out, std::string& error) {
+    return ::DecodeSound(data, size, out, error);
+}
+
+std::unique_ptr<PcmStreamDecoder> OpenAlDevice::OpenSoundStream(const uint8_t* data, size_t size,
+                                                                std::string& error) {
+    return ::OpenSoundStream(data, size, error);
 }
 
 OpenAlDevice::~OpenAlDevice() {

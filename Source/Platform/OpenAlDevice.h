@@ -1,7 +1,7 @@
 #pragma once
 // The sound device on OpenAL Soft: one source per channel, samples as single buffers, streams
 // through a small queue of buffers that Update keeps filled.
-#include "Platform/AudioDevice.h"
+#include "Audio/AudioDevice.h"
 
 #include <map>
 #include <memory>
@@ -28,6 +28,10 @@ public:
     bool Open(int outputRate, int channelCount) override;
     void Close() override;
     bool IsOpen() const override { return context_ != nullptr; }
+    // WAV through SDL, Ogg Vorbis through vorbisfile (SoundDecoder).
+    bool DecodeSound(const uint8_t* data, size_t size, PcmSound& out, std::string& error) override;
+    std::unique_ptr<PcmStreamDecoder> OpenSoundStream(const uint8_t* data, size_t size,
+                                                      std::string& error) override;
     int ChannelCount() const override { return static_cast<int>(channels_.size()); }
     void Update() override;
 

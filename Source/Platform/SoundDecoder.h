@@ -1,7 +1,7 @@
 #pragma once
 // Turns sound payloads held in memory into PCM: RIFF WAVE through SDL, Ogg Vorbis through
 // vorbisfile. Effects are decoded whole; music is decoded block by block while it plays.
-#include "Platform/AudioDevice.h"
+#include "Audio/AudioDevice.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,6 @@
 #include "Resources/ResourceMgr.h"
 
 #include "Core/Logger.h"
-#include "Graphics/GraphicsMgr.h"
-#include "Graphics/TCImage.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
@@ -261,38 +259,40 @@ SpriteHandle ResourceMgr::GetSprite(uint32_t id) {
     return GetTyped<RefSprite>(id, kResourceSprite);
 }
 
-std::vector<TCImage*> ResourceMgr::ListImages() const {
-    std::vector<TCImage*> images;
-    for (const auto& [id, resource] : loaded_) {
-        if (resource->TypeCode() == kResourceImage)
-            images.push_back(static_cast<TCImage*>(resource.get()));
-    }
-    return images;
+void ResourceMgr::RegisterReloader(uint32_t typeCode, ResourceReloader reloader) {
+    reloaders_[typeCode] = reloader;
 }
 
-void ResourceMgr::ReloadImage(TCImage* image, bool recreate) {
-    if (!image)
+std::vector<Resource*> ResourceMgr::ListLoaded(uint32_t typeCode) const {
+    std::vector<Resource*> found;
+    for (const auto& [id, resource] : loaded_) {
+        if (resource->TypeCode() == typeCode)
+            found.push_back(resource.get());
+    }
+    return found;
+}
+
+void ResourceMgr::ReloadResource(Resource* resource, bool recreate) {
+    if (!resource)
         return;
-    const ResourceRecord* record = FindRecord(image->ID());
-    if (!record)
+    const auto reloader = reloaders_.find(resource->TypeCode());
+    const ResourceRecord* record = FindRecord(resource->ID());
+    if (reloader == reloaders_.end() || !reloader->second || !record)
         return;
     std::vector<uint8_t> payload;
     bool memoryFailed = false;
     if (!ReadPayload(*record, payload, memoryFailed)) {
         if (memoryFailed)
-            LOG_ERROR(u"Failed to allocate memory for reloading image with res ID %u", image->ID());
+            LOG_ERROR(u"Failed to allocate memory for reloading image with res ID %u", resource->ID());
         return;
     }
     MemoryInBuffer reader(payload.data(), payload.size());
-    if (recreate)
-        GraphicsMgr::Get().RecreateImage(image, reader);
-    else
-        GraphicsMgr::Get().ReloadImageData(image, reader);
+    reloader->second(resource, reader, recreate);
 }
 
-void ResourceMgr::ReloadAllImages(bool recreate) {
-    for (TCImage* image : ListImages())
-        ReloadImage(image, recreate);
+void ResourceMgr::ReloadAll(uint32_t typeCode, bool recreate) {
+    for (Resource* resource : ListLoaded(typeCode))
+        ReloadResource(resource, recreate);
 }
 
 void ResourceMgr::Terminate() {
@@ -307,5 +307,6 @@ void ResourceMgr::ResetForTesting() {
     tableSize_ = 0;
     files_.clear();
     factories_.clear();
+    reloaders_.clear();
     loading_.clear();
 }

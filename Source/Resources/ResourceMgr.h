@@ -14,6 +14,9 @@
 
 // Makes a resource from its payload (positioned at 0), or returns null when the data is unusable.
 using ResourceFactory = std::unique_ptr<Resource> (*)(uint32_t id, MemoryInBuffer& data);
+// Gives a loaded resource its payload again (positioned at 0): with recreate it rebuilds what it
+// made from the payload (a display surface), otherwise it rewrites it in place.
+using ResourceReloader = void (*)(Resource* resource, MemoryInBuffer& data, bool recreate);
 
 // One 60-byte entry of a resource data file's table.
 struct ResourceEntry {
@@ -66,13 +69,13 @@ public:
     FontHandle GetFont(uint32_t id);
     SpriteHandle GetSprite(uint32_t id);
 
-    // Loaded images in ascending ID order.
-    std::vector<TCImage*> ListImages() const;
-
-    // Reads an image's payload again and hands it to the graphics manager: with recreate, the
-    // image gets a new display surface; otherwise its existing surface is rewritten.
-    void ReloadImage(TCImage* image, bool recreate);
-    void ReloadAllImages(bool recreate);
+    // Records or replaces how resources of a type code are reloaded (images after a lost display).
+    void RegisterReloader(uint32_t typeCode, ResourceReloader reloader);
+    // Loaded resources of a type code in ascending ID order.
+    std::vector<Resource*> ListLoaded(uint32_t typeCode) const;
+    // Reads a loaded resource's payload again and hands it to the reloader of its type.
+    void ReloadResource(Resource* resource, bool recreate);
+    void ReloadAll(uint32_t typeCode, bool recreate);
 
     // Reads one file's table into the resource table (exposed for tests and tools).
     void ReadResourceFile(const std::u16string& path);
@@ -112,5 +115,6 @@ private:
     std::vector<uint32_t> loading_; // IDs whose factories are running, innermost last
     std::vector<std::u16string> files_;
     std::map<uint32_t, FactoryEntry> factories_;
+    std::map<uint32_t, ResourceReloader> reloaders_;
     std::map<uint32_t, std::unique_ptr<Resource>> loaded_;
 };

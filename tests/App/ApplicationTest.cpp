@@ -212,6 +212,7 @@ TEST(ApplicationRun, StartsShowsTheTitleAndShutsDown) {
     SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
     CommandLine commandLine;
     commandLine.Parse("/windowed /noupdate");
+    Application::InstallRealDevices();
     Application& app = Application::Get();
     ASSERT_TRUE(app.Startup(nullptr, &commandLine, nullptr));
     EXPECT_FALSE(app.Window().IsFullScreen());

@@ -1,6 +1,7 @@
 // The manager over a real OpenAL device on the null output (ALSOFT_DRIVERS=null): no sound card is
 // needed, but every channel, volume and stream call goes through OpenAL.
 #include "Audio/AudioMgr.h"
+#include "Platform/OpenAlDevice.h"
 
 #include "AudioTestSupport.h"
 #include "SynthSounds.h"
@@ -55,7 +56,8 @@ protected:
     bool Playing(int channel) { return mgr.Device().IsPlaying(channel); }
 
     std::vector<std::unique_ptr<Resource>> resources;
-    AudioMgr mgr;
+    // The manager on the real OpenAL device (its null driver in tests).
+    AudioMgr mgr{std::make_unique<OpenAlDevice>()};
 };
 
 TEST_F(AudioMgrTest, ThirtyTwoChannelsThenNone) {

@@ -1,6 +1,7 @@
 // What actually comes out: OpenAL's wave writer records the mix of a short scene, played in a
 // child process because OpenAL reads its output settings once per process.
 #include "Audio/AudioMgr.h"
+#include "Platform/OpenAlDevice.h"
 
 #include "SynthSounds.h"
 
@@ -41,7 +42,7 @@ void PlayFor(AudioMgr& mgr, int milliseconds) {
 TEST(AudioOutputScene, Play) {
     if (!std::getenv(kSceneVariable))
         GTEST_SKIP() << "runs inside AudioOutput.MasterVolumeScalesEffectsButNotMusic";
-    AudioMgr mgr;
+    AudioMgr mgr{std::make_unique<OpenAlDevice>()};
     ASSERT_TRUE(mgr.Init());
     ASSERT_TRUE(mgr.IsActive());
     const std::vector<uint8_t> wav = MakeWav(Tone(kRate, 1, kRate, 441.0, 0.5), 1, kRate);

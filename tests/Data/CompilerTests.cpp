@@ -5,9 +5,11 @@
 #include "Rsdb.h"
 
 #include "Graphics/GraphicsMgr.h"
+#include "Graphics/JpegRowDecoder.h"
 #include "Graphics/MemorySurface.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/TCImage.h"
+#include "Platform/JpegDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,7 @@ TEST_F(BadSource, ScreenErrorsPointIntoTheScreenFile) {
 // Pictures encoded by the compiler come back pixel for pixel through the game's decoders.
 TEST(AssetCompiler, EncodedImagesReadBackThroughTheGame) {
     GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
+    SetJpegDecoderFactory(&JpegDecoder::Create);
     ASSERT_TRUE(GraphicsMgr::Get().Init(nullptr, false));
     Raster flat(7, 3, 0x123456), mixed(5, 4);
     for (int i = 0; i < 20; ++i)

@@ -1,13 +1,13 @@
 // The built data files, read back through the game's resource manager, graphics and sound
 // decoders: every resource the game asks for exists with the right kind and reads cleanly.
+#include "Audio/AudioDevice.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/RefSprite.h"
+#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
 #include "Graphics/TCImage.h"
-#include "Platform/AudioDevice.h"
 #include "Platform/SoundDecoder.h"
-#include "Resources/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"

@@ -6,7 +6,7 @@
 #include "GUI/LayoutData.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
-#include "Resources/ResourceFactories.h"
+#include "Graphics/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
 #include "Screens/ScreenFactory.h"
 #include "shared/ProgramDirectory.h"

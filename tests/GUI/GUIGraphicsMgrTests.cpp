@@ -7,8 +7,8 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIGraphicsMgr.h"
 #include "GUI/GUILayout.h"
+#include "Graphics/ResourceFactories.h"
 #include "Resources/RdbBuilder.h"
-#include "Resources/ResourceFactories.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 

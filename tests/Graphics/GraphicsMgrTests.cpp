@@ -1,4 +1,6 @@
 #include "Graphics/GraphicsMgr.h"
+#include "Graphics/NullDisplay.h"
+#include "Graphics/SoftwareDisplay.h"
 
 #include "Graphics/FrameDiff.h"
 #include "Graphics/RefSprite.h"
@@ -42,13 +44,34 @@ TEST(GraphicsMgr, WithoutBackEndEverythingFailsButPresent) {
     EXPECT_FALSE(mgr.SurfacesLost());
 }
 
+// A display that cannot start, as a real one without a window.
+class RefusingDisplay final : public SoftwareDisplay {
+public:
+    RefusingDisplay() : SoftwareDisplay(32) {}
+    bool Init(PlatformWindow*, bool) override { return false; }
+    void Shutdown() override {}
+    bool Present() override { return false; }
+};
+
 TEST(GraphicsMgr, FailedInitLeavesNoBackEnd) {
     GraphicsMgr& mgr = GraphicsMgr::Get();
-    // The SDL display refuses to start without a window.
-    mgr.SetBackEndFactory(nullptr);
+    mgr.SetBackEndFactory([] { return std::make_unique<RefusingDisplay>(); });
     EXPECT_FALSE(mgr.Init(nullptr, false));
     EXPECT_EQ(mgr.BackEnd(), nullptr);
     EXPECT_TRUE(mgr.Present(false));
+    mgr.SetBackEndFactory(nullptr);
+}
+
+TEST(GraphicsMgr, DefaultBackEndIsTheNullDisplayUntilOneIsInstalled) {
+    GraphicsMgr& mgr = GraphicsMgr::Get();
+    mgr.SetBackEndFactory(nullptr);
+    ASSERT_TRUE(mgr.Init(nullptr, false));
+    EXPECT_NE(dynamic_cast<NullDisplay*>(mgr.BackEnd()), nullptr);
+    mgr.Terminate();
+    mgr.SetDefaultBackEnd(
+        [](int) -> std::unique_ptr<DDrawInterface> { return std::make_unique<RefusingDisplay>(); });
+    EXPECT_FALSE(mgr.Init(nullptr, false));
+    mgr.SetDefaultBackEnd(nullptr);
 }
 
 TEST(GraphicsMgr, PresentWithClearAfterStartsTheNextFrameFromThatColour) {

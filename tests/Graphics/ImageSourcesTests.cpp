@@ -1,7 +1,9 @@
 #include "Graphics/ImageSources.h"
 
 #include "Graphics/GraphicsTypes.h"
+#include "Graphics/JpegRowDecoder.h"
 #include "GraphicsTestSupport.h"
+#include "Platform/JpegDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,9 @@ TEST(ImageSources, DestinationHonoursByteOffsetsAndRowPitch) {
 const std::vector<uint8_t> kSolidJpeg = {
 #include "solid_16x8.jpg.inc"
 };
+
+// JPEG payloads go through the libjpeg decoder, as the application installs it.
+const bool kJpegDecoderInstalled = (SetJpegDecoderFactory(&JpegDecoder::Create), true);
 
 TEST(ImageSources, JpegDecodesRowsOfRgb) {
     Canvas canvas(16, 8);

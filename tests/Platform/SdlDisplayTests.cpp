@@ -18,10 +18,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(PlatformWindow::InitVideo());
         ASSERT_TRUE(window_.Create(u"Kelvado test", false));
+        // The SDL display is the default back end here, as the application installs it.
+        GraphicsMgr::Get().SetDefaultBackEnd([](int bitsPerPixel) -> std::unique_ptr<DDrawInterface> {
+            return std::make_unique<SdlDisplay>(bitsPerPixel);
+        });
     }
     void TearDown() override {
         GraphicsMgr::Get().Terminate();
         GraphicsMgr::Get().SetBackEndFactory(nullptr);
+        GraphicsMgr::Get().SetDefaultBackEnd(nullptr);
         window_.Destroy();
     }
     PlatformWindow window_;

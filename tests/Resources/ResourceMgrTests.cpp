@@ -1,9 +1,9 @@
 #include "Resources/ResourceMgr.h"
 
 #include "Graphics/RefSprite.h"
+#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
 #include "RdbBuilder.h"
-#include "Resources/ResourceFactories.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
@@ -212,7 +212,7 @@ TEST_F(ResourceFiles, SpriteLoadsItsImageFirstAndTerminateReleasesInOrder) {
     ImageHandle image = mgr.GetImage(101);
     EXPECT_EQ(image.Get(), sprite->Image());
     EXPECT_EQ(image->RefCount(), 2); // the sprite's handle and ours
-    EXPECT_EQ(mgr.ListImages(), (std::vector<TCImage*>{image.Get()}));
+    EXPECT_EQ(LoadedImages(), (std::vector<TCImage*>{image.Get()}));
     image.Reset();
     sprite.Reset();
     mgr.Terminate();
@@ -268,14 +268,14 @@ TEST_F(ResourceFiles, ReloadAllImagesRewritesOrRecreatesSurfaces) {
     ASSERT_TRUE(mgr.GetSample(101));
     GraphicsMgr& graphics = GraphicsMgr::Get();
 
-    graphics.ReleaseImageSurfaces(mgr.ListImages());
+    graphics.ReleaseImageSurfaces(LoadedImages());
     EXPECT_FALSE(graphics.Blit({0, 0}, image.Get(), {0, 0, 1, 1}));
-    mgr.ReloadAllImages(false);
+    ReloadAllImages(false);
     ASSERT_TRUE(graphics.Blit({0, 0}, image.Get(), {0, 0, 1, 1}));
     EXPECT_EQ(gfx_.ScreenPixel(0, 0), gfx_.Pixel(0x204060));
 
     DDrawSurface* before = image->Surface();
-    mgr.ReloadAllImages(true);
+    ReloadAllImages(true);
     EXPECT_NE(image->Surface(), before);
     graphics.FillRect({0, 0, 1, 1}, 0);
     ASSERT_TRUE(graphics.Blit({0, 0}, image.Get(), {0, 0, 1, 1}));

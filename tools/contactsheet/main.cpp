@@ -10,10 +10,12 @@
 #include "GUI/LayoutData.h"
 #include "GUI/MsgBox.h"
 #include "Graphics/GraphicsMgr.h"
+#include "Graphics/JpegRowDecoder.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/RefSprite.h"
+#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
-#include "Resources/ResourceFactories.h"
+#include "Platform/JpegDecoder.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/TextConv.h"
 
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<NullDisplay>(32); });
+    SetJpegDecoderFactory(&JpegDecoder::Create);
     if (!GraphicsMgr::Get().Init(nullptr, false)) {
         std::fprintf(stderr, "error: the graphics cannot start\n");
         return 1;
