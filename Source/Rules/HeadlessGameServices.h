@@ -18,6 +18,7 @@ public:
     void ShowCount(int32_t v) override { count = v; }
     void ShowClock(uint32_t v) override {
         clock = v;
+        clocks.push_back(v);
         ++clockUpdates;
     }
     void ShowCombo(uint32_t v) override { combo = v; }
@@ -29,6 +30,7 @@ public:
     int32_t count = 0;
     uint32_t clock = 0;
     int clockUpdates = 0;
+    std::vector<uint32_t> clocks; // every value shown, in order
     uint32_t combo = 0;
     int32_t currentProduct = 0;
     std::optional<GameType> arrangedFor;
@@ -58,6 +60,7 @@ public:
     };
 
     GameDisplay* InGameDisplay() override { return hasScreen ? &display : nullptr; }
+    int CurrentLayout() override { return currentLayout; }
     void SwitchToLayout(int id) override { layouts.push_back(id); }
     bool HasLayout(int id) override { return missingLayouts.count(id) == 0; }
     void ShowProductResults(const GameSessionStatsMult& s) override { productResults = s; }
@@ -115,6 +118,8 @@ public:
 
     // Configuration.
     bool hasScreen = true;
+    int currentLayout = -1;   // the screen the player is on
+    bool refuseBoxes = false; // no box can be made, as when a caption is missing
     bool controlDown = false;
     Point mouse{-1000, -1000};
     int charWidth = 9;

@@ -18,6 +18,8 @@ public:
     int OnBlockDeselected(GameFieldBlock*) override { return deselectCode; }
     GameField* GetField() override { return nullptr; }
     bool IgnoresFastRise() const override { return true; }
+    void OnSelectionCleared() override { selectionCleared = true; }
+    bool selectionCleared = false;
     int selectCode = SelectAction::kNothing;
     int deselectCode = SelectAction::kRefuse;
 };
@@ -263,17 +265,26 @@ TEST_F(MultField, RightClickEmptiesTheSelectionExceptInTheScriptedTutorials) {
         field.selection.push_back(Put(0, 2));
         field.OnMouseDown(kMouseRight, {400, 700});
         EXPECT_EQ(field.selection.size(), c.kept ? 1u : 0u) << std::hex << c.type;
+        EXPECT_EQ(logic.selectionCleared, !c.kept) << std::hex << c.type;
         EXPECT_FALSE(field.clicked);
+        logic.selectionCleared = false;
     }
 }
 
-TEST_F(MultField, BlockAtColumnsTruncateTowardZero) {
-    GameFieldBlockProduct* b = Put(0, 2);
-    EXPECT_EQ(field.BlockAt({-54, 10}), b); // -54 / 55 is column 0
-    EXPECT_EQ(field.BlockAt({-55, 10}), nullptr);
-    EXPECT_EQ(field.BlockAt({54, 54}), b);
-    EXPECT_EQ(field.BlockAt({54, 55}), nullptr);
-    EXPECT_EQ(field.BlockAt({275, 10}), nullptr);
+TEST_F(MultField, OnlyPointsInsideTheFieldHitBlocks) {
+    GameFieldBlockProduct* low = Put(0, 2);
+    GameFieldBlockProduct* waiting = Put(1, 3);
+    waiting->y = -20; // 35 pixels of it show above the bottom edge
+    struct Case {
+        Point at;
+        GameFieldBlockProduct* hit;
+    } cases[] = {
+        {{0, 10}, low},       {{54, 54}, low},      {{54, 55}, nullptr},  {{-1, 10}, nullptr},
+        {{-30, 10}, nullptr}, {{-54, 10}, nullptr}, {{60, 10}, waiting},  {{60, 0}, waiting},
+        {{60, -1}, nullptr},  {{60, -20}, nullptr}, {{275, 10}, nullptr}, {{10, 660}, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(field.BlockAt(c.at), c.hit) << c.at.x << "," << c.at.y;
 }
 
 TEST_F(MultField, ComboBlockIsHitBesideTheField) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace {
@@ -127,6 +128,24 @@ TEST(GenerateBlock, FirstEntryTooWideGivesAPrime) {
     auto block = l.logic.GenerateBlock(1);
     EXPECT_FALSE(block->isProduct);
     EXPECT_EQ(block->width, 1);
+}
+
+TEST(GenerateBlock, PracticeRandomPrimesFollowTheWeightsOfTheAllowedPrimes) {
+    // Only wide products: a block for the last column falls back to a random prime.
+    ProductTableFolder table({Entry(135, {3, 3, 3, 5}), Entry(225, {3, 3, 5, 5})});
+    LooseLogic l;
+    l.logic.type = 0x1001;
+    l.logic.SetPracticeParameters({0x06, 0, 100, 10000, 2, 100}); // 3 and 5
+    std::map<int32_t, int> made;
+    std::srand(7);
+    for (int i = 0; i < 400; ++i) {
+        l.logic.balance = {};
+        ++made[l.logic.GenerateBlock(1)->value];
+    }
+    ASSERT_EQ(made.size(), 2u);
+    // Weights 9 and 7: about 225 threes and 175 fives.
+    EXPECT_NEAR(made[3], 225, 45);
+    EXPECT_NEAR(made[5], 175, 45);
 }
 
 TEST(GenerateRow, FillsFiveColumnsExactly) {

@@ -5,6 +5,25 @@
 
 namespace {
 
+// What a field owes: each prime block pays one, each product's factors are owed.
+std::array<int32_t, kPrimeSlotCount> OwedBy(const GameFieldMult& field) {
+    std::array<int32_t, kPrimeSlotCount> owed{};
+    for (const auto& b : field.Blocks()) {
+        if (!b->isProduct) {
+            ++owed[PrimeSlot(b->value)];
+            continue;
+        }
+        int32_t rest = b->value;
+        for (int slot = 0; slot < kPrimeSlotCount; ++slot)
+            for (; rest % kPrimes[slot] == 0; rest /= kPrimes[slot])
+                --owed[slot];
+    }
+    return owed;
+}
+
+std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates,
+                                                     int shortColumn = -1);
+
 class Scenario : public ::testing::Test {
 protected:
     Scenario() : table_(CompositesUpTo(1500)) {}
@@ -253,7 +272,10 @@ TEST_F(Scenario, TopOutThenRetry) {
         d.Step();
     ASSERT_NE(d.OpenBox(), 0);
     d.ReleaseKey(kKeyControl);
-    d.Answer(MsgBoxResult::kOption1); // Retry
+    d.Logic().stats.RecordMistake({});
+    const float lostAfter = d.mgr.Elapsed();
+    d.Logic().balance = {9, 0, -4, 0, 0, 0, 0, 0}; // what a long game can leave
+    d.Answer(MsgBoxResult::kOption1);              // Retry
     d.Step();
     d.Step();
     EXPECT_TRUE(d.mgr.IsRunning());
@@ -264,7 +286,12 @@ TEST_F(Scenario, TopOutThenRetry) {
     EXPECT_EQ(d.Logic().level, 1);
     EXPECT_EQ(d.Logic().stats.score, 0u);
     EXPECT_FLOAT_EQ(d.Field().riseSpeed, 5.5f);
-    EXPECT_TRUE(d.profile->multiplication.empty()); // a retried attempt is not recorded
+    // The attempt that was lost is in the history, its mistakes with it.
+    ASSERT_EQ(d.profile->multiplication.size(), 1u);
+    EXPECT_FLOAT_EQ(d.profile->multiplication[0].playTime, lostAfter);
+    EXPECT_EQ(d.profile->multiplication[0].mistakes, 1u);
+    // The new field owes exactly the primes of its own rows.
+    EXPECT_EQ(d.Logic().balance, OwedBy(d.Field()));
     d.RunSeconds(2);
     EXPECT_EQ(d.OpenBox(), 0);
 }
@@ -289,6 +316,49 @@ TEST_F(Scenario, RunOutOfTime) {
     ASSERT_EQ(d.profile->multiplication.size(), 1u);
     EXPECT_EQ(d.profile->multiplication[0].timeLimit, 3u);
     EXPECT_EQ(d.profile->multiplication[0].playTime, 3.0f);
+}
+
+TEST_F(Scenario, TimeLimitEndsTheGameOnItsLastFrame) {
+    ASSERT_TRUE(d.Start(kVariantPractice | kModeKelvado, 2, 3, {}, 120));
+    d.ScriptField({}); // an empty field that never fills: only the clock can end this game
+    float before = 0;
+    while (!d.OpenBox() && d.mgr.Elapsed() < 125.0f) {
+        before = d.mgr.Elapsed();
+        d.Step();
+    }
+    ASSERT_NE(d.OpenBox(), 0);
+    EXPECT_LT(before, 120.0f);
+    EXPECT_GE(d.mgr.Elapsed(), 120.0f);
+    // The countdown shows every second once, from 0:00 at the start down to 0.
+    std::vector<uint32_t> expected{0};
+    for (uint32_t left = 119; left > 0; --left)
+        expected.push_back(left);
+    expected.push_back(0);
+    EXPECT_EQ(d.services.display.clocks, expected);
+    d.Answer(MsgBoxResult::kOption2);
+    d.Step(2);
+    ASSERT_EQ(d.profile->multiplication.size(), 1u);
+    EXPECT_LE(d.profile->multiplication[0].playTime, 120.0f);
+}
+
+TEST_F(Scenario, WithoutABoxTheGameIsNeverLeftPaused) {
+    d.services.refuseBoxes = true;
+    // A Ceiling level won goes straight on to the next level.
+    ASSERT_TRUE(d.Start(kModeCeiling, 3, 4));
+    const std::array<int32_t, 5> crates = {0, 2, 0, 0, 1};
+    d.ScriptField(OneBelowTheCrates(crates));
+    d.Ceiling()->crates = crates;
+    d.Field().rowOffset = 0;
+    for (int frames = 0; d.Logic().level == 1 && frames < 60 * 30; ++frames)
+        d.Step();
+    EXPECT_EQ(d.Logic().level, 2);
+    EXPECT_FALSE(d.mgr.IsPaused());
+    // A lost game that cannot ask "Retry?" ends.
+    d.PressKey(kKeyControl);
+    for (int frames = 0; d.mgr.IsRunning() && frames < 60 * 120; ++frames)
+        d.Step();
+    EXPECT_FALSE(d.mgr.IsRunning());
+    EXPECT_EQ(d.services.layouts.back(), GameLayouts::kResults);
 }
 
 TEST_F(Scenario, UntimedClockCountsUp) {
@@ -332,14 +402,25 @@ TEST_F(Scenario, PracticeGameWithFixedParameters) {
     EXPECT_EQ(d.Logic().stats.levelReached, 0);
     EXPECT_EQ(d.Logic().stats.gameType, 0x1001);
 
-    // Quit through Escape: the results screen gets no new results, the profile does.
+    // A right click empties the selection, and the running product goes with it.
+    d.ScriptField({{P(2)}, {P(3)}, {}, {}, {}});
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    EXPECT_EQ(d.services.display.currentProduct, 6);
+    d.Click(d.BlockAtCell(0, 0), kMouseRight);
+    EXPECT_TRUE(d.Field().selection.empty());
+    EXPECT_EQ(d.services.display.currentProduct, 0);
+
+    // Quit through Escape: the results screen shows the practice game, as does the profile.
     d.PressKey(kKeyEscape);
     ASSERT_NE(d.OpenBox(), 0);
     d.Answer(MsgBoxResult::kYes);
     d.Step(2);
     EXPECT_FALSE(d.mgr.IsRunning());
     EXPECT_EQ(d.services.layouts.back(), GameLayouts::kResults);
-    EXPECT_FALSE(d.services.productResults.has_value());
+    ASSERT_TRUE(d.services.productResults.has_value());
+    EXPECT_EQ(d.services.productResults->gameType, 0x1001);
+    EXPECT_EQ(d.services.productResults->clears, 10u);
     ASSERT_EQ(d.profile->multiplication.size(), 1u);
     EXPECT_EQ(d.profile->multiplication[0].gameType, 0x1001);
     EXPECT_EQ(d.profile->multiplication[0].clears, 10u);
@@ -347,8 +428,7 @@ TEST_F(Scenario, PracticeGameWithFixedParameters) {
 
 namespace {
 // Stacks every column to one block below its crates.
-std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates,
-                                                     int shortColumn = -1) {
+std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates, int shortColumn) {
     std::vector<std::vector<CellSpec>> columns(5);
     for (int c = 0; c < 5; ++c) {
         int blocks = 12 - crates[c] - 1 - (c == shortColumn ? 1 : 0);
@@ -375,9 +455,11 @@ TEST_F(Scenario, CeilingUntilTheStackFitsTheCrates) {
     EXPECT_EQ(d.Logic().level, 1);
     EXPECT_GT(frames, 60 * 9); // one block at 5.5 pixels a second
 
+    d.Logic().balance = {-3, 5, 0, 0, 0, 0, 0, -2};
     d.Answer(MsgBoxResult::kOk);
     d.Step();
     EXPECT_EQ(d.Logic().level, 2);
+    EXPECT_NE(d.Ceiling()->crates, crates); // the next level hangs new crates
     EXPECT_EQ(d.services.display.level, 2);
     EXPECT_EQ(d.Logic().params, LevelParameters(3, 4));
     EXPECT_TRUE(d.Field().Blocks().empty());
@@ -385,6 +467,7 @@ TEST_F(Scenario, CeilingUntilTheStackFitsTheCrates) {
     EXPECT_FALSE(d.mgr.IsPaused());
     d.RunSeconds(1);
     EXPECT_FALSE(d.Field().Blocks().empty()); // refilling from below
+    EXPECT_EQ(d.Logic().balance, OwedBy(d.Field()));
     EXPECT_EQ(d.OpenBox(), 0);
     EXPECT_EQ(d.Logic().stats.kelvadoClears, 0u);
     EXPECT_EQ(d.Logic().stats.longestChain, 0u);
