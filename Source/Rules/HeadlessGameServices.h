@@ -57,6 +57,7 @@ public:
         int frame;
         Point at;
         bool clipped;
+        Rect clip; // when clipped
     };
 
     GameDisplay* InGameDisplay() override { return hasScreen ? &display : nullptr; }
@@ -89,7 +90,7 @@ public:
     bool HasSprite(int id) override { return missingSprites.count(id) == 0; }
     int SpriteFrameAt(int, float seconds) override { return static_cast<int>(seconds * 10.0f); }
     void DrawSprite(int id, int frame, Point at, const Rect* clip) override {
-        sprites.push_back({id, frame, at, clip != nullptr});
+        sprites.push_back({id, frame, at, clip != nullptr, clip ? *clip : Rect{}});
     }
     void DrawText(int, std::u16string_view text, Point at, const Rect*) override {
         texts.emplace_back(std::u16string(text), at);

@@ -148,6 +148,33 @@ TEST(GenerateBlock, PracticeRandomPrimesFollowTheWeightsOfTheAllowedPrimes) {
     EXPECT_NEAR(made[5], 175, 45);
 }
 
+TEST(GenerateBlock, OwedPrimeIsTheMostNegativeWithTiesShared) {
+    ProductTableFolder table({Entry(4, {2, 2})});
+    LooseLogic l;
+    l.logic.type = 0x1001;
+    l.logic.SetPracticeParameters({-1, 0, 0, 10000, 2, 100}); // practice always looks for debts
+    struct Case {
+        std::array<int32_t, kPrimeSlotCount> balance;
+        std::map<int32_t, int> made; // out of 200
+        int tolerance;
+    } cases[] = {
+        {{-1, -3, 0, 0, 0, 0, 0, 0}, {{3, 200}}, 0},
+        {{-2, -2, 0, 0, 0, 0, 0, 0}, {{2, 100}, {3, 100}}, 25},
+        {{0, 0, 0, 0, 0, 0, -1, -1}, {{17, 100}, {19, 100}}, 25},
+    };
+    for (const Case& c : cases) {
+        std::map<int32_t, int> made;
+        for (unsigned seed = 1; seed <= 200; ++seed) {
+            std::srand(seed);
+            l.logic.balance = c.balance;
+            ++made[l.logic.GenerateBlock(5)->value];
+        }
+        ASSERT_EQ(made.size(), c.made.size());
+        for (auto [value, count] : c.made)
+            EXPECT_NEAR(made[value], count, c.tolerance) << value;
+    }
+}
+
 TEST(GenerateRow, FillsFiveColumnsExactly) {
     ProductTableFolder table(CompositesUpTo(1500));
     GameDriver d;

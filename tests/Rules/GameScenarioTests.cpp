@@ -88,6 +88,16 @@ TEST_F(Scenario, MakeAMistake) {
     EXPECT_TRUE(d.Kelvado()->staticBlocks.empty());
     EXPECT_TRUE(d.Field().selection.empty());
     EXPECT_EQ(d.Field().Blocks().size(), 4u);
+
+    // A wrong product that wears a static border ends the chain and every border too.
+    d.ScriptField({{P(2)}, {P(3)}, {X(8)}, {X(10)}, {}});
+    d.Logic().chain = 2;
+    d.Kelvado()->staticBlocks = {d.BlockAtCell(2, 0), d.BlockAtCell(3, 0)};
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    d.ClickCell(2, 0);
+    EXPECT_EQ(d.Logic().chain, 0u);
+    EXPECT_TRUE(d.Kelvado()->staticBlocks.empty());
 }
 
 TEST_F(Scenario, ComboChainOfThree) {
@@ -359,6 +369,23 @@ TEST_F(Scenario, WithoutABoxTheGameIsNeverLeftPaused) {
         d.Step();
     EXPECT_FALSE(d.mgr.IsRunning());
     EXPECT_EQ(d.services.layouts.back(), GameLayouts::kResults);
+}
+
+TEST_F(Scenario, MusicSpeedsUpWithTheDanger) {
+    struct Case {
+        int rows;
+        float danger;
+    } cases[] = {{8, 0.0f}, {10, (550.0f / 594.0f - 0.75f) * 4.0f}, {11, 1.0f}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+        d.ScriptField(std::vector<std::vector<CellSpec>>(5, std::vector<CellSpec>(c.rows, P(2))));
+        d.Step(2);
+        EXPECT_NEAR(d.services.streamVolume.at(GameResources::kMusicDanger), c.danger, 1e-4) << c.rows;
+        EXPECT_NEAR(d.services.streamSpeed.at(GameResources::kMusicGame), 1.0f + 0.5f * c.danger, 1e-4)
+            << c.rows;
+        EXPECT_NEAR(d.services.streamSpeed.at(GameResources::kMusicDanger), 1.0f + 0.5f * c.danger, 1e-4)
+            << c.rows;
+    }
 }
 
 TEST_F(Scenario, UntimedClockCountsUp) {
