@@ -40,6 +40,8 @@ public:
     GameLogic* Logic() const { return logic_.get(); }
     bool IsRunning() const { return running_; }
     bool IsPaused() const { return paused_; }
+    // An end or a restart waits for the next update.
+    bool HasPendingRequest() const { return endRequested_ || restartRequested_; }
     void SetPaused(bool paused) { paused_ = paused; }
     float Elapsed() const { return elapsed_; }
     IGameProfile* Profile() const { return profile_.get(); }

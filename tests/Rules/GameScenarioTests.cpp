@@ -584,3 +584,37 @@ TEST_F(Scenario, DrawingShowsComboAndStaticBordersOutsideTheTutorial) {
         d.mgr.Cleanup();
     }
 }
+
+TEST_F(Scenario, RandomPlayWithRetriesAndQuits) {
+    // Clears, stray clicks, Ctrl and answers in a random order: a Retry answered between two
+    // clicks of one clear replaces the field under the driver's feet.
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        ASSERT_TRUE(d.Start(seed % 2 ? kModeKelvado : kModeCeiling, 4, seed));
+        for (int turn = 0; turn < 400 && d.mgr.IsRunning(); ++turn) {
+            if (d.OpenBox()) {
+                d.Answer(std::rand() % 5 ? MsgBoxResult::kOption1 : MsgBoxResult::kOption2);
+                d.Step();
+                continue;
+            }
+            switch (std::rand() % 4) {
+            case 0:
+                d.ClearSomeProduct();
+                break;
+            case 1:
+                if (GameFieldBlockProduct* block = d.RandomVisibleBlock())
+                    d.Click(block);
+                break;
+            case 2:
+                d.services.controlDown ? d.ReleaseKey(kKeyControl) : d.PressKey(kKeyControl);
+                d.Step(20);
+                break;
+            default:
+                d.Step(5);
+                break;
+            }
+        }
+        d.mgr.RequestEnd();
+        d.Step();
+        EXPECT_FALSE(d.mgr.IsRunning());
+    }
+}
