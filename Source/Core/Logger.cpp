@@ -2,7 +2,6 @@
 
 #include "shared/TextConv.h"
 
-#include <chrono>
 #include <cstdio>
 
 void StderrLogSink::Write(const std::u16string& line) {
@@ -61,29 +60,27 @@ std::u16string Logger::ComposeLine(int line, const char16_t* source, int level, 
 }
 
 void Logger::WriteLine(std::u16string_view text) {
-    std::u16string line(text);
+    const std::u16string line(text);
     std::lock_guard guard(lock_);
-    for (auto& sink : sinks_)
+    const std::shared_ptr<const SinkList> sinks = sinks_.load();
+    for (const auto& sink : *sinks)
         sink->Write(line);
 }
 
 void Logger::AddSink(std::unique_ptr<LogSink> sink) {
     std::lock_guard guard(lock_);
-    sinks_.push_back(std::move(sink));
+    auto grown = std::make_shared<SinkList>(*sinks_.load());
+    grown->push_back(std::move(sink));
+    sinks_.store(std::move(grown));
 }
 
 bool Logger::HasSinks() {
-    std::lock_guard guard(lock_);
-    return !sinks_.empty();
+    return !sinks_.load()->empty();
 }
 
 void Logger::Close() {
-    // Close also runs from the crash handler, possibly while the crashed thread holds the lock
-    // inside a sink: wait a moment for a writer to finish, then go ahead regardless.
-    bool locked = lock_.try_lock_for(std::chrono::milliseconds(100));
-    std::vector<std::unique_ptr<LogSink>> closing;
-    closing.swap(sinks_);
-    if (locked)
-        lock_.unlock();
-    closing.clear();
+    // No lock: Close also runs from the crash handler, possibly while the crashed thread holds it
+    // inside a sink. A writer still in a sink keeps the list it took; the sinks are destroyed when
+    // the last such writer is done, or here when there is none.
+    sinks_.store(std::make_shared<const SinkList>());
 }

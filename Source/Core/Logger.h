@@ -2,6 +2,7 @@
 // The process-wide log. Every line goes to each attached sink; with no sink a line goes nowhere.
 #include "Format.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,9 +70,15 @@ public:
     static std::u16string ComposeLine(int line, const char16_t* source, int level, std::u16string message);
 
 private:
+    using SinkList = std::vector<std::shared_ptr<LogSink>>;
+
     Logger() = default;
-    std::timed_mutex lock_;
-    std::vector<std::unique_ptr<LogSink>> sinks_;
+    // Serialises the lines. Recursive, so a crash inside a write on this thread can still log
+    // its last words instead of waiting for itself.
+    std::recursive_mutex lock_;
+    // The list is replaced, never changed in place: a writer keeps the list it started with alive
+    // until its line is written, so Close can let go of the sinks without taking the lock.
+    std::atomic<std::shared_ptr<const SinkList>> sinks_{std::make_shared<const SinkList>()};
 };
 
 // Each source file defines `kLogSource` (u"Source/<MainClass>") for these.

@@ -54,8 +54,11 @@ bool GameField::Init() {
 void GameField::OnMouseDown(int button, Point screenPoint) {
     if (button == kMouseRight) {
         GameType type = CurrentType();
-        if (type != (kVariantTutorial | kModeKelvado) && type != (kVariantTutorial | kModeAddition))
+        if (type != (kVariantTutorial | kModeKelvado) && type != (kVariantTutorial | kModeAddition)) {
             selection.clear();
+            if (logic_)
+                logic_->OnSelectionCleared();
+        }
         return;
     }
     Point p = ToFieldPoint(screenPoint);

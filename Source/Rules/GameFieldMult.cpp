@@ -38,8 +38,12 @@ void GameFieldMult::Clear() {
 }
 
 GameFieldBlock* GameFieldMult::BlockAt(Point p) {
-    int column = p.x / kBlockPixels; // truncates toward zero
-    if (column < 0 || column >= kFieldColumns)
+    // Only the visible field hits blocks: not the strip left of it that division toward zero
+    // would give to column 0, nor the waiting rows below its bottom edge.
+    if (p.x < 0 || p.y < 0 || p.x >= rect.width || p.y >= rect.height)
+        return nullptr;
+    const int column = p.x / kBlockPixels;
+    if (column >= kFieldColumns)
         return nullptr;
     const float py = static_cast<float>(p.y);
     for (GameFieldBlockProduct* block : columns[column]) {
@@ -176,8 +180,19 @@ GameFieldBlockProduct* GameFieldMult::HighestResting(int column) const {
 void GameFieldMult::Update(float seconds) {
     if (IsPaused())
         return;
+    Shake(seconds);
+    singleFrame.Advance(seconds);
+    doubleFrame.Advance(seconds);
+    const Rise rise = MeasureColumns(seconds);
+    if (rise.rising)
+        rowOffset += rise.pixels;
+    ProcessClick();
+    MoveBlocks(seconds, rise);
+    SettleColumns();
+}
 
-    // 1. Shake once the danger level passes 0.6, more often the higher the stack.
+void GameFieldMult::Shake(float seconds) {
+    // Once the danger level passes 0.6 the field jitters, more often the higher the stack.
     rect.x -= shakeOffset.x;
     rect.y -= shakeOffset.y;
     shakeOffset = {};
@@ -190,13 +205,10 @@ void GameFieldMult::Update(float seconds) {
         rect.y += shakeOffset.y;
         shakeTimer = 0;
     }
+}
 
-    // 2. Animations.
-    singleFrame.Advance(seconds);
-    doubleFrame.Advance(seconds);
-
-    // 3. How far the waiting rows may rise, and the column heights.
-    float rise = riseSpeed * seconds;
+GameFieldMult::Rise GameFieldMult::MeasureColumns(float seconds) {
+    Rise rise{riseSpeed * seconds, false};
     bool waiting = false;
     for (int c = 0; c < kFieldColumns; ++c) {
         if (columns[c].empty()) {
@@ -207,22 +219,18 @@ void GameFieldMult::Update(float seconds) {
             const GameFieldBlockProduct* bottom = columns[c].front();
             if (bottom->y < 0) {
                 waiting = true;
-                rise = std::min(rise, -bottom->y); // never above the bottom edge
+                rise.pixels = std::min(rise.pixels, -bottom->y); // never above the bottom edge
             }
         }
         if (const GameFieldBlockProduct* top = HighestResting(c))
             columnHeight[c] = top->Top();
     }
+    // The rows rise while one waits below (or while there is nothing at all).
+    rise.rising = waiting || blocks.empty();
+    return rise;
+}
 
-    // 4. The rows rise while one waits below (or while there is nothing at all).
-    const bool rising = waiting || blocks.empty();
-    if (rising)
-        rowOffset += rise;
-
-    // 5. The click of this frame.
-    ProcessClick();
-
-    // 6. Move every block.
+void GameFieldMult::MoveBlocks(float seconds, Rise rise) {
     const float fieldHeight = static_cast<float>(rect.height);
     for (const auto& owned : blocks) {
         GameFieldBlockProduct& block = *owned;
@@ -232,12 +240,13 @@ void GameFieldMult::Update(float seconds) {
         } else {
             if (block.Top() > fieldHeight)
                 toppedOut = true;
-            if (rising && block.y < 0)
-                block.y += rise;
+            if (rise.rising && block.y < 0)
+                block.y += rise.pixels;
         }
     }
+}
 
-    // 7. Land and stack.
+void GameFieldMult::SettleColumns() {
     for (int c = 0; c < kFieldColumns; ++c) {
         if (columns[c].empty())
             continue;

@@ -50,6 +50,18 @@ public:
     Point shakeOffset{};
 
 protected:
+    // How far the waiting rows rise this frame, and whether they rise at all.
+    struct Rise {
+        float pixels;
+        bool rising;
+    };
+    void Shake(float seconds);
+    // Sets the column heights and finds how far the waiting rows may rise.
+    Rise MeasureColumns(float seconds);
+    // Falling blocks fall, waiting blocks rise; a resting block above the top tops the field out.
+    void MoveBlocks(float seconds, Rise rise);
+    // Lands and stacks every column, from column 0.
+    void SettleColumns();
     void ReleaseBlock(GameFieldBlockProduct* block);
     // Puts every block of the column on what is below it, from index `from` up.
     void SettleColumn(int column, size_t from, bool& soundPlayed);

@@ -9,34 +9,41 @@ int GameLogic::OnBlockDeselected(GameFieldBlock*) {
 }
 
 void GameLogic::Update(float seconds) {
-    bool timeUp = false;
-    if (screen && !mgr_.IsPaused()) {
-        secondTimer += seconds;
-        if (secondTimer >= 1.0f) {
-            const auto t = static_cast<uint32_t>(mgr_.Elapsed());
-            if (timeLimit > 0) {
-                if (t < timeLimit) {
-                    screen->ShowClock(timeLimit - t);
-                } else {
-                    screen->ShowClock(0);
-                    timeUp = true;
-                }
-            } else {
-                screen->ShowClock(t);
-            }
-            secondTimer = 0;
-        }
+    if (!mgr_.IsPaused()) {
+        // The limit is checked against the play time every frame, not when the clock next
+        // changes, so a game ends on its last second and never a second late.
+        const bool timeUp = timeLimit > 0 && mgr_.Elapsed() >= static_cast<float>(timeLimit);
+        RefreshClock(timeUp);
+        if (timeUp || IsLost())
+            GameOver();
     }
-    if (!mgr_.IsPaused() && (timeUp || IsLost()))
-        GameOver();
     UpdatePlay(seconds);
 }
 
+void GameLogic::RefreshClock(bool timeUp) {
+    if (!screen)
+        return;
+    // The clock follows the play time's whole seconds, so it neither skips nor repeats one.
+    const auto t = static_cast<uint32_t>(mgr_.Elapsed());
+    if (t == shownSecond && !timeUp)
+        return;
+    shownSecond = t;
+    if (timeLimit == 0)
+        screen->ShowClock(t);
+    else
+        screen->ShowClock(timeUp || t >= timeLimit ? 0 : timeLimit - t);
+}
+
 void GameLogic::GameOver() {
-    mgr_.SetPaused(true);
     GameServices& services = mgr_.Services();
     MsgBoxHandle box = services.CreateOptionsMsgBox(u"Game Over", u"Retry", u"Quit", {});
+    if (!box) {
+        // Nobody can be asked whether to retry: the game is over.
+        mgr_.RequestEnd();
+        return;
+    }
     GameMgr& mgr = mgr_;
+    // Showing the box pauses the game until it is answered.
     mgr_.ShowMessage(box, [&mgr](int result) {
         if (result == MsgBoxResult::kOption1)
             mgr.RequestRestart();

@@ -29,6 +29,8 @@ public:
     virtual int OnBlockDeselected(GameFieldBlock* block);
     virtual GameField* GetField() = 0;
     virtual bool IgnoresFastRise() const = 0;
+    // The field emptied the selection by itself (a right click).
+    virtual void OnSelectionCleared() {}
     // Ctrl held / released; only modes that rise know what to do with it.
     virtual void StartFastRise() {}
     virtual void StopFastRise() {}
@@ -41,13 +43,16 @@ public:
 
     GameType type = kModeNone;
     GameDisplay* screen = nullptr;
-    float secondTimer = 0;
+    // The whole second of play time the clock shows; the manager sets it back to 0 with the clock.
+    uint32_t shownSecond = 0;
     int32_t level = 1;
     uint32_t timeLimit = 0;
 
 protected:
-    // Pauses the game and asks "Game Over": Retry restarts, Quit ends.
+    // Asks "Game Over" in a box that pauses the game: Retry restarts, Quit ends. Without a box the
+    // game ends.
     void GameOver();
+    void RefreshClock(bool timeUp);
 
     GameMgr& mgr_;
 };

@@ -21,6 +21,56 @@ constexpr int32_t kMaskUpTo13 = 0x3F; // 2 to 13
 constexpr int32_t kMaskUpTo17 = 0x7F; // 2 to 17
 constexpr int32_t kMaskAll = 0xFF;    // 2 to 19
 
+// A value that changes with the level: the first step whose last level is at least the level
+// applies.
+struct LevelStep {
+    int32_t lastLevel;
+    int32_t value;
+};
+constexpr int32_t kEveryLevel = std::numeric_limits<int32_t>::max();
+using LevelSteps = std::array<LevelStep, 5>;
+
+constexpr int32_t ValueAtLevel(const LevelSteps& steps, int32_t level) {
+    for (const LevelStep& step : steps)
+        if (level <= step.lastLevel)
+            return step.value;
+    return steps.back().value;
+}
+
+// What one difficulty allows: products up to perLevel x level + base, factor counts and primes
+// by level.
+struct DifficultyRule {
+    int32_t perLevel;
+    int32_t base;
+    LevelSteps maxFactors;
+    LevelSteps allowedPrimes;
+};
+
+constexpr LevelSteps Always(int32_t value) {
+    return {{{kEveryLevel, value}}};
+}
+constexpr LevelSteps kEasyPrimes = {{{12, kMaskUpTo5}, {kEveryLevel, kMaskUpTo17}}};
+constexpr LevelSteps kHardPrimes = {{{3, kMaskUpTo13}, {kEveryLevel, kMaskUpTo17}}};
+
+constexpr std::array<DifficultyRule, 10> kDifficultyRules = {{
+    // 0 Super Easy
+    {5,
+     10,
+     {{{5, 2}, {8, 4}, {kEveryLevel, 5}}},
+     {{{1, kMaskUpTo3}, {2, kMaskUpTo5}, {5, kMaskUpTo7}, {8, kMaskUpTo11}, {kEveryLevel, kMaskUpTo17}}}},
+    // 1 Really Easy
+    {7, 12, Always(3), {{{2, kMaskUpTo5}, {4, kMaskUpTo7}, {8, kMaskUpTo11}, {kEveryLevel, kMaskUpTo17}}}},
+    {6, 30, Always(3), kEasyPrimes},           // 2 Easy
+    {9, 30, Always(4), kEasyPrimes},           // 3 Normal
+    {12, 30, Always(5), kEasyPrimes},          // 4 Tough
+    {20, 75, Always(9), kHardPrimes},          // 5 Hard
+    {20, 115, Always(9), kHardPrimes},         // 6 Really Hard
+    {40, 100, Always(20), Always(kMaskAll)},   // 7 Super Hard
+    {75, 500, Always(20), Always(kMaskAll)},   // 8 Secret Hard
+    {100, 1200, Always(20), Always(kMaskAll)}, // 9 Super Secret Hard
+}};
+constexpr size_t kOutOfRangeRule = 7; // any other difficulty plays as Super Hard
+
 constexpr int64_t kProductCap = int64_t{std::numeric_limits<int32_t>::max()} + 1;
 
 ProductEntry BuiltInProduct(int32_t product, std::vector<int32_t> factors) {
@@ -33,70 +83,25 @@ ProductEntry BuiltInProduct(int32_t product, std::vector<int32_t> factors) {
 }
 } // namespace
 
-PracticeParameters LevelParameters(int32_t difficulty, int32_t L) {
+PracticeParameters LevelParameters(int32_t difficulty, int32_t level) {
+    const bool known = difficulty >= 0 && static_cast<size_t>(difficulty) < kDifficultyRules.size();
+    const DifficultyRule& rule = kDifficultyRules[known ? static_cast<size_t>(difficulty) : kOutOfRangeRule];
     PracticeParameters p;
     p.requiredPrimes = 0;
     p.minProduct = 0;
     p.minFactors = 1;
-    auto easyPrimes = [&] { return L <= 12 ? kMaskUpTo5 : kMaskUpTo17; };
-    auto hardPrimes = [&] { return L <= 3 ? kMaskUpTo13 : kMaskUpTo17; };
-    switch (difficulty) {
-    case 0:
-        p.maxProduct = 5 * L + 10;
-        p.maxFactors = L <= 5 ? 2 : (L <= 8 ? 4 : 5);
-        p.allowedPrimes = L <= 1   ? kMaskUpTo3
-                          : L == 2 ? kMaskUpTo5
-                          : L <= 5 ? kMaskUpTo7
-                          : L <= 8 ? kMaskUpTo11
-                                   : kMaskUpTo17;
-        break;
-    case 1:
-        p.maxProduct = 7 * L + 12;
-        p.maxFactors = 3;
-        p.allowedPrimes = L <= 2 ? kMaskUpTo5 : L <= 4 ? kMaskUpTo7 : L <= 8 ? kMaskUpTo11 : kMaskUpTo17;
-        break;
-    case 2:
-        p.maxProduct = 6 * L + 30;
-        p.maxFactors = 3;
-        p.allowedPrimes = easyPrimes();
-        break;
-    case 3:
-        p.maxProduct = 9 * L + 30;
-        p.maxFactors = 4;
-        p.allowedPrimes = easyPrimes();
-        break;
-    case 4:
-        p.maxProduct = 12 * L + 30;
-        p.maxFactors = 5;
-        p.allowedPrimes = easyPrimes();
-        break;
-    case 5:
-        p.maxProduct = 20 * L + 75;
-        p.maxFactors = 9;
-        p.allowedPrimes = hardPrimes();
-        break;
-    case 6:
-        p.maxProduct = 20 * L + 115;
-        p.maxFactors = 9;
-        p.allowedPrimes = hardPrimes();
-        break;
-    case 8:
-        p.maxProduct = 75 * L + 500;
-        p.maxFactors = 20;
-        p.allowedPrimes = kMaskAll;
-        break;
-    case 9:
-        p.maxProduct = 100 * L + 1200;
-        p.maxFactors = 20;
-        p.allowedPrimes = kMaskAll;
-        break;
-    default: // 7 and anything out of range
-        p.maxProduct = 40 * L + 100;
-        p.maxFactors = 20;
-        p.allowedPrimes = kMaskAll;
-        break;
-    }
+    p.maxProduct = rule.perLevel * level + rule.base;
+    p.maxFactors = ValueAtLevel(rule.maxFactors, level);
+    p.allowedPrimes = ValueAtLevel(rule.allowedPrimes, level);
     return p;
+}
+
+uint32_t PrimeWeightSum(int32_t allowedPrimes) {
+    uint32_t sum = 0;
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot)
+        if (allowedPrimes & (1 << slot))
+            sum += kPrimeWeights[slot];
+    return sum == 0 ? 1 : sum;
 }
 
 float KelvadoLevelSpeed(int32_t level) {
@@ -133,7 +138,8 @@ bool GameLogicProduct::Start() {
     chain = 0;
     level = 1;
     field.reset();
-    // The prime balances carry over from a previous attempt.
+    // A new field owes no primes: balances left from another attempt would skew its rows.
+    balance.fill(0);
 
     if (GameMode(type) == kModeKelvado)
         field = std::make_unique<GameFieldKelvado>(mgr_, this);
@@ -198,12 +204,7 @@ void GameLogicProduct::SetLevel(int32_t L) {
     HandRiseSpeedToField();
 
     params = LevelParameters(mgr_.Difficulty(), ruleLevel);
-    weightSum = 0;
-    for (int slot = 0; slot < kPrimeSlotCount; ++slot)
-        if (params.allowedPrimes & (1 << slot))
-            weightSum += kPrimeWeights[slot];
-    if (weightSum == 0)
-        weightSum = 1;
+    weightSum = PrimeWeightSum(params.allowedPrimes);
 
     SelectProducts(subset, params);
     if (subset.empty()) {
@@ -216,6 +217,8 @@ void GameLogicProduct::SetPracticeParameters(const PracticeParameters& block) {
     params = block;
     practice = true;
     showSelectionProduct = true;
+    // The random primes follow the weights of the primes the player allowed, as in every game.
+    weightSum = PrimeWeightSum(params.allowedPrimes);
     SelectProducts(subset, params);
     if (subset.empty()) {
         LOG_ERROR(u"Failed to generate a valid subset for practice mode.");
@@ -334,19 +337,27 @@ bool GameLogicProduct::IsLost() {
         return true; // the stack reached the crates without fitting them
 
     stats.levelReached = level + 1;
-    mgr_.SetPaused(true);
     MsgBoxHandle box = mgr_.Services().CreateMsgBox(u"Level Completed!", MsgBoxButtons::kOk);
+    if (!box) {
+        StartNextCeiling();
+        return false;
+    }
+    // Showing the box pauses the game until it is answered.
     mgr_.ShowMessage(box, [this](int result) {
         // A box closed unanswered (the game is ending) moves nothing on.
-        if (result == MsgBoxResult::kNone)
-            return;
-        SetLevel(level + 1);
-        field->Clear();
-        field->Init();
-        StopFastRise();
-        SetUpCeiling();
+        if (result != MsgBoxResult::kNone)
+            StartNextCeiling();
     });
     return false;
+}
+
+void GameLogicProduct::StartNextCeiling() {
+    SetLevel(level + 1);
+    field->Clear();
+    field->Init();
+    balance.fill(0);
+    StopFastRise();
+    SetUpCeiling();
 }
 
 void GameLogicProduct::ShowSelectionProduct(const GameFieldBlock* without) {
@@ -381,72 +392,73 @@ int GameLogicProduct::OnBlockSelected(GameFieldBlock* block) {
     return SelectAction::kNothing;
 }
 
+void GameLogicProduct::OnSelectionCleared() {
+    ShowSelectionProduct(nullptr);
+}
+
 int GameLogicProduct::OnBlockDeselected(GameFieldBlock* block) {
     ShowSelectionProduct(block);
     return SelectAction::kRefuse;
 }
 
-int GameLogicProduct::Evaluate(const std::vector<GameFieldBlock*>& selectionRef) {
-    if (selectionRef.empty())
-        return SelectAction::kNothing;
-    // The field's selection changes while the clear is carried out (the combo block is
-    // replaced); work on the selection as the player made it.
-    const std::vector<GameFieldBlock*> selection = selectionRef;
-    GameServices& services = mgr_.Services();
-    GameFieldBlock* product = selection.back();
+GameLogicProduct::Factors
+GameLogicProduct::AddUpFactors(const std::vector<GameFieldBlock*>& selection) const {
     GameFieldKelvado* kelvado = KelvadoField();
     const GameFieldBlock* combo = kelvado ? kelvado->ComboBlock() : nullptr;
-
-    uint32_t comboUses = 0;
-    int64_t prod = 1;
-    uint64_t sum = 0;
+    const GameFieldBlock* clicked = selection.back();
+    Factors factors;
+    factors.count = static_cast<uint32_t>(selection.size() - 1);
     for (size_t i = 0; i + 1 < selection.size(); ++i) {
         const GameFieldBlock* block = selection[i];
         if (block == combo) {
-            if (combo->value == product->value) {
-                stats.RecordMistake(selection);
-                return SelectAction::kClearSelection;
+            if (combo->value == clicked->value) {
+                factors.comboIsTheProduct = true;
+                return factors;
             }
-            ++comboUses;
+            ++factors.comboUses;
         }
-        prod = std::min(prod * block->value, kProductCap);
-        sum += static_cast<uint64_t>(block->value);
+        factors.product = std::min(factors.product * block->value, kProductCap);
+        factors.sum += static_cast<uint64_t>(block->value);
     }
-    const auto factorCount = static_cast<uint32_t>(selection.size() - 1);
-    const bool correct = prod == product->value;
+    return factors;
+}
 
-    uint32_t points;
-    if (kelvado) {
-        if (kelvado->IsStatic(product))
-            ++comboUses;
-        points = ClearPoints(factorCount, sum, chain);
-        if (comboUses == 0) {
-            chain = 0;
-            kelvado->ClearStatic();
-        } else {
-            chain += comboUses;
-        }
-        if (correct) {
-            ++stats.kelvadoClears;
-            stats.longestChain = std::max(stats.longestChain, chain);
-            kelvado->MarkNeighboursStatic();
-        } else {
-            chain = 0;
-            kelvado->ClearStatic();
-        }
-        if (screen)
-            screen->ShowCombo(chain);
+uint32_t GameLogicProduct::ScoreAndChain(Factors factors, const GameFieldBlock& clicked, bool correct) {
+    GameFieldKelvado* kelvado = KelvadoField();
+    if (!kelvado)
+        return ClearPoints(factors.count, factors.sum, 0);
+    // A static product counts as a use of the combo block; the points use the chain before this
+    // clear.
+    if (kelvado->IsStatic(&clicked))
+        ++factors.comboUses;
+    const uint32_t points = ClearPoints(factors.count, factors.sum, chain);
+    if (factors.comboUses == 0) {
+        chain = 0;
+        kelvado->ClearStatic();
     } else {
-        points = ClearPoints(factorCount, sum, 0);
+        chain += factors.comboUses;
     }
-
-    if (!correct) {
-        stats.RecordMistake(selection);
-        services.PlaySound(GameResources::kSoundMistake, false, 0.0f);
-        return SelectAction::kClearSelection;
+    if (correct) {
+        ++stats.kelvadoClears;
+        stats.longestChain = std::max(stats.longestChain, chain);
+        kelvado->MarkNeighboursStatic();
+    } else {
+        chain = 0;
+        kelvado->ClearStatic();
     }
+    if (screen)
+        screen->ShowCombo(chain);
+    return points;
+}
 
-    services.PlaySound(GameResources::kSoundClear, false, 0.0f);
+int GameLogicProduct::RejectSelection(const std::vector<GameFieldBlock*>& selection) {
+    stats.RecordMistake(selection);
+    mgr_.Services().PlaySound(GameResources::kSoundMistake, false, 0.0f);
+    return SelectAction::kClearSelection;
+}
+
+int GameLogicProduct::ClearSelection(const std::vector<GameFieldBlock*>& selection, uint32_t points) {
+    mgr_.Services().PlaySound(GameResources::kSoundClear, false, 0.0f);
     ++clears;
     stats.score += points;
     if (screen) {
@@ -455,13 +467,32 @@ int GameLogicProduct::Evaluate(const std::vector<GameFieldBlock*>& selectionRef)
     }
     // Counted before the combo block is replaced, so the block used as a factor is counted too.
     stats.RecordClear(selection);
-    if (kelvado) {
-        auto copy = std::make_unique<GameFieldBlockProduct>(*static_cast<GameFieldBlockProduct*>(product));
-        kelvado->SetComboBlock(std::move(copy));
+    if (GameFieldKelvado* kelvado = KelvadoField()) {
+        const auto* clicked = static_cast<const GameFieldBlockProduct*>(selection.back());
+        kelvado->SetComboBlock(std::make_unique<GameFieldBlockProduct>(*clicked));
     }
     if (clears % 10 == 0 && GameMode(type) == kModeKelvado)
         SetLevel(level + 1);
     return SelectAction::kRemoveSelection;
+}
+
+int GameLogicProduct::Evaluate(const std::vector<GameFieldBlock*>& selectionRef) {
+    if (selectionRef.empty())
+        return SelectAction::kNothing;
+    // The field's selection changes while the clear is carried out (the combo block is
+    // replaced); work on the selection as the player made it. Its newest block is the product
+    // clicked, the blocks before it the factors.
+    const std::vector<GameFieldBlock*> selection = selectionRef;
+    const Factors factors = AddUpFactors(selection);
+    if (factors.comboIsTheProduct) {
+        // Clearing a product with its own copy is a mistake, made quietly and without touching
+        // the chain.
+        stats.RecordMistake(selection);
+        return SelectAction::kClearSelection;
+    }
+    const bool correct = factors.product == selection.back()->value;
+    const uint32_t points = ScoreAndChain(factors, *selection.back(), correct);
+    return correct ? ClearSelection(selection, points) : RejectSelection(selection);
 }
 
 void GameLogicProduct::StartFastRise() {
@@ -489,6 +520,9 @@ void GameLogicProduct::StopFastRise() {
 
 void GameLogicProduct::End() {
     stats.playTime = mgr_.Elapsed();
+    // The last frame of a timed game may run past the limit; the game itself ended on it.
+    if (timeLimit > 0)
+        stats.playTime = std::min(stats.playTime, static_cast<float>(timeLimit));
     if (IGameProfile* profile = mgr_.Profile(); profile && stats.playTime > 0)
         profile->InsertMultiplicationRecord(stats);
     if (fastRiseChannel >= 0) {

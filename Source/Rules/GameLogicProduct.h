@@ -24,6 +24,8 @@ constexpr float kNewRowOffset = -27.0f;
 
 // The products a level of a difficulty may show. Ceiling asks with twice its game level.
 PracticeParameters LevelParameters(int32_t difficulty, int32_t ruleLevel);
+// Sum of the generation weights of the primes in a mask; never 0.
+uint32_t PrimeWeightSum(int32_t allowedPrimes);
 // Rise speed of a Kelvado-mode level, pixels per second.
 float KelvadoLevelSpeed(int32_t level);
 // Points of a correct clear: factors used times their sum, times (1 + chain / 10), truncated.
@@ -42,6 +44,7 @@ public:
     int OnBlockDeselected(GameFieldBlock* block) override;
     GameField* GetField() override { return field.get(); }
     bool IgnoresFastRise() const override { return false; }
+    void OnSelectionCleared() override;
     void StartFastRise() override;
     void StopFastRise() override;
     const GameSessionStatsMult* ProductStats() const override { return &stats; }
@@ -74,9 +77,25 @@ public:
     uint32_t weightSum = 1;
 
 protected:
+    // The factors of a selection, the product clicked last left out.
+    struct Factors {
+        int64_t product = 1; // capped just above the largest 32-bit value
+        uint64_t sum = 0;
+        uint32_t count = 0;
+        uint32_t comboUses = 0;
+        bool comboIsTheProduct = false; // the combo block was used on a product of its own value
+    };
+    Factors AddUpFactors(const std::vector<GameFieldBlock*>& selection) const;
+    // The points of the selection and, in Kelvado mode, the combo chain and static borders.
+    uint32_t ScoreAndChain(Factors factors, const GameFieldBlock& clicked, bool correct);
+    int RejectSelection(const std::vector<GameFieldBlock*>& selection);
+    int ClearSelection(const std::vector<GameFieldBlock*>& selection, uint32_t points);
+
     std::unique_ptr<GameFieldBlockProduct> MakePrime(int slot);
     std::unique_ptr<GameFieldBlockProduct> MakeRandomPrime();
     std::unique_ptr<GameFieldBlockProduct> MakeProduct(int32_t maxWidth);
     void ShowSelectionProduct(const GameFieldBlock* without);
     void HandRiseSpeedToField();
+    // After a won Ceiling level: the next level on an empty field under new crates.
+    void StartNextCeiling();
 };

@@ -55,14 +55,24 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
     paused_ = false;
     Cleanup();
 
+    GameServices& services = Services();
+    // The caller has asked for the in-game screen, which shows at the next frame: the screen
+    // showing now is the menu a failed start goes back to.
+    returnLayout_ = services.CurrentLayout();
+
     const GameType mode = GameMode(type);
     if (mode == kModeNone || mode > kModeAddition) {
-        // Nothing to play: leave the menu music alone.
-        running_ = false;
+        LOG_ERROR(u"No game of the type 0x%04X exists.", static_cast<unsigned>(type));
+        AbandonStart(false);
+        return 0;
+    }
+    logic_ = MakeLogic(type);
+    if (!logic_) {
+        LOG_ERROR(u"No game logic for the game type 0x%04X.", static_cast<unsigned>(type));
+        AbandonStart(false);
         return 0;
     }
 
-    GameServices& services = Services();
     gameMusic_ = services.HasMusic(GameResources::kMusicGame) ? GameResources::kMusicGame : 0;
     dangerMusic_ = services.HasMusic(GameResources::kMusicDanger) ? GameResources::kMusicDanger : 0;
     services.PlayMenuMusic(0);
@@ -75,12 +85,6 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
         services.SetStreamVolume(dangerMusic_, 0.0f);
     }
 
-    logic_ = MakeLogic(type);
-    if (!logic_) {
-        LOG_ERROR(u"No game logic for the game type 0x%04X.", static_cast<unsigned>(type));
-        AbandonStart();
-        return 0;
-    }
     if (GameVariant(type) == kVariantPractice)
         if (auto* product = dynamic_cast<GameLogicProduct*>(logic_.get()))
             product->SetPracticeParameters(params);
@@ -90,7 +94,7 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
     logic_->screen = services.InGameDisplay();
     if (!logic_->Start()) {
         LOG_ERROR(u"The game of type 0x%04X could not be started.", static_cast<unsigned>(type));
-        AbandonStart();
+        AbandonStart(true);
         return 0;
     }
     return 1;
@@ -106,10 +110,30 @@ void GameMgr::StopGameMusic() {
     services.PlayMenuMusic(GameResources::kMusicMenu);
 }
 
-void GameMgr::AbandonStart() {
-    StopGameMusic();
+void GameMgr::AbandonStart(bool musicChanged) {
+    if (musicChanged)
+        StopGameMusic();
     Cleanup();
     running_ = false;
+    // Nothing runs on the in-game screen: the player goes back to where Play was pressed.
+    ReturnToMenu(returnLayout_);
+}
+
+void GameMgr::ReturnToMenu(int layout) {
+    if (layout < 0 || layout == GameLayouts::kInGame || !Services().HasLayout(layout))
+        layout = GameLayouts::kTitle;
+    Services().SwitchToLayout(layout);
+}
+
+void GameMgr::RequestEnd() {
+    if (running_) {
+        endRequested_ = true;
+        return;
+    }
+    // The main loop updates the manager only while a game runs, so an end asked for with no
+    // game would never be acted on: leave the in-game screen now.
+    paused_ = false;
+    ReturnToMenu(GameLayouts::kTitle);
 }
 
 void GameMgr::Update(float seconds) {
@@ -124,11 +148,13 @@ void GameMgr::Update(float seconds) {
                 services.SwitchToLayout(GameLayouts::kTitle);
             } else {
                 services.SwitchToLayout(GameLayouts::kResults);
+                // Every game with a record shows it, practice and learning assistance included;
+                // the record's type word gives the heading.
                 if (services.HasLayout(GameLayouts::kResults)) {
-                    if ((type == kModeKelvado || type == kModeCeiling) && logic_->ProductStats())
-                        services.ShowProductResults(*logic_->ProductStats());
-                    else if (type == kModeAddition && logic_->AdditionStats())
-                        services.ShowAdditionResults(*logic_->AdditionStats());
+                    if (const GameSessionStatsMult* stats = logic_->ProductStats())
+                        services.ShowProductResults(*stats);
+                    else if (const GameSessionStatsAdd* stats = logic_->AdditionStats())
+                        services.ShowAdditionResults(*stats);
                 }
             }
         }
@@ -138,10 +164,13 @@ void GameMgr::Update(float seconds) {
     }
 
     if (restartRequested_) {
-        elapsed_ = 0;
         restartRequested_ = false;
         paused_ = false;
         if (logic_) {
+            // The attempt that ended is recorded like any finished game before the next begins.
+            logic_->End();
+            elapsed_ = 0;
+            logic_->shownSecond = 0;
             logic_->timeLimit = timeLimit_;
             logic_->screen = services.InGameDisplay();
             logic_->Start();

@@ -30,7 +30,8 @@ public:
     // Opens a box over the game and pauses it; the handler hears the answer once, or -1 when the
     // box is closed unanswered. A box handle of 0 only closes the open box.
     void ShowMessage(MsgBoxHandle box, MessageHandler handler);
-    void RequestEnd() { endRequested_ = true; }
+    // Ends the game at the next update; with no game running, leaves the in-game screen at once.
+    void RequestEnd();
     void RequestRestart() { restartRequested_ = true; }
     // Saves and drops the current player before taking the new one.
     void SetProfile(std::unique_ptr<IGameProfile> profile);
@@ -39,6 +40,8 @@ public:
     GameLogic* Logic() const { return logic_.get(); }
     bool IsRunning() const { return running_; }
     bool IsPaused() const { return paused_; }
+    // An end or a restart waits for the next update.
+    bool HasPendingRequest() const { return endRequested_ || restartRequested_; }
     void SetPaused(bool paused) { paused_ = paused; }
     float Elapsed() const { return elapsed_; }
     IGameProfile* Profile() const { return profile_.get(); }
@@ -62,8 +65,11 @@ private:
     void CloseOpenMessage(bool warn);
     // Fades both game tracks out and brings the menu music back.
     void StopGameMusic();
-    // A start that found nothing to run: back to idle and the menu music.
-    void AbandonStart();
+    // A start that found nothing to run: back to idle, the menu music and the menu the player
+    // came from.
+    void AbandonStart(bool musicChanged);
+    // Switches to a menu screen; the title screen when `layout` is none or the in-game screen.
+    void ReturnToMenu(int layout);
 
     float elapsed_ = 0;
     std::unique_ptr<GameLogic> logic_;
@@ -78,6 +84,7 @@ private:
     MessageHandler messageHandler_;
     int gameMusic_ = 0;
     int dangerMusic_ = 0;
+    int returnLayout_ = -1;
     GameServices* services_;
     LogicFactory logicFactory_;
 };

@@ -87,6 +87,8 @@ public:
 
     // Screens.
     virtual GameDisplay* InGameDisplay() = 0; // the in-game screen, or none
+    // The screen showing now (a switch asked for shows at the next frame); -1 for none.
+    virtual int CurrentLayout() = 0;
     virtual void SwitchToLayout(int layoutId) = 0;
     virtual bool HasLayout(int layoutId) = 0;
     virtual void ShowProductResults(const GameSessionStatsMult& stats) = 0;
@@ -134,6 +136,7 @@ public:
 class NullGameServices : public GameServices {
 public:
     GameDisplay* InGameDisplay() override { return nullptr; }
+    int CurrentLayout() override { return -1; }
     void SwitchToLayout(int) override {}
     bool HasLayout(int) override { return false; }
     void ShowProductResults(const GameSessionStatsMult&) override {}

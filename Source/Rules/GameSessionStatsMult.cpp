@@ -91,12 +91,18 @@ void GameSessionStatsMult::Serialize(BinaryStream& stream, uint32_t primeSlots) 
     stream.Transfer(mistakes);
     stream.Transfer(blocksCleared);
     for (uint32_t i = 0; i < primeSlots; ++i) {
-        if (i >= kStoredPrimeSlots) {
-            LOG_WARNING(u"Unexpected number of primes in multiplication game session");
-            return;
+        if (i < kStoredPrimeSlots) {
+            stream.Transfer(primeUsed[i]);
+            stream.Transfer(primeMissed[i]);
+            continue;
         }
-        stream.Transfer(primeUsed[i]);
-        stream.Transfer(primeMissed[i]);
+        // Pairs beyond the eight primes are passed over, so the rest of this record and every
+        // record after it are still read from their own bytes.
+        if (i == kStoredPrimeSlots)
+            LOG_WARNING(u"Unexpected number of primes in multiplication game session");
+        uint32_t unused = 0;
+        stream.Transfer(unused);
+        stream.Transfer(unused);
     }
     if (stream.IsReading()) {
         for (uint32_t i = primeSlots; i < kStoredPrimeSlots; ++i) {

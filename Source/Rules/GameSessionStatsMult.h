@@ -45,7 +45,7 @@ public:
     void RecordMistake(const std::vector<GameFieldBlock*>& selection);
 
     // Writes or reads the record in its stored order, with `primeSlots` (used, missed) pairs.
-    // Reading more than eight pairs stops at the eighth and leaves the rest of the record alone.
+    // Pairs beyond the eighth are skipped with a warning.
     void Serialize(BinaryStream& stream, uint32_t primeSlots = kStoredPrimeSlots);
 
     float playTime;

@@ -1,6 +1,8 @@
 #include "Rules/HeadlessGameServices.h"
 
 MsgBoxHandle HeadlessGameServices::CreateMsgBox(std::u16string_view text, int buttonLayout) {
+    if (refuseBoxes)
+        return 0;
     MsgBoxHandle handle = nextBox_++;
     Box& box = boxes[handle];
     box.text = std::u16string(text);
@@ -10,9 +12,9 @@ MsgBoxHandle HeadlessGameServices::CreateMsgBox(std::u16string_view text, int bu
 
 MsgBoxHandle HeadlessGameServices::CreateOptionsMsgBox(std::u16string_view text, std::u16string_view c1,
                                                        std::u16string_view c2, std::u16string_view c3) {
-    if (c1.empty())
+    MsgBoxHandle handle = c1.empty() ? 0 : CreateMsgBox(text, 4);
+    if (!handle)
         return 0;
-    MsgBoxHandle handle = CreateMsgBox(text, 4);
     Box& box = boxes[handle];
     box.captions.emplace_back(c1);
     if (!c2.empty()) {

@@ -18,6 +18,7 @@ public:
     void ShowCount(int32_t v) override { count = v; }
     void ShowClock(uint32_t v) override {
         clock = v;
+        clocks.push_back(v);
         ++clockUpdates;
     }
     void ShowCombo(uint32_t v) override { combo = v; }
@@ -29,6 +30,7 @@ public:
     int32_t count = 0;
     uint32_t clock = 0;
     int clockUpdates = 0;
+    std::vector<uint32_t> clocks; // every value shown, in order
     uint32_t combo = 0;
     int32_t currentProduct = 0;
     std::optional<GameType> arrangedFor;
@@ -55,9 +57,11 @@ public:
         int frame;
         Point at;
         bool clipped;
+        Rect clip; // when clipped
     };
 
     GameDisplay* InGameDisplay() override { return hasScreen ? &display : nullptr; }
+    int CurrentLayout() override { return currentLayout; }
     void SwitchToLayout(int id) override { layouts.push_back(id); }
     bool HasLayout(int id) override { return missingLayouts.count(id) == 0; }
     void ShowProductResults(const GameSessionStatsMult& s) override { productResults = s; }
@@ -86,7 +90,7 @@ public:
     bool HasSprite(int id) override { return missingSprites.count(id) == 0; }
     int SpriteFrameAt(int, float seconds) override { return static_cast<int>(seconds * 10.0f); }
     void DrawSprite(int id, int frame, Point at, const Rect* clip) override {
-        sprites.push_back({id, frame, at, clip != nullptr});
+        sprites.push_back({id, frame, at, clip != nullptr, clip ? *clip : Rect{}});
     }
     void DrawText(int, std::u16string_view text, Point at, const Rect*) override {
         texts.emplace_back(std::u16string(text), at);
@@ -115,6 +119,8 @@ public:
 
     // Configuration.
     bool hasScreen = true;
+    int currentLayout = -1;   // the screen the player is on
+    bool refuseBoxes = false; // no box can be made, as when a caption is missing
     bool controlDown = false;
     Point mouse{-1000, -1000};
     int charWidth = 9;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr uint32_t kControlKey = 17;
@@ -35,6 +36,11 @@ float CycleSeconds(const RefSprite& sprite) {
 
 GameDisplay* ScreenGameServices::InGameDisplay() {
     return dynamic_cast<GUILayoutInGame*>(GUIMgr::Get().GetLayout(GUILayoutInGame::kLayoutId));
+}
+
+int ScreenGameServices::CurrentLayout() {
+    const GUILayout* current = GUIMgr::Get().GetCurrentLayout();
+    return current && current->GetId() <= INT32_MAX ? static_cast<int>(current->GetId()) : -1;
 }
 
 void ScreenGameServices::SwitchToLayout(int layoutId) {

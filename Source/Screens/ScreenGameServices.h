@@ -7,6 +7,7 @@
 class ScreenGameServices : public GameServices {
 public:
     GameDisplay* InGameDisplay() override;
+    int CurrentLayout() override;
     void SwitchToLayout(int layoutId) override;
     bool HasLayout(int layoutId) override;
     void ShowProductResults(const GameSessionStatsMult& stats) override;

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -14,17 +17,13 @@ namespace {
 constexpr const char16_t* kLogSource = u"Source/LoggerTest";
 
 struct CapturedLines {
-    std::mutex lock;
     std::vector<std::u16string> lines;
 };
 
 class CaptureSink : public LogSink {
 public:
     explicit CaptureSink(std::shared_ptr<CapturedLines> into) : into_(std::move(into)) {}
-    void Write(const std::u16string& line) override {
-        std::lock_guard guard(into_->lock);
-        into_->lines.push_back(line);
-    }
+    void Write(const std::u16string& line) override { into_->lines.push_back(line); }
 
 private:
     std::shared_ptr<CapturedLines> into_;
@@ -103,7 +102,30 @@ TEST_F(LoggerTest, AfterCloseLoggingStillReturns) {
     EXPECT_FALSE(Logger::Get().HasSinks());
 }
 
-TEST_F(LoggerTest, LinesFromManyThreadsArriveWhole) {
+// A sink with no lock of its own that notices when two writers are inside it at once.
+class OverlapSink : public LogSink {
+public:
+    void Write(const std::u16string& line) override {
+        if (inside_.fetch_add(1) != 0)
+            overlaps.fetch_add(1);
+        // Stay a moment, so an unserialised writer would be caught in here.
+        for (int spin = 0; spin < 50; ++spin)
+            std::this_thread::yield();
+        lines.push_back(line);
+        inside_.fetch_sub(1);
+    }
+    std::atomic<int> overlaps{0};
+    std::vector<std::u16string> lines;
+
+private:
+    std::atomic<int> inside_{0};
+};
+
+TEST(LoggerThreads, LinesFromManyThreadsReachTheSinksOneAtATime) {
+    auto owned = std::make_unique<OverlapSink>();
+    OverlapSink* sink = owned.get();
+    Logger::Get().Close();
+    Logger::Get().AddSink(std::move(owned));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
@@ -112,9 +134,68 @@ TEST_F(LoggerTest, LinesFromManyThreadsArriveWhole) {
         });
     for (auto& thread : threads)
         thread.join();
-    ASSERT_EQ(captured->lines.size(), 800u);
-    for (const auto& line : captured->lines)
+    EXPECT_EQ(sink->overlaps.load(), 0);
+    ASSERT_EQ(sink->lines.size(), 800u);
+    for (const auto& line : sink->lines)
         EXPECT_EQ(line.rfind(u"thread ", 0), 0u);
+    Logger::Get().Close();
+}
+
+// A sink that holds its writer until told to go on, and says whether it was destroyed mid-line.
+class HeldSink : public LogSink {
+public:
+    explicit HeldSink(std::shared_ptr<std::atomic<int>> state) : state_(std::move(state)) {}
+    ~HeldSink() override { state_->store(state_->load() == kWriting ? kDestroyedWhileWriting : kDestroyed); }
+    void Write(const std::u16string&) override {
+        state_->store(kWriting);
+        while (!release.load())
+            std::this_thread::yield();
+        state_->store(kWritten);
+    }
+    static constexpr int kWriting = 1, kWritten = 2, kDestroyed = 3, kDestroyedWhileWriting = 4;
+    static inline std::atomic<bool> release{false};
+
+private:
+    std::shared_ptr<std::atomic<int>> state_;
+};
+
+TEST(LoggerThreads, CloseNeverDestroysASinkAWriterIsIn) {
+    auto state = std::make_shared<std::atomic<int>>(0);
+    HeldSink::release = false;
+    Logger::Get().Close();
+    Logger::Get().AddSink(std::make_unique<HeldSink>(state));
+    std::thread writer([] { LOG_NOTE(u"held"); });
+    while (state->load() != HeldSink::kWriting)
+        std::this_thread::yield();
+    Logger::Get().Close(); // returns at once, the writer still inside
+    EXPECT_FALSE(Logger::Get().HasSinks());
+    EXPECT_EQ(state->load(), HeldSink::kWriting);
+    HeldSink::release = true;
+    writer.join();
+    EXPECT_EQ(state->load(), HeldSink::kDestroyed); // once the writer was done with it
+    LOG_NOTE(u"after close");                       // goes nowhere
+}
+
+TEST(LoggerThreads, ACrashInsideAWriteCanStillLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The crash handler logs on the thread that crashed, which may hold the log's lock.
+    class ReenteringSink : public LogSink {
+    public:
+        void Write(const std::u16string& line) override {
+            if (line.find(u"first") != std::u16string::npos)
+                LOG_CRITICAL(u"last words");
+            else
+                std::fprintf(stderr, "%s\n", line.size() > 10 ? "wrote the last words" : "short");
+        }
+    };
+    EXPECT_EXIT(
+        {
+            alarm(5); // a deadlock ends in SIGALRM, not exit code 0
+            Logger::Get().AddSink(std::make_unique<ReenteringSink>());
+            LOG_NOTE(u"first");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "wrote the last words");
 }
 
 TEST(FileLogSink, AppendsUtf8Lines) {

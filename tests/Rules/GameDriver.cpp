@@ -199,8 +199,18 @@ bool Clickable(const GameFieldBlockProduct& b, float fieldHeight) {
 }
 } // namespace
 
+bool GameDriver::Stands(const GameFieldMult& field, const GameFieldBlockProduct* block) const {
+    GameLogicProduct* logic = dynamic_cast<GameLogicProduct*>(mgr.Logic());
+    if (!logic || logic->Field() != &field || mgr.IsPaused() || mgr.HasPendingRequest())
+        return false;
+    for (const auto& owned : field.Blocks())
+        if (owned.get() == block)
+            return true;
+    return false;
+}
+
 bool GameDriver::ClearSomeProduct() {
-    if (!mgr.Logic() || mgr.IsPaused())
+    if (!mgr.Logic() || mgr.IsPaused() || mgr.HasPendingRequest())
         return false;
     GameFieldMult& field = Field();
     const float height = static_cast<float>(field.rect.height);
@@ -229,18 +239,20 @@ bool GameDriver::ClearSomeProduct() {
             available = available && primes[prime].size() >= count;
         if (!available)
             continue;
-        // Ids would go stale as blocks move: click each factor by pointer while it stands.
-        std::vector<GameFieldBlockProduct*> factors;
+        // Cells would go stale as blocks move: click each block by pointer, but only while it
+        // still stands in the field this clear began on. A frame between two clicks may end the
+        // game, open a box or start the field anew (a Retry), which frees every block.
+        std::vector<GameFieldBlockProduct*> clicks;
         for (auto [prime, count] : need)
             for (size_t i = 0; i < count; ++i)
-                factors.push_back(primes[prime][i]);
+                clicks.push_back(primes[prime][i]);
+        clicks.push_back(product);
         field.selection.clear();
-        for (GameFieldBlockProduct* f : factors) {
-            Click(f);
-            if (!mgr.Logic() || mgr.IsPaused())
-                return false; // the game ended or stopped under a box meanwhile
+        for (GameFieldBlockProduct* block : clicks) {
+            if (!Stands(field, block))
+                return false;
+            Click(block);
         }
-        Click(product);
         return true;
     }
     return false;

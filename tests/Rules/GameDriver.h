@@ -103,6 +103,10 @@ public:
     void PressKey(int key);
     void ReleaseKey(int key);
 
+    // Whether `block` is still a block of `field`, and `field` the running game's, with nothing
+    // pending that would replace it.
+    bool Stands(const GameFieldMult& field, const GameFieldBlockProduct* block) const;
+
     HeadlessGameServices services;
     GameMgr mgr;
     std::unique_ptr<GameMgrCtrl> ctrl;

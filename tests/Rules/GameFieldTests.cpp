@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,8 @@ public:
     int OnBlockDeselected(GameFieldBlock*) override { return deselectCode; }
     GameField* GetField() override { return nullptr; }
     bool IgnoresFastRise() const override { return true; }
+    void OnSelectionCleared() override { selectionCleared = true; }
+    bool selectionCleared = false;
     int selectCode = SelectAction::kNothing;
     int deselectCode = SelectAction::kRefuse;
 };
@@ -194,6 +197,59 @@ TEST_F(MultField, LandingAt700PlaysTheSoundAtItsVolume) {
     EXPECT_EQ(b->fallSpeed, 0.0f);
 }
 
+TEST_F(MultField, OneLandingSoundPerColumnAndPass) {
+    // Two blocks of column 0 land in the same pass, one of column 2 beside them.
+    GameFieldBlockProduct* bottom = Put(0, 2);
+    GameFieldBlockProduct* top = Put(0, 3);
+    GameFieldBlockProduct* beside = Put(2, 5);
+    for (GameFieldBlockProduct* b : {bottom, top, beside}) {
+        b->y += 1.0f; // a pixel above where it rests
+        b->falling = true;
+        b->fallSpeed = 400.0f;
+    }
+    top->y -= 2.0f; // sinks into the block below while that one reaches the floor
+    field.Update(0.01f);
+    EXPECT_FALSE(bottom->falling);
+    EXPECT_FALSE(top->falling);
+    EXPECT_EQ(top->y, 55.0f);
+    EXPECT_EQ(services.CountSounds(GameResources::kSoundLand), 2);
+}
+
+TEST_F(MultField, WideBlockPutOnItsRightColumnLiftsWhatStandsOnItsLeft) {
+    Put(1, 2);                                       // column 1 is one block high, column 0 empty
+    GameFieldBlockProduct* wide = Put(0, 144, true); // columns 0 and 1
+    GameFieldBlockProduct* onLeft = Put(0, 3);       // column 0 only, on the wide block
+    wide->y = 10.0f;
+    wide->falling = true;
+    onLeft->y = 60.0f;
+    onLeft->falling = true;
+    field.Update(0.001f);
+    // Column 1 holds the wide block at 55; column 0 follows within the same pass.
+    EXPECT_EQ(wide->y, 55.0f);
+    EXPECT_EQ(onLeft->y, wide->Top());
+}
+
+TEST_F(MultField, BlocksBelowTheBottomEdgeAreDrawnClippedAtIt) {
+    GameFieldBlockProduct* resting = Put(0, 2);
+    GameFieldBlockProduct* waiting = Put(1, 6, true);
+    waiting->y = -20.0f;
+    resting->spriteId = GameResources::kSpritePrime[0];
+    waiting->spriteId = GameResources::kSpriteProductSingle;
+    field.selection = {resting, waiting};
+    field.Draw();
+    const Rect bottomEdge{0, 0, kScreenWidth, 61 + 660};
+    int clippedDraws = 0;
+    for (const auto& draw : services.sprites) {
+        const bool low = draw.at.x >= 389 + 55; // everything of column 1
+        EXPECT_EQ(draw.clipped, low) << draw.spriteId;
+        if (low) {
+            EXPECT_EQ(draw.clip, bottomEdge) << draw.spriteId;
+            ++clippedDraws;
+        }
+    }
+    EXPECT_EQ(clippedDraws, 2); // the block and its selection frame
+}
+
 TEST_F(MultField, PausedFieldStandsStill) {
     GameFieldBlockProduct* b = Put(1, 7);
     b->y = 300.0f;
@@ -263,17 +319,26 @@ TEST_F(MultField, RightClickEmptiesTheSelectionExceptInTheScriptedTutorials) {
         field.selection.push_back(Put(0, 2));
         field.OnMouseDown(kMouseRight, {400, 700});
         EXPECT_EQ(field.selection.size(), c.kept ? 1u : 0u) << std::hex << c.type;
+        EXPECT_EQ(logic.selectionCleared, !c.kept) << std::hex << c.type;
         EXPECT_FALSE(field.clicked);
+        logic.selectionCleared = false;
     }
 }
 
-TEST_F(MultField, BlockAtColumnsTruncateTowardZero) {
-    GameFieldBlockProduct* b = Put(0, 2);
-    EXPECT_EQ(field.BlockAt({-54, 10}), b); // -54 / 55 is column 0
-    EXPECT_EQ(field.BlockAt({-55, 10}), nullptr);
-    EXPECT_EQ(field.BlockAt({54, 54}), b);
-    EXPECT_EQ(field.BlockAt({54, 55}), nullptr);
-    EXPECT_EQ(field.BlockAt({275, 10}), nullptr);
+TEST_F(MultField, OnlyPointsInsideTheFieldHitBlocks) {
+    GameFieldBlockProduct* low = Put(0, 2);
+    GameFieldBlockProduct* waiting = Put(1, 3);
+    waiting->y = -20; // 35 pixels of it show above the bottom edge
+    struct Case {
+        Point at;
+        GameFieldBlockProduct* hit;
+    } cases[] = {
+        {{0, 10}, low},       {{54, 54}, low},      {{54, 55}, nullptr},  {{-1, 10}, nullptr},
+        {{-30, 10}, nullptr}, {{-54, 10}, nullptr}, {{60, 10}, waiting},  {{60, 0}, waiting},
+        {{60, -1}, nullptr},  {{60, -20}, nullptr}, {{275, 10}, nullptr}, {{10, 660}, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(field.BlockAt(c.at), c.hit) << c.at.x << "," << c.at.y;
 }
 
 TEST_F(MultField, ComboBlockIsHitBesideTheField) {
@@ -352,6 +417,30 @@ TEST_F(CeilingField, ToppedOutAndFlushAgainstTheCrates) {
             b->y += c.secondColumnShift;
         EXPECT_EQ(field.IsToppedOut(), c.topped) << c.secondColumnShift;
         EXPECT_EQ(field.flush, c.flush) << c.secondColumnShift;
+    }
+}
+
+TEST_F(CeilingField, AStackPushedPastTheTopIsMeasuredFromItsHighestColumn) {
+    // Fast rise can push the stacks past the top edge before the test runs; the shape counts.
+    struct Case {
+        std::array<int32_t, 5> crates;
+        std::array<int, 5> heights;
+        bool flush;
+    } cases[] = {
+        {{0, 0, 0, 0, 0}, {13, 13, 13, 13, 13}, true},
+        {{0, 1, 0, 0, 2}, {13, 12, 13, 13, 11}, true},
+        {{0, 1, 0, 0, 2}, {13, 13, 13, 13, 11}, false},
+    };
+    for (const Case& c : cases) {
+        field.Clear();
+        field.flush = false;
+        field.crates = c.crates;
+        for (int col = 0; col < 5; ++col)
+            for (int r = 0; r < c.heights[col]; ++r)
+                Put(col, 3);
+        field.Update(0.0f); // measures the columns
+        EXPECT_TRUE(field.IsToppedOut());
+        EXPECT_EQ(field.flush, c.flush) << c.heights[1];
     }
 }
 

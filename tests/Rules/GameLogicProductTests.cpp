@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace {
@@ -127,6 +128,51 @@ TEST(GenerateBlock, FirstEntryTooWideGivesAPrime) {
     auto block = l.logic.GenerateBlock(1);
     EXPECT_FALSE(block->isProduct);
     EXPECT_EQ(block->width, 1);
+}
+
+TEST(GenerateBlock, PracticeRandomPrimesFollowTheWeightsOfTheAllowedPrimes) {
+    // Only wide products: a block for the last column falls back to a random prime.
+    ProductTableFolder table({Entry(135, {3, 3, 3, 5}), Entry(225, {3, 3, 5, 5})});
+    LooseLogic l;
+    l.logic.type = 0x1001;
+    l.logic.SetPracticeParameters({0x06, 0, 100, 10000, 2, 100}); // 3 and 5
+    std::map<int32_t, int> made;
+    std::srand(7);
+    for (int i = 0; i < 400; ++i) {
+        l.logic.balance = {};
+        ++made[l.logic.GenerateBlock(1)->value];
+    }
+    ASSERT_EQ(made.size(), 2u);
+    // Weights 9 and 7: about 225 threes and 175 fives.
+    EXPECT_NEAR(made[3], 225, 45);
+    EXPECT_NEAR(made[5], 175, 45);
+}
+
+TEST(GenerateBlock, OwedPrimeIsTheMostNegativeWithTiesShared) {
+    ProductTableFolder table({Entry(4, {2, 2})});
+    LooseLogic l;
+    l.logic.type = 0x1001;
+    l.logic.SetPracticeParameters({-1, 0, 0, 10000, 2, 100}); // practice always looks for debts
+    struct Case {
+        std::array<int32_t, kPrimeSlotCount> balance;
+        std::map<int32_t, int> made; // out of 200
+        int tolerance;
+    } cases[] = {
+        {{-1, -3, 0, 0, 0, 0, 0, 0}, {{3, 200}}, 0},
+        {{-2, -2, 0, 0, 0, 0, 0, 0}, {{2, 100}, {3, 100}}, 25},
+        {{0, 0, 0, 0, 0, 0, -1, -1}, {{17, 100}, {19, 100}}, 25},
+    };
+    for (const Case& c : cases) {
+        std::map<int32_t, int> made;
+        for (unsigned seed = 1; seed <= 200; ++seed) {
+            std::srand(seed);
+            l.logic.balance = c.balance;
+            ++made[l.logic.GenerateBlock(5)->value];
+        }
+        ASSERT_EQ(made.size(), c.made.size());
+        for (auto [value, count] : c.made)
+            EXPECT_NEAR(made[value], count, c.tolerance) << value;
+    }
 }
 
 TEST(GenerateRow, FillsFiveColumnsExactly) {

@@ -144,9 +144,9 @@ TEST_F(Manager, WhereAGameEndsDependsOnItsType) {
         bool productResults;
         bool additionResults;
     } cases[] = {
-        {0x0001, GameLayouts::kResults, true, false},  {0x0002, GameLayouts::kResults, true, false},
-        {0x0003, GameLayouts::kResults, false, true},  {0x1001, GameLayouts::kResults, false, false},
-        {0x3001, GameLayouts::kResults, false, false}, {0x2001, GameLayouts::kTitle, false, false},
+        {0x0001, GameLayouts::kResults, true, false}, {0x0002, GameLayouts::kResults, true, false},
+        {0x0003, GameLayouts::kResults, false, true}, {0x1001, GameLayouts::kResults, true, false},
+        {0x3001, GameLayouts::kResults, true, false}, {0x2001, GameLayouts::kTitle, false, false},
         {0x4001, GameLayouts::kTitle, false, false},
     };
     for (const Case& c : cases) {
@@ -185,13 +185,47 @@ TEST_F(Manager, MissingMusicPlaysNothing) {
     EXPECT_EQ(d.mgr.GameMusic(), 0);
 }
 
-TEST_F(Manager, UnknownModesLeaveTheManagerIdle) {
-    for (GameType type : {GameType{0x0000}, GameType{0x0004}, GameType{0x1000}}) {
-        EXPECT_FALSE(d.Start(type, 2, 1));
+TEST_F(Manager, AStartThatFailsGoesBackToTheMenuWithItsMusic) {
+    // The options screen (6) asked for the in-game screen and then for the game.
+    struct Case {
+        GameType type;
+        bool withFactory;
+        int from;
+        int backTo;
+    } cases[] = {
+        {0x0000, true, 6, 6},
+        {0x0004, true, 6, 6},
+        {0x1000, true, 4, 4},
+        {0x0003, false, 6, 6},
+        {0x2001, false, 5, 5},
+        {0x0003, false, -1, GameLayouts::kTitle},
+        {0x0003, false, 8, GameLayouts::kTitle},
+    };
+    for (const Case& c : cases) {
+        if (!c.withFactory)
+            d.mgr.SetLogicFactory(nullptr);
+        d.services.currentLayout = c.from;
+        d.services.menuMusic.clear();
+        EXPECT_FALSE(d.Start(c.type, 2, 1));
         EXPECT_FALSE(d.mgr.IsRunning());
         EXPECT_EQ(d.mgr.Logic(), nullptr);
+        EXPECT_EQ(d.services.layouts.back(), c.backTo) << std::hex << c.type;
+        // The menu music either never stopped or is back.
+        EXPECT_TRUE(d.services.menuMusic.empty() || d.services.menuMusic.back() == GameResources::kMusicMenu);
     }
     EXPECT_TRUE(d.services.streamsPlayed.empty());
+}
+
+TEST_F(Manager, QuitWithNoGameRunningLeavesTheInGameScreen) {
+    d.mgr.SetLogicFactory(nullptr);
+    EXPECT_FALSE(d.Start(0x0003, 2, 1));
+    d.services.layouts.clear();
+    d.PressKey(kKeyEscape);
+    d.Answer(MsgBoxResult::kYes);
+    d.Step();
+    ASSERT_FALSE(d.services.layouts.empty());
+    EXPECT_EQ(d.services.layouts.back(), GameLayouts::kTitle);
+    EXPECT_FALSE(d.mgr.IsPaused());
 }
 
 TEST_F(Manager, LogicsWithoutAFactoryAreNotStarted) {

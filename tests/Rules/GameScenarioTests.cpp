@@ -5,6 +5,25 @@
 
 namespace {
 
+// What a field owes: each prime block pays one, each product's factors are owed.
+std::array<int32_t, kPrimeSlotCount> OwedBy(const GameFieldMult& field) {
+    std::array<int32_t, kPrimeSlotCount> owed{};
+    for (const auto& b : field.Blocks()) {
+        if (!b->isProduct) {
+            ++owed[PrimeSlot(b->value)];
+            continue;
+        }
+        int32_t rest = b->value;
+        for (int slot = 0; slot < kPrimeSlotCount; ++slot)
+            for (; rest % kPrimes[slot] == 0; rest /= kPrimes[slot])
+                --owed[slot];
+    }
+    return owed;
+}
+
+std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates,
+                                                     int shortColumn = -1);
+
 class Scenario : public ::testing::Test {
 protected:
     Scenario() : table_(CompositesUpTo(1500)) {}
@@ -69,6 +88,16 @@ TEST_F(Scenario, MakeAMistake) {
     EXPECT_TRUE(d.Kelvado()->staticBlocks.empty());
     EXPECT_TRUE(d.Field().selection.empty());
     EXPECT_EQ(d.Field().Blocks().size(), 4u);
+
+    // A wrong product that wears a static border ends the chain and every border too.
+    d.ScriptField({{P(2)}, {P(3)}, {X(8)}, {X(10)}, {}});
+    d.Logic().chain = 2;
+    d.Kelvado()->staticBlocks = {d.BlockAtCell(2, 0), d.BlockAtCell(3, 0)};
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    d.ClickCell(2, 0);
+    EXPECT_EQ(d.Logic().chain, 0u);
+    EXPECT_TRUE(d.Kelvado()->staticBlocks.empty());
 }
 
 TEST_F(Scenario, ComboChainOfThree) {
@@ -253,7 +282,10 @@ TEST_F(Scenario, TopOutThenRetry) {
         d.Step();
     ASSERT_NE(d.OpenBox(), 0);
     d.ReleaseKey(kKeyControl);
-    d.Answer(MsgBoxResult::kOption1); // Retry
+    d.Logic().stats.RecordMistake({});
+    const float lostAfter = d.mgr.Elapsed();
+    d.Logic().balance = {9, 0, -4, 0, 0, 0, 0, 0}; // what a long game can leave
+    d.Answer(MsgBoxResult::kOption1);              // Retry
     d.Step();
     d.Step();
     EXPECT_TRUE(d.mgr.IsRunning());
@@ -264,7 +296,12 @@ TEST_F(Scenario, TopOutThenRetry) {
     EXPECT_EQ(d.Logic().level, 1);
     EXPECT_EQ(d.Logic().stats.score, 0u);
     EXPECT_FLOAT_EQ(d.Field().riseSpeed, 5.5f);
-    EXPECT_TRUE(d.profile->multiplication.empty()); // a retried attempt is not recorded
+    // The attempt that was lost is in the history, its mistakes with it.
+    ASSERT_EQ(d.profile->multiplication.size(), 1u);
+    EXPECT_FLOAT_EQ(d.profile->multiplication[0].playTime, lostAfter);
+    EXPECT_EQ(d.profile->multiplication[0].mistakes, 1u);
+    // The new field owes exactly the primes of its own rows.
+    EXPECT_EQ(d.Logic().balance, OwedBy(d.Field()));
     d.RunSeconds(2);
     EXPECT_EQ(d.OpenBox(), 0);
 }
@@ -289,6 +326,66 @@ TEST_F(Scenario, RunOutOfTime) {
     ASSERT_EQ(d.profile->multiplication.size(), 1u);
     EXPECT_EQ(d.profile->multiplication[0].timeLimit, 3u);
     EXPECT_EQ(d.profile->multiplication[0].playTime, 3.0f);
+}
+
+TEST_F(Scenario, TimeLimitEndsTheGameOnItsLastFrame) {
+    ASSERT_TRUE(d.Start(kVariantPractice | kModeKelvado, 2, 3, {}, 120));
+    d.ScriptField({}); // an empty field that never fills: only the clock can end this game
+    float before = 0;
+    while (!d.OpenBox() && d.mgr.Elapsed() < 125.0f) {
+        before = d.mgr.Elapsed();
+        d.Step();
+    }
+    ASSERT_NE(d.OpenBox(), 0);
+    EXPECT_LT(before, 120.0f);
+    EXPECT_GE(d.mgr.Elapsed(), 120.0f);
+    // The countdown shows every second once, from 0:00 at the start down to 0.
+    std::vector<uint32_t> expected{0};
+    for (uint32_t left = 119; left > 0; --left)
+        expected.push_back(left);
+    expected.push_back(0);
+    EXPECT_EQ(d.services.display.clocks, expected);
+    d.Answer(MsgBoxResult::kOption2);
+    d.Step(2);
+    ASSERT_EQ(d.profile->multiplication.size(), 1u);
+    EXPECT_LE(d.profile->multiplication[0].playTime, 120.0f);
+}
+
+TEST_F(Scenario, WithoutABoxTheGameIsNeverLeftPaused) {
+    d.services.refuseBoxes = true;
+    // A Ceiling level won goes straight on to the next level.
+    ASSERT_TRUE(d.Start(kModeCeiling, 3, 4));
+    const std::array<int32_t, 5> crates = {0, 2, 0, 0, 1};
+    d.ScriptField(OneBelowTheCrates(crates));
+    d.Ceiling()->crates = crates;
+    d.Field().rowOffset = 0;
+    for (int frames = 0; d.Logic().level == 1 && frames < 60 * 30; ++frames)
+        d.Step();
+    EXPECT_EQ(d.Logic().level, 2);
+    EXPECT_FALSE(d.mgr.IsPaused());
+    // A lost game that cannot ask "Retry?" ends.
+    d.PressKey(kKeyControl);
+    for (int frames = 0; d.mgr.IsRunning() && frames < 60 * 120; ++frames)
+        d.Step();
+    EXPECT_FALSE(d.mgr.IsRunning());
+    EXPECT_EQ(d.services.layouts.back(), GameLayouts::kResults);
+}
+
+TEST_F(Scenario, MusicSpeedsUpWithTheDanger) {
+    struct Case {
+        int rows;
+        float danger;
+    } cases[] = {{8, 0.0f}, {10, (550.0f / 594.0f - 0.75f) * 4.0f}, {11, 1.0f}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(d.Start(kModeKelvado, 2, 1));
+        d.ScriptField(std::vector<std::vector<CellSpec>>(5, std::vector<CellSpec>(c.rows, P(2))));
+        d.Step(2);
+        EXPECT_NEAR(d.services.streamVolume.at(GameResources::kMusicDanger), c.danger, 1e-4) << c.rows;
+        EXPECT_NEAR(d.services.streamSpeed.at(GameResources::kMusicGame), 1.0f + 0.5f * c.danger, 1e-4)
+            << c.rows;
+        EXPECT_NEAR(d.services.streamSpeed.at(GameResources::kMusicDanger), 1.0f + 0.5f * c.danger, 1e-4)
+            << c.rows;
+    }
 }
 
 TEST_F(Scenario, UntimedClockCountsUp) {
@@ -332,14 +429,25 @@ TEST_F(Scenario, PracticeGameWithFixedParameters) {
     EXPECT_EQ(d.Logic().stats.levelReached, 0);
     EXPECT_EQ(d.Logic().stats.gameType, 0x1001);
 
-    // Quit through Escape: the results screen gets no new results, the profile does.
+    // A right click empties the selection, and the running product goes with it.
+    d.ScriptField({{P(2)}, {P(3)}, {}, {}, {}});
+    d.ClickCell(0, 0);
+    d.ClickCell(1, 0);
+    EXPECT_EQ(d.services.display.currentProduct, 6);
+    d.Click(d.BlockAtCell(0, 0), kMouseRight);
+    EXPECT_TRUE(d.Field().selection.empty());
+    EXPECT_EQ(d.services.display.currentProduct, 0);
+
+    // Quit through Escape: the results screen shows the practice game, as does the profile.
     d.PressKey(kKeyEscape);
     ASSERT_NE(d.OpenBox(), 0);
     d.Answer(MsgBoxResult::kYes);
     d.Step(2);
     EXPECT_FALSE(d.mgr.IsRunning());
     EXPECT_EQ(d.services.layouts.back(), GameLayouts::kResults);
-    EXPECT_FALSE(d.services.productResults.has_value());
+    ASSERT_TRUE(d.services.productResults.has_value());
+    EXPECT_EQ(d.services.productResults->gameType, 0x1001);
+    EXPECT_EQ(d.services.productResults->clears, 10u);
     ASSERT_EQ(d.profile->multiplication.size(), 1u);
     EXPECT_EQ(d.profile->multiplication[0].gameType, 0x1001);
     EXPECT_EQ(d.profile->multiplication[0].clears, 10u);
@@ -347,8 +455,7 @@ TEST_F(Scenario, PracticeGameWithFixedParameters) {
 
 namespace {
 // Stacks every column to one block below its crates.
-std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates,
-                                                     int shortColumn = -1) {
+std::vector<std::vector<CellSpec>> OneBelowTheCrates(const std::array<int32_t, 5>& crates, int shortColumn) {
     std::vector<std::vector<CellSpec>> columns(5);
     for (int c = 0; c < 5; ++c) {
         int blocks = 12 - crates[c] - 1 - (c == shortColumn ? 1 : 0);
@@ -375,9 +482,11 @@ TEST_F(Scenario, CeilingUntilTheStackFitsTheCrates) {
     EXPECT_EQ(d.Logic().level, 1);
     EXPECT_GT(frames, 60 * 9); // one block at 5.5 pixels a second
 
+    d.Logic().balance = {-3, 5, 0, 0, 0, 0, 0, -2};
     d.Answer(MsgBoxResult::kOk);
     d.Step();
     EXPECT_EQ(d.Logic().level, 2);
+    EXPECT_NE(d.Ceiling()->crates, crates); // the next level hangs new crates
     EXPECT_EQ(d.services.display.level, 2);
     EXPECT_EQ(d.Logic().params, LevelParameters(3, 4));
     EXPECT_TRUE(d.Field().Blocks().empty());
@@ -385,6 +494,7 @@ TEST_F(Scenario, CeilingUntilTheStackFitsTheCrates) {
     EXPECT_FALSE(d.mgr.IsPaused());
     d.RunSeconds(1);
     EXPECT_FALSE(d.Field().Blocks().empty()); // refilling from below
+    EXPECT_EQ(d.Logic().balance, OwedBy(d.Field()));
     EXPECT_EQ(d.OpenBox(), 0);
     EXPECT_EQ(d.Logic().stats.kelvadoClears, 0u);
     EXPECT_EQ(d.Logic().stats.longestChain, 0u);
@@ -472,5 +582,39 @@ TEST_F(Scenario, DrawingShowsComboAndStaticBordersOutsideTheTutorial) {
             label = label || t.first == u"10";
         EXPECT_TRUE(label);
         d.mgr.Cleanup();
+    }
+}
+
+TEST_F(Scenario, RandomPlayWithRetriesAndQuits) {
+    // Clears, stray clicks, Ctrl and answers in a random order: a Retry answered between two
+    // clicks of one clear replaces the field under the driver's feet.
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        ASSERT_TRUE(d.Start(seed % 2 ? kModeKelvado : kModeCeiling, 4, seed));
+        for (int turn = 0; turn < 400 && d.mgr.IsRunning(); ++turn) {
+            if (d.OpenBox()) {
+                d.Answer(std::rand() % 5 ? MsgBoxResult::kOption1 : MsgBoxResult::kOption2);
+                d.Step();
+                continue;
+            }
+            switch (std::rand() % 4) {
+            case 0:
+                d.ClearSomeProduct();
+                break;
+            case 1:
+                if (GameFieldBlockProduct* block = d.RandomVisibleBlock())
+                    d.Click(block);
+                break;
+            case 2:
+                d.services.controlDown ? d.ReleaseKey(kKeyControl) : d.PressKey(kKeyControl);
+                d.Step(20);
+                break;
+            default:
+                d.Step(5);
+                break;
+            }
+        }
+        d.mgr.RequestEnd();
+        d.Step();
+        EXPECT_FALSE(d.mgr.IsRunning());
     }
 }

@@ -111,7 +111,7 @@ TEST(GameSessionStatsMult, ReadingFewerPrimePairsZeroesTheRest) {
     EXPECT_EQ(in.position, bytes.size());
 }
 
-TEST(GameSessionStatsMult, MoreThanEightPrimePairsStopTheRecordWithAWarning) {
+TEST(GameSessionStatsMult, PrimePairsBeyondEightAreSkippedWithAWarning) {
     struct Sink : LogSink {
         std::vector<std::u16string> lines;
         void Write(const std::u16string& line) override { lines.push_back(line); }
@@ -120,20 +120,31 @@ TEST(GameSessionStatsMult, MoreThanEightPrimePairsStopTheRecordWithAWarning) {
     Sink* seen = sink.get();
     Logger::Get().AddSink(std::move(sink));
 
-    GameSessionStatsMult s = FilledRecord();
-    std::vector<uint8_t> bytes = Write(s); // 146 bytes, read as if nine pairs were stored
-    GameSessionStatsMult back;
+    // Two records stored with ten prime pairs each: the two extra pairs sit before difficulty.
+    GameSessionStatsMult first = FilledRecord();
+    GameSessionStatsMult second = FilledRecord();
+    second.score = 4321;
+    second.levelReached = 9;
+    std::vector<uint8_t> bytes;
+    for (GameSessionStatsMult record : {first, second}) {
+        std::vector<uint8_t> one = Write(record);
+        one.insert(one.begin() + 20 + 64, 16, 0xEE);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
     MemoryInBuffer in(bytes.data(), bytes.size());
     BinaryStream reader(in);
-    back.Serialize(reader, 9);
-    EXPECT_EQ(in.position, 20u + 64u); // eight pairs, then nothing more of this record
-    EXPECT_EQ(back.primeMissed[7], 207u);
-    EXPECT_EQ(back.difficulty, 2); // left as it was
-    bool warned = false;
+    for (const GameSessionStatsMult& expected : {first, second}) {
+        GameSessionStatsMult back;
+        back.Serialize(reader, 10);
+        EXPECT_EQ(back, expected);
+    }
+    EXPECT_EQ(in.position, bytes.size());
+    int warnings = 0;
     for (const auto& line : seen->lines)
-        warned = warned || line.find(u"Unexpected number of primes in multiplication game session") !=
-                               std::u16string::npos;
-    EXPECT_TRUE(warned);
+        warnings +=
+            line.find(u"Unexpected number of primes in multiplication game session") != std::u16string::npos;
+    EXPECT_EQ(warnings, 2);
+    Logger::Get().Close();
 }
 
 TEST(GameSessionStatsAdd, StoredFormIs64BytesAndRoundTrips) {
