@@ -1,4 +1,9 @@
 #include "GameDriver.h"
+#include "Rules/GameLogicTutorAdd.h"
+#include "Rules/GameLogicTutorCeiling.h"
+#include "Rules/GameLogicTutorKVCombo.h"
+
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
@@ -194,12 +199,22 @@ TEST_F(Manager, UnknownModesLeaveTheManagerIdle) {
     EXPECT_TRUE(d.services.streamsPlayed.empty());
 }
 
-TEST_F(Manager, LogicsWithoutAFactoryAreNotStarted) {
+TEST_F(Manager, WithoutAFactoryEachTypeWordGetsItsLogic) {
     d.mgr.SetLogicFactory(nullptr);
-    EXPECT_FALSE(d.Start(0x2001, 2, 1));
-    EXPECT_FALSE(d.Start(0x0003, 2, 1));
-    EXPECT_FALSE(d.mgr.IsRunning());
-    EXPECT_TRUE(d.Start(0x0001, 2, 1));
+    struct Case {
+        GameType type;
+        const std::type_info& logic;
+    };
+    for (const Case& c : {Case{0x0001, typeid(GameLogicProduct)}, Case{0x1002, typeid(GameLogicProduct)},
+                          Case{0x2001, typeid(GameLogicTutorKV)}, Case{0x4001, typeid(GameLogicTutorKVCombo)},
+                          Case{0x2002, typeid(GameLogicTutorCeiling)}, Case{0x0003, typeid(GameLogicAdd)},
+                          Case{0x2003, typeid(GameLogicTutorAdd)}}) {
+        ASSERT_TRUE(d.Start(c.type, 2, 1)) << c.type;
+        GameLogic& logic = *d.mgr.Logic();
+        EXPECT_TRUE(typeid(logic) == c.logic) << c.type;
+        EXPECT_EQ(logic.type, c.type);
+        EXPECT_NE(logic.GetField(), nullptr) << c.type;
+    }
 }
 
 TEST_F(Manager, GameEndedAtOnceLeavesNoRecord) {
