@@ -4,6 +4,7 @@
 #include "Screens/ScreenTestSupport.h"
 
 #include "GUI/GUICtrlLabel.h"
+#include "Rules/GameLogicAdd.h"
 #include "Rules/GameMgr.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
@@ -101,6 +102,38 @@ TEST_F(GamePlayFlowTest, PlayEscapeYesShowsTheResults) {
     ASSERT_EQ(results->TableLabels().size(), 16u);
     EXPECT_EQ(results->TableLabels()[1]->GetText(), u"0:00:03");
     EXPECT_EQ(inGame->FindControl(u"gamefield_ctrl"), nullptr);
+}
+
+TEST_F(GamePlayFlowTest, ZivizazeDarazeIsPlayedFromItsOptionsAndShowsItsOwnResults) {
+    options->SetGameType(kModeAddition);
+    gui.SwitchToLayout(GUILayoutModeOptions::kLayoutId);
+    Frame();
+    gui.SetMousePos(410, 570);
+    gui.PostMouseDown(0);
+    gui.PostMouseUp(0);
+    Frame();
+    ASSERT_TRUE(GameMgr::Get().IsRunning());
+    auto* logic = dynamic_cast<GameLogicAdd*>(GameMgr::Get().Logic());
+    ASSERT_NE(logic, nullptr);
+    Frame();
+    EXPECT_EQ(Text(inGame, u"count_name_label"), u"Sums Cleared");
+    for (int i = 0; i < 60; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(Text(inGame, u"time_elapsed_label"), u"0:03");
+    EXPECT_EQ(logic->Field()->blockCount, 60);
+    ASSERT_NE(logic->Field()->SumBlock(), nullptr);
+
+    gui.PostKeyDown(27);
+    Frame();
+    gui.PostKeyDown('Y');
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout(), results);
+    EXPECT_EQ(Text(results, u"title_label"), u"Zivizaze Daraze Results");
+    ASSERT_EQ(results->TableLabels().size(), 10u);
+    EXPECT_EQ(results->TableLabels()[6]->GetText(), u"Sums Cleared:");
+    EXPECT_EQ(results->TableLabels()[5]->GetText(), u"Easy");
 }
 
 TEST_F(GamePlayFlowTest, MessageBoxesAreNumberedUntilClosed) {
