@@ -48,6 +48,16 @@ protected:
         if (GameMgr::Get().IsRunning())
             GameMgr::Get().Update(seconds);
     }
+    // Play on the options of a mode, as a click on its button.
+    void PlayFromOptions(GameType type) {
+        options->SetGameType(type);
+        gui.SwitchToLayout(GUILayoutModeOptions::kLayoutId);
+        Frame();
+        gui.SetMousePos(410, 570);
+        gui.PostMouseDown(0);
+        gui.PostMouseUp(0);
+        Frame();
+    }
     std::u16string Text(GUILayout* layout, std::u16string_view name) {
         return static_cast<GUICtrlLabel*>(layout->FindControl(name))->GetText();
     }
@@ -59,13 +69,7 @@ protected:
 };
 
 TEST_F(GamePlayFlowTest, PlayEscapeYesShowsTheResults) {
-    options->SetGameType(kModeCeiling);
-    gui.SwitchToLayout(GUILayoutModeOptions::kLayoutId);
-    Frame();
-    gui.SetMousePos(410, 570);
-    gui.PostMouseDown(0);
-    gui.PostMouseUp(0);
-    Frame();
+    PlayFromOptions(kModeCeiling);
     ASSERT_TRUE(GameMgr::Get().IsRunning());
     EXPECT_EQ(services.InGameDisplay(), static_cast<GameDisplay*>(inGame));
     Frame();
@@ -105,13 +109,7 @@ TEST_F(GamePlayFlowTest, PlayEscapeYesShowsTheResults) {
 }
 
 TEST_F(GamePlayFlowTest, ZivizazeDarazeIsPlayedFromItsOptionsAndShowsItsOwnResults) {
-    options->SetGameType(kModeAddition);
-    gui.SwitchToLayout(GUILayoutModeOptions::kLayoutId);
-    Frame();
-    gui.SetMousePos(410, 570);
-    gui.PostMouseDown(0);
-    gui.PostMouseUp(0);
-    Frame();
+    PlayFromOptions(kModeAddition);
     ASSERT_TRUE(GameMgr::Get().IsRunning());
     auto* logic = dynamic_cast<GameLogicAdd*>(GameMgr::Get().Logic());
     ASSERT_NE(logic, nullptr);
