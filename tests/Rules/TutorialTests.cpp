@@ -262,27 +262,34 @@ TEST_F(Tutorial, EachTutorialIsPlayedToItsEndByFollowingItsInstructions) {
         std::vector<std::u16string> captions;
         size_t messages;
         std::u16string firstMessageStart;
+        // Instructions that flash: those of steps without a message, and those shown again
+        // when a message that asks for something is read.
+        int flashes;
     };
     const std::vector<Case> cases = {
         {kKelvadoTutorial,
          {u"Select a 2", u"Select a 3", u"Select the 6", u"Select a 3", u"Select another 3", u"Select a 2",
           u"Select the 18"},
          10,
-         u"Let's start by clearing the 6"},
+         u"Let's start by clearing the 6",
+         7},
         {kComboTutorial,
          {u"Clear the 12", u"Clear the 4", u"Clear the 14",
           u"Clear the 28 by using the combo block to the upper left of the field", u"Clear the 18"},
          8,
-         u"Combos are a way of improving your score exponentially."},
+         u"Combos are a way of improving your score exponentially.",
+         5},
         {kCeilingTutorial,
          {u"Clear the 9", u"Make the blocks reach the top of the field."},
          5,
-         u"Ceiling mode is played the same as Kelvado mode"},
+         u"Ceiling mode is played the same as Kelvado mode",
+         2},
         {kAdditionTutorial,
          {u"Select a 33", u"Select a 5", u"Select a 1", u"Clear the 39 by clicking the sum block",
           u"Select a 22", u"Select another 22", u"Clear the 44 by clicking the sum block"},
          5,
-         u"Zivizaze Daraze mode makes up for its simplicity with pure speed."},
+         u"Zivizaze Daraze mode makes up for its simplicity with pure speed.",
+         7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -295,6 +302,7 @@ TEST_F(Tutorial, EachTutorialIsPlayedToItsEndByFollowingItsInstructions) {
         ASSERT_EQ(player.messages.size(), c.messages);
         EXPECT_TRUE(StartsWith(player.messages.front(), c.firstMessageStart));
         EXPECT_GT(player.refusals, 0);
+        EXPECT_EQ(game.services.display.noteFlashes, c.flashes);
         // Finished tutorials go back to the title screen, not to the results.
         EXPECT_EQ(game.services.layouts.back(), GameLayouts::kTitle);
         EXPECT_FALSE(game.services.productResults.has_value());
