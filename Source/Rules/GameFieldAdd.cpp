@@ -158,6 +158,9 @@ void GameFieldAdd::MoveColumn(Stack& stack, bool upperHalf, float seconds) {
 }
 
 void GameFieldAdd::SettleColumn(Stack& stack, bool upperHalf) {
+    // Blocks at rest never overlap: only a column with a block in motion has anything to settle.
+    if (std::none_of(stack.begin(), stack.end(), [](const auto& b) { return b->falling; }))
+        return;
     float impact = 0;
     for (size_t i = 0; i < stack.size(); ++i) {
         GameFieldBlockAdd& block = *stack[i];
