@@ -1,5 +1,7 @@
 #include "Launcher.h"
 
+#include "Options.h"
+
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
@@ -92,27 +94,11 @@ void* LoadGameLibrary(const std::string& directory) {
     return nullptr;
 }
 
-const char* UsageText() {
-    return "Usage: kelvado [options]\n"
-           "\n"
-           "Options (\"/name\" and \"--name\" are the same):\n"
-           "  --windowed        play in a 1024 x 768 window instead of full screen\n"
-           "  --depth 16        draw in 16 bits per pixel (default 32)\n"
-           "  --login NAME      log the player profile NAME in at start (may be repeated)\n"
-           "  --noupdate        do not start the updater\n"
-           "  --log [FILE]      write the game's log to FILE, or to the terminal without FILE\n"
-           "  --testFirewall    open and close the game's network ports, then exit\n"
-           "  --help            show this text\n"
-           "  --version         show the version\n"
-           "\n"
-           "Alt+Enter switches between full screen and window while playing.\n";
-}
-
 int LauncherMain(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(UsageText(), stdout);
+            std::fputs(UsageText().c_str(), stdout);
             return 0;
         }
         if (arg == "--version") {

@@ -30,8 +30,5 @@ void* LoadGameLibrary(const std::string& directory);
 // The welcome caption in its stored, scrambled form: a count unit, then every unit times three.
 const char16_t* ScrambledCaption();
 
-// Command-line help for --help.
-const char* UsageText();
-
 // The whole launcher; returns the process exit status.
 int LauncherMain(int argc, const char* const* argv);

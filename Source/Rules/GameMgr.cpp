@@ -3,6 +3,9 @@
 #include "Core/Logger.h"
 #include "Rules/GameLogic.h"
 #include "Rules/GameLogicProduct.h"
+#include "Rules/GameLogicTutorAdd.h"
+#include "Rules/GameLogicTutorCeiling.h"
+#include "Rules/GameLogicTutorKVCombo.h"
 #include "Rules/GameSessionStatsMult.h"
 
 namespace {
@@ -46,6 +49,15 @@ std::unique_ptr<GameLogic> GameMgr::MakeLogic(GameType type) {
         return std::make_unique<GameLogicProduct>(*this);
     if (logicFactory_)
         return logicFactory_(type, *this);
+    if (product && variant == kVariantComboTutorial)
+        return std::make_unique<GameLogicTutorKVCombo>(*this);
+    if (product)
+        return mode == kModeKelvado ? std::unique_ptr<GameLogic>(std::make_unique<GameLogicTutorKV>(*this))
+                                    : std::make_unique<GameLogicTutorCeiling>(*this);
+    if (mode == kModeAddition && variant == kVariantTutorial)
+        return std::make_unique<GameLogicTutorAdd>(*this);
+    if (mode == kModeAddition)
+        return std::make_unique<GameLogicAdd>(*this);
     return nullptr;
 }
 

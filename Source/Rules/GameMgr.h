@@ -13,7 +13,7 @@ class GameLogic;
 class GameMgr {
 public:
     using MessageHandler = std::function<void(int result)>;
-    // Makes the logics the rules core does not build itself (tutorials, the addition game).
+    // Makes the logics of the tutorials and the addition game in place of the manager (tests).
     using LogicFactory = std::function<std::unique_ptr<GameLogic>(GameType type, GameMgr& mgr)>;
 
     // The process-wide manager.

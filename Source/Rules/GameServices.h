@@ -76,6 +76,12 @@ public:
     virtual void ShowCombo(uint32_t chain) = 0;
     virtual void ShowCurrentProduct(int32_t product) = 0; // 0 hides it
     virtual void ArrangeForGame(GameType type) = 0;
+    // A tutorial's instruction beside the field; the empty text hides it.
+    virtual void ShowTutorialNote(std::u16string_view text) = 0;
+    // Draws the eye to the instruction for a moment.
+    virtual void FlashTutorialNote() = 0;
+    // Where the addition game puts its sum block, (0, 0) when the screen has no place for it.
+    virtual Point GetSumBlockPosition() const = 0;
 };
 
 // Message boxes are named by a handle; 0 is "no box".

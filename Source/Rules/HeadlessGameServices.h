@@ -24,6 +24,12 @@ public:
     void ShowCombo(uint32_t v) override { combo = v; }
     void ShowCurrentProduct(int32_t v) override { currentProduct = v; }
     void ArrangeForGame(GameType t) override { arrangedFor = t; }
+    void ShowTutorialNote(std::u16string_view text) override {
+        tutorialNote = std::u16string(text);
+        notes.push_back(tutorialNote);
+    }
+    void FlashTutorialNote() override { ++noteFlashes; }
+    Point GetSumBlockPosition() const override { return sumBlockPosition; }
 
     uint32_t score = 0;
     int32_t level = 0;
@@ -34,6 +40,10 @@ public:
     uint32_t combo = 0;
     int32_t currentProduct = 0;
     std::optional<GameType> arrangedFor;
+    std::u16string tutorialNote;
+    std::vector<std::u16string> notes; // every note shown, in order
+    int noteFlashes = 0;
+    Point sumBlockPosition{716, 590};
 };
 
 class HeadlessGameServices : public GameServices {

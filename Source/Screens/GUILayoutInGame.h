@@ -42,11 +42,11 @@ public:
     void ShowCurrentProduct(int32_t product) override;
     void ArrangeForGame(GameType type) override;
     // The tutorial's instructions, wrapped beside the field; the empty text hides them.
-    void ShowTutorialNote(std::u16string_view text);
+    void ShowTutorialNote(std::u16string_view text) override;
     // The note flashes between the two fonts for a moment.
-    void FlashTutorialNote() { flashTime_ = 0; }
+    void FlashTutorialNote() override { flashTime_ = 0; }
     // Where the addition field puts its sum block: under the sum label.
-    Point GetSumBlockPosition() const;
+    Point GetSumBlockPosition() const override;
 
     // Texts as the read-outs write them.
     static std::u16string ClockText(uint32_t seconds);

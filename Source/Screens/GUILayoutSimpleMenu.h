@@ -1,6 +1,6 @@
 #pragma once
 // A screen whose behaviour is its way back and, when it has a "main_list", the screens its rows
-// lead to. The screens still without their own class (profiles, two players, tutorials,
+// lead to. The screens still without their own class (profiles, two players,
 // statistics, help me learn, practice, learning assistance) are made of this, so every title
 // menu entry leads somewhere and back.
 #include "Screens/GameGUILayout.h"

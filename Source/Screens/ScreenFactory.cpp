@@ -7,6 +7,7 @@
 #include "Screens/GUILayoutPlayMode.h"
 #include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
+#include "Screens/GUILayoutTutorials.h"
 
 namespace {
 constexpr uint32_t kTitle = GUILayoutTitleScreen::kLayoutId;
@@ -27,10 +28,11 @@ std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
         return std::make_unique<GUILayoutInGame>();
     case GUILayoutDemoExit::kLayoutId:
         return std::make_unique<GUILayoutDemoExit>();
-    // Profiles, two players, tutorials, statistics: back to the title screen.
+    case GUILayoutTutorials::kLayoutId:
+        return std::make_unique<GUILayoutTutorials>();
+    // Profiles, two players, statistics: back to the title screen.
     case 1:
     case 2:
-    case 5:
     case 10:
         return std::make_unique<GUILayoutSimpleMenu>(id, kTitle);
     // Help me learn leads to the tutorials, learning assistance and practice.

@@ -36,8 +36,8 @@ TEST(SubsystemStack, AFailedStepStopsOnlyWhatStartedBeforeIt) {
     std::vector<std::string> journal;
     SubsystemStack stack;
     EXPECT_FALSE(stack.StartAll(Steps(journal, "graphics")));
-    EXPECT_EQ(journal, (std::vector<std::string>{"start video", "start window", "start graphics", "stop window",
-                                                 "stop video"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"start video", "start window", "start graphics",
+                                                 "stop window", "stop video"}));
     EXPECT_EQ(stack.Size(), 0u);
 }
 

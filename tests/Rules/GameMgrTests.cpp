@@ -1,4 +1,9 @@
 #include "GameDriver.h"
+#include "Rules/GameLogicTutorAdd.h"
+#include "Rules/GameLogicTutorCeiling.h"
+#include "Rules/GameLogicTutorKVCombo.h"
+
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
@@ -196,10 +201,10 @@ TEST_F(Manager, AStartThatFailsGoesBackToTheMenuWithItsMusic) {
         {0x0000, true, 6, 6},
         {0x0004, true, 6, 6},
         {0x1000, true, 4, 4},
-        {0x0003, false, 6, 6},
-        {0x2001, false, 5, 5},
-        {0x0003, false, -1, GameLayouts::kTitle},
-        {0x0003, false, 8, GameLayouts::kTitle},
+        {0x0005, false, 6, 6},
+        {0x5001, false, 5, 5},
+        {0x0005, false, -1, GameLayouts::kTitle},
+        {0x0005, false, 8, GameLayouts::kTitle},
     };
     for (const Case& c : cases) {
         if (!c.withFactory)
@@ -218,7 +223,7 @@ TEST_F(Manager, AStartThatFailsGoesBackToTheMenuWithItsMusic) {
 
 TEST_F(Manager, QuitWithNoGameRunningLeavesTheInGameScreen) {
     d.mgr.SetLogicFactory(nullptr);
-    EXPECT_FALSE(d.Start(0x0003, 2, 1));
+    EXPECT_FALSE(d.Start(0x0005, 2, 1));
     d.services.layouts.clear();
     d.PressKey(kKeyEscape);
     d.Answer(MsgBoxResult::kYes);
@@ -228,12 +233,22 @@ TEST_F(Manager, QuitWithNoGameRunningLeavesTheInGameScreen) {
     EXPECT_FALSE(d.mgr.IsPaused());
 }
 
-TEST_F(Manager, LogicsWithoutAFactoryAreNotStarted) {
+TEST_F(Manager, WithoutAFactoryEachTypeWordGetsItsLogic) {
     d.mgr.SetLogicFactory(nullptr);
-    EXPECT_FALSE(d.Start(0x2001, 2, 1));
-    EXPECT_FALSE(d.Start(0x0003, 2, 1));
-    EXPECT_FALSE(d.mgr.IsRunning());
-    EXPECT_TRUE(d.Start(0x0001, 2, 1));
+    struct Case {
+        GameType type;
+        const std::type_info& logic;
+    };
+    for (const Case& c : {Case{0x0001, typeid(GameLogicProduct)}, Case{0x1002, typeid(GameLogicProduct)},
+                          Case{0x2001, typeid(GameLogicTutorKV)}, Case{0x4001, typeid(GameLogicTutorKVCombo)},
+                          Case{0x2002, typeid(GameLogicTutorCeiling)}, Case{0x0003, typeid(GameLogicAdd)},
+                          Case{0x2003, typeid(GameLogicTutorAdd)}}) {
+        ASSERT_TRUE(d.Start(c.type, 2, 1)) << c.type;
+        GameLogic& logic = *d.mgr.Logic();
+        EXPECT_TRUE(typeid(logic) == c.logic) << c.type;
+        EXPECT_EQ(logic.type, c.type);
+        EXPECT_NE(logic.GetField(), nullptr) << c.type;
+    }
 }
 
 TEST_F(Manager, GameEndedAtOnceLeavesNoRecord) {

@@ -4,6 +4,7 @@
 #include "Screens/ScreenTestSupport.h"
 
 #include "GUI/GUICtrlLabel.h"
+#include "Rules/GameLogicAdd.h"
 #include "Rules/GameMgr.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
@@ -47,6 +48,16 @@ protected:
         if (GameMgr::Get().IsRunning())
             GameMgr::Get().Update(seconds);
     }
+    // Play on the options of a mode, as a click on its button.
+    void PlayFromOptions(GameType type) {
+        options->SetGameType(type);
+        gui.SwitchToLayout(GUILayoutModeOptions::kLayoutId);
+        Frame();
+        gui.SetMousePos(410, 570);
+        gui.PostMouseDown(0);
+        gui.PostMouseUp(0);
+        Frame();
+    }
     std::u16string Text(GUILayout* layout, std::u16string_view name) {
         return static_cast<GUICtrlLabel*>(layout->FindControl(name))->GetText();
     }
@@ -58,13 +69,7 @@ protected:
 };
 
 TEST_F(GamePlayFlowTest, PlayEscapeYesShowsTheResults) {
-    options->SetGameType(kModeCeiling);
-    gui.SwitchToLayout(GUILayoutModeOptions::kLayoutId);
-    Frame();
-    gui.SetMousePos(410, 570);
-    gui.PostMouseDown(0);
-    gui.PostMouseUp(0);
-    Frame();
+    PlayFromOptions(kModeCeiling);
     ASSERT_TRUE(GameMgr::Get().IsRunning());
     EXPECT_EQ(services.InGameDisplay(), static_cast<GameDisplay*>(inGame));
     Frame();
@@ -101,6 +106,32 @@ TEST_F(GamePlayFlowTest, PlayEscapeYesShowsTheResults) {
     ASSERT_EQ(results->TableLabels().size(), 16u);
     EXPECT_EQ(results->TableLabels()[1]->GetText(), u"0:00:03");
     EXPECT_EQ(inGame->FindControl(u"gamefield_ctrl"), nullptr);
+}
+
+TEST_F(GamePlayFlowTest, ZivizazeDarazeIsPlayedFromItsOptionsAndShowsItsOwnResults) {
+    PlayFromOptions(kModeAddition);
+    ASSERT_TRUE(GameMgr::Get().IsRunning());
+    auto* logic = dynamic_cast<GameLogicAdd*>(GameMgr::Get().Logic());
+    ASSERT_NE(logic, nullptr);
+    Frame();
+    EXPECT_EQ(Text(inGame, u"count_name_label"), u"Sums Cleared");
+    for (int i = 0; i < 60; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(Text(inGame, u"time_elapsed_label"), u"0:03");
+    EXPECT_EQ(logic->Field()->blockCount, 60);
+    ASSERT_NE(logic->Field()->SumBlock(), nullptr);
+
+    gui.PostKeyDown(27);
+    Frame();
+    gui.PostKeyDown('Y');
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout(), results);
+    EXPECT_EQ(Text(results, u"title_label"), u"Zivizaze Daraze Results");
+    ASSERT_EQ(results->TableLabels().size(), 10u);
+    EXPECT_EQ(results->TableLabels()[6]->GetText(), u"Sums Cleared:");
+    EXPECT_EQ(results->TableLabels()[5]->GetText(), u"Easy");
 }
 
 TEST_F(GamePlayFlowTest, MessageBoxesAreNumberedUntilClosed) {

@@ -155,6 +155,31 @@ TEST_F(InGameTest, TheBackgroundChoosesTheLabelFont) {
     }
 }
 
+TEST_F(InGameTest, AFlashingNoteSwapsItsFontEightTimesASecondThenMatchesTheBackground) {
+    Enter();
+    const uint32_t settled = screen->BackgroundSprite() == GUILayoutInGame::kBackgroundWarm
+                                 ? GUILayoutInGame::kFontWarm
+                                 : GUILayoutInGame::kFontCool;
+    GUICtrlLabel* note = Label(u"tutorial_note_label");
+    screen->FlashTutorialNote();
+    // Frames of 0.05 s: the font changes in the frames that cross a multiple of 1/8 s.
+    uint32_t last = note->GetFont();
+    int swaps = 0;
+    for (int frame = 0; frame < 32; ++frame) { // 1.6 s
+        NextFrame(0.05f);
+        const uint32_t font = note->GetFont();
+        ASSERT_TRUE(font == GUILayoutInGame::kFontCool || font == GUILayoutInGame::kFontWarm) << frame;
+        swaps += font != last;
+        last = font;
+    }
+    EXPECT_EQ(swaps, 12); // at 1/8, 2/8 ... 12/8 s
+    NextFrame(0.05f);
+    EXPECT_EQ(note->GetFont(), settled);
+    EXPECT_GE(screen->FlashTime(), GUILayoutInGame::kFlashSeconds);
+    NextFrame(0.05f);
+    EXPECT_EQ(note->GetFont(), settled); // and stays
+}
+
 TEST_F(InGameTest, ThePlayAreaDarkensOneRowPerFrameFromTopToBottom) {
     Enter();
     EXPECT_EQ(screen->DarkenRow(), 62); // the entering frame darkened row 61

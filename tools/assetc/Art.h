@@ -3,6 +3,7 @@
 // names the cells that sprites take their frames from.
 #include "Asset.h"
 
+#include <cairo.h>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ Sheet DrawMessageBoxSheet(const Options& o);
 Sheet DrawTvFrame(const Options& o);
 Sheet DrawMenuBackground(const Options& o);
 Sheet DrawGameBackground(const Options& o);
+// The desktop icon, size x size pixels, onto a transparent surface.
+void DrawAppIcon(cairo_t* cr, int size);
 
 // Where the in-game screen's panels sit; the screen layout places its labels inside them.
 struct GamePanels {

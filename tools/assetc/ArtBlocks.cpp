@@ -180,4 +180,13 @@ Sheet DrawEffectSheet(const Options& o) {
     return sheet.Build(1024);
 }
 
+void DrawAppIcon(cairo_t* cr, int size) {
+    // The desktop icon is the game's own green 7 block, drawn at the icon's size.
+    const double scale = size / 55.0;
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    DrawPrimeBlock(cr, kPrimes[3], false);
+    cairo_restore(cr);
+}
+
 } // namespace assetc

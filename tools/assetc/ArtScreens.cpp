@@ -270,10 +270,12 @@ Sheet DrawGameBackground(const Options& o) {
         SetColour(cr, accent, 0.6);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        // Right-hand read-outs: score, level, count, time, running product.
+        // Right-hand read-outs: score, level, count, time, running product; below them the sum
+        // block of Zivizaze Daraze.
         for (int i = 0; i < 5; ++i)
             Panel(cr, P::kRightX, 60 + i * 100, P::kRightW, 84, accent);
-        // Left-hand side: the combo block's slot, the combo badge, the sum and the tutorial notes.
+        Panel(cr, P::kRightX, 560, P::kRightW, 170, accent, 0.35);
+        // Left-hand side: the combo block's slot, the combo badge and the tutorial notes.
         Panel(cr, 184, 30, 186, 150, accent);
         cairo_rectangle(cr, 223, 60, 112, 57);
         SetColour(cr, 0x000000, 0.6);

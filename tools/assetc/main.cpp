@@ -1,7 +1,11 @@
 // kelvado_assetc: compiles the data folder into the game's resource data files.
 //   kelvado_assetc --data <data folder> --out <program folder> [--fonts <ttf folder>]
+//   kelvado_assetc --icons <folder>   draws the desktop icons as <folder>/<N>x<N>/apps/kelvado.png
+#include "Art.h"
 #include "Compiler.h"
 #include "Paint.h"
+
+#include <cairo.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +13,32 @@
 #include <filesystem>
 #include <string>
 
+namespace {
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+int WriteIcons(const std::string& folder) {
+    for (int size : kIconSizes) {
+        const std::string dir = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::filesystem::create_directories(dir);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+        cairo_t* cr = cairo_create(surface);
+        assetc::DrawAppIcon(cr, size);
+        cairo_destroy(cr);
+        const cairo_status_t status = cairo_surface_write_to_png(surface, (dir + "/kelvado.png").c_str());
+        cairo_surface_destroy(surface);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "error: cannot write %s/kelvado.png: %s\n", dir.c_str(),
+                         cairo_status_to_string(status));
+            return 1;
+        }
+    }
+    return 0;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && !std::strcmp(argv[1], "--icons"))
+        return WriteIcons(argv[2]);
     std::string data, out, fonts;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--data"))

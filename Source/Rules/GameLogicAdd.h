@@ -1,0 +1,47 @@
+#pragma once
+// The logic of Zivizaze Daraze: the addends of the chosen difficulty, a field kept full of them, a
+// new target sum whenever the last one is cleared, judging each attempt, the count and score
+// read-outs and the game's addition record. No levels, no combos and no filling up: the game runs
+// until its time limit or until the player quits.
+#include "Rules/GameFieldAdd.h"
+#include "Rules/GameLogic.h"
+#include "Rules/GameSessionStatsMult.h"
+
+#include <array>
+#include <memory>
+
+class GameLogicAdd : public GameLogic {
+public:
+    static constexpr size_t kAddendCount = 12;
+
+    explicit GameLogicAdd(GameMgr& mgr);
+    ~GameLogicAdd() override;
+
+    bool Start() override;
+    void UpdatePlay(float seconds) override;
+    void End() override;
+    int OnBlockSelected(GameFieldBlock* block) override;
+    GameField* GetField() override { return field.get(); }
+    bool IgnoresFastRise() const override { return true; } // Ctrl does nothing here
+    const GameSessionStatsAdd* AdditionStats() const override { return &stats; }
+
+    // A new target: random addends until the target is reached, then more with even odds while
+    // the sum stays below maxSum.
+    virtual int32_t GenerateSum();
+    // Tops the field up to its sixty blocks.
+    virtual void RefillField();
+
+    // The addends, the target and the bound of the game manager's difficulty.
+    void BuildAddends();
+    GameFieldAdd* Field() const { return field.get(); }
+
+    std::unique_ptr<GameFieldAdd> field;
+    std::array<int32_t, kAddendCount> addends{};
+    int32_t targetSum = 12;
+    int32_t maxSum = 30;
+    int32_t sumsShown = 0;
+    GameSessionStatsAdd stats;
+
+protected:
+    std::unique_ptr<GameFieldBlockAdd> MakeBlock(int32_t value, bool isSum);
+};

@@ -1,0 +1,99 @@
+#include "Options.h"
+
+#include <cstdio>
+
+namespace {
+constexpr OptionHelp kOptions[] = {
+    {"windowed", "", "play in a 1024 x 768 window instead of full screen"},
+    {"depth", "16", "draw in 16 bits per pixel (the default is 32)"},
+    {"login", "NAME", "log the player profile NAME in at start (may be given more than once)"},
+    {"noupdate", "", "do not start the updater"},
+    {"log", "[FILE]", "write the game's log to FILE, or to the terminal without FILE"},
+    {"testFirewall", "", "open and close the game's network ports, then exit (no window)"},
+    {"help", "", "show this text and exit"},
+    {"version", "", "show the version and exit"},
+};
+
+constexpr KeyHelp kKeys[] = {
+    {"left click", "select a block / press a button"},
+    {"right click", "empty the selection"},
+    {"Ctrl (hold)", "the field rises faster"},
+    {"S", "change the sound effects volume"},
+    {"Escape", "leave the game or close the current screen"},
+    {"Alt+Enter", "switch between full screen and window"},
+};
+
+// Escapes what roff would read as a command or an escape.
+std::string Roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\''))
+        out.insert(0, "\\&");
+    return out;
+}
+} // namespace
+
+std::span<const OptionHelp> OptionTable() {
+    return kOptions;
+}
+
+std::span<const KeyHelp> KeyTable() {
+    return kKeys;
+}
+
+std::string UsageText() {
+    std::string text = "Usage: kelvado [options]\n\nOptions (\"/name\" and \"--name\" are the same):\n";
+    for (const OptionHelp& option : kOptions) {
+        std::string head = std::string("--") + option.name;
+        if (*option.argument)
+            head += std::string(" ") + option.argument;
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-18s%s\n", head.c_str(), option.help);
+        text += line;
+    }
+    text += "\nKeys:\n";
+    for (const KeyHelp& key : kKeys) {
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-18s%s\n", key.key, key.help);
+        text += line;
+    }
+    return text;
+}
+
+std::string ManPage() {
+    std::string page;
+    page += ".TH KELVADO 6 \"\" \"Kelvado: Numberland 1.1\" \"Games\"\n";
+    page += ".SH NAME\nkelvado \\- Kelvado: Numberland, an arithmetic puzzle game\n";
+    page += ".SH SYNOPSIS\n.B kelvado\n[\\fIoptions\\fR]\n";
+    page += ".SH DESCRIPTION\n"
+            "Numbered blocks rise in a five-column field. Click the prime blocks that multiply to a "
+            "product, then the product, and they vanish; clear products that touch the last one you "
+            "cleared to build combo chains. Zivizaze Daraze asks for blocks that add up to a sum. "
+            "Tutorials, player profiles with the history of every game, statistics, practice and a "
+            "learning-assistance mode stand around the game.\n"
+            ".PP\nOptions may be written \\fB\\-\\-name\\fR or \\fB/name\\fR.\n";
+    page += ".SH OPTIONS\n";
+    for (const OptionHelp& option : kOptions) {
+        page += ".TP\n.B \\-\\-" + Roff(option.name);
+        if (*option.argument)
+            page += std::string(" \\fI") + Roff(option.argument) + "\\fR";
+        page += "\n" + Roff(option.help) + "\n";
+    }
+    page += ".SH KEYS\n";
+    for (const KeyHelp& key : kKeys)
+        page += ".TP\n.B " + Roff(key.key) + "\n" + Roff(key.help) + "\n";
+    page += ".SH FILES\n"
+            ".TP\n.I Profiles/NAME.kvp\n"
+            "Player profiles, in the game's program folder when it is writable, otherwise in "
+            "\\fI$XDG_DATA_HOME/kelvado/Profiles\\fR (by default \\fI~/.local/share/kelvado/Profiles\\fR). "
+            "The log names the folder in use at start-up.\n"
+            ".TP\n.I *.rdb\nThe game's data, in its program folder.\n";
+    return page;
+}
