@@ -7,6 +7,8 @@
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
+#include "Profiles/PlayerProfile.h"
+#include "Profiles/ProfileStore.h"
 #include "Resources/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
@@ -35,9 +37,14 @@ void QuitFromExitScreen() {
     Application::Get().RequestQuit();
 }
 
-// Player profiles are not part of this build yet: no name can be logged in.
-bool LogInProfile(const std::u16string& /*name*/) {
-    return false;
+// False for a name the profile rules refuse. A valid name whose file cannot be read leaves nobody
+// logged in; the profile store says why.
+bool LogInProfile(const std::u16string& name) {
+    if (!IsValidProfileName(name))
+        return false;
+    if (std::unique_ptr<PlayerProfile> profile = LoadProfile(name))
+        GameMgr::Get().SetProfile(std::move(profile));
+    return true;
 }
 
 // The GUI's drawing port and the rules' screens and sound, both on the game's managers.
@@ -195,6 +202,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
         AudioMgr::Get().PlayMusic(menuMusic);
     }
 
+    ProfilesFolder(); // chosen and logged now, so the log tells where profiles live
     LogInFromCommandLine(commandLine);
     return true;
 }

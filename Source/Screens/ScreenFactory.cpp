@@ -5,6 +5,7 @@
 #include "Screens/GUILayoutInGame.h"
 #include "Screens/GUILayoutModeOptions.h"
 #include "Screens/GUILayoutPlayMode.h"
+#include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
 
@@ -27,8 +28,9 @@ std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
         return std::make_unique<GUILayoutInGame>();
     case GUILayoutDemoExit::kLayoutId:
         return std::make_unique<GUILayoutDemoExit>();
-    // Profiles, two players, tutorials, statistics: back to the title screen.
-    case 1:
+    case GUILayoutProfileSelection::kLayoutId:
+        return std::make_unique<GUILayoutProfileSelection>();
+    // Two players, tutorials, statistics: back to the title screen.
     case 2:
     case 5:
     case 10:
