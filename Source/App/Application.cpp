@@ -12,6 +12,8 @@
 #include "Platform/JpegDecoder.h"
 #include "Platform/OpenAlDevice.h"
 #include "Platform/SdlDisplay.h"
+#include "Profiles/PlayerProfile.h"
+#include "Profiles/ProfileStore.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
@@ -40,9 +42,14 @@ void QuitFromExitScreen() {
     Application::Get().RequestQuit();
 }
 
-// Player profiles are not part of this build yet: no name can be logged in.
-bool LogInProfile(const std::u16string& /*name*/) {
-    return false;
+// False for a name the profile rules refuse. A valid name whose file cannot be read leaves nobody
+// logged in; the profile store says why.
+bool LogInProfile(const std::u16string& name) {
+    if (!IsValidProfileName(name))
+        return false;
+    if (std::unique_ptr<PlayerProfile> profile = LoadProfile(name))
+        GameMgr::Get().SetProfile(std::move(profile));
+    return true;
 }
 
 // The GUI's drawing port and the rules' screens and sound, both on the game's managers.
@@ -255,6 +262,8 @@ bool Application::ShowTitle(const char16_t* scrambledCaption) {
 
     MusicHandle menuMusic = ResourceMgr::Get().GetMusic(kMenuMusic);
     AudioMgr::Get().PlayMusic(menuMusic);
+
+    ProfilesFolder(); // chosen and logged now, so the log tells where profiles live
     return true;
 }
 

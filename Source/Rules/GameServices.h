@@ -4,6 +4,7 @@
 // its managers; tests and headless runs use NullGameServices or HeadlessGameServices.
 #include "Core/Geometry.h"
 #include "Rules/GameDefines.h"
+#include "Rules/IGameProfile.h"
 
 #include <cstdint>
 #include <optional>
@@ -176,15 +177,4 @@ public:
     bool IsControlKeyDown() override { return false; }
     Point MousePosition() override { return {-1000, -1000}; }
     Rect ScreenRect() override { return {0, 0, kScreenWidth, kScreenHeight}; }
-};
-
-// The logged-in player as the game manager sees it, until the profile store provides it.
-class IGameProfile {
-public:
-    virtual ~IGameProfile() = default;
-    // Puts a copy at the front of the multiplication history; false when the profile has none.
-    virtual bool InsertMultiplicationRecord(const GameSessionStatsMult& stats) = 0;
-    // Hands a finished addition game to the addition history; false when the profile has none.
-    virtual bool AddAdditionRecord(const GameSessionStatsAdd& stats) = 0;
-    virtual void Save() = 0;
 };

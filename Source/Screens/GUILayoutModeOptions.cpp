@@ -5,7 +5,10 @@
 #include "GUI/GUICtrlCheckBox.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMgr.h"
+#include "Profiles/PlayerProfile.h"
 #include "Rules/GameMgr.h"
+
+#include <algorithm>
 
 GUILayoutModeOptions::GUILayoutModeOptions() : GameGUILayout(kLayoutId) {
     HookUp(backButton_, u"back_button");
@@ -68,21 +71,42 @@ void GUILayoutModeOptions::Enter() {
         titleLabel_->SetText(std::u16string(GameTypeName(gameType_)) + u" Game Mode Options");
         CenterHorizontally(titleLabel_);
     }
-    // Without a player's saved choices, Zivizaze Daraze starts against a five-minute clock and the
-    // other modes untimed; the difficulty stays as last chosen. An untimed mode keeps the last
-    // limit for when the box is checked: a checked box must never mean a limit of 0:00.
-    const bool addition = GameMode(gameType_) == kModeAddition;
-    if (addition)
+    // A logged-in player finds the time limit and difficulty they chose last time for this mode.
+    // Without a player, Zivizaze Daraze starts against a five-minute clock and the other modes
+    // untimed; the difficulty stays as last chosen. An untimed mode keeps the last limit for when
+    // the box is checked: a checked box must never mean a limit of 0:00.
+    usesPlayerChoice_ = false;
+    ProfileSubsetSettings::ModeChoice saved{0, 3};
+    if (PlayerProfile* player = LoggedInProfile()) {
+        usesPlayerChoice_ = true;
+        if (const ProfileSubsetSettings::ModeChoice* choice = player->Settings()->Mode(GameMode(gameType_)))
+            saved = *choice;
+        difficulty_ = static_cast<int32_t>(std::min<uint32_t>(saved.difficulty, kDifficultyCount - 1));
+    }
+    const bool timed = usesPlayerChoice_ ? saved.timeLimit > 0 : GameMode(gameType_) == kModeAddition;
+    if (usesPlayerChoice_ && timed)
+        timeLimit_ = std::clamp(saved.timeLimit, kMinTimeLimit, kMaxTimeLimit);
+    else if (!usesPlayerChoice_ && timed)
         timeLimit_ = kAdditionTimeLimit;
     else if (timeLimit_ < kMinTimeLimit)
         timeLimit_ = kDefaultTimeLimit;
     if (timeCheck_) {
-        timeCheck_->checked = addition;
+        timeCheck_->checked = timed;
         if (timeCheck_->toggleAction)
             timeCheck_->toggleAction(timeCheck_);
     }
     SetDifficulty(difficulty_);
     Refresh();
+}
+
+ProfileSubsetSettings::ModeChoice* GUILayoutModeOptions::PlayerChoice() const {
+    PlayerProfile* player = usesPlayerChoice_ ? LoggedInProfile() : nullptr;
+    return player ? player->Settings()->Mode(GameMode(gameType_)) : nullptr;
+}
+
+void GUILayoutModeOptions::RememberChoice() {
+    if (ProfileSubsetSettings::ModeChoice* choice = PlayerChoice())
+        *choice = {IsTimeLimited() ? timeLimit_ : 0, static_cast<uint32_t>(difficulty_)};
 }
 
 bool GUILayoutModeOptions::IsTimeLimited() const {
@@ -94,6 +118,7 @@ void GUILayoutModeOptions::SetDifficulty(int32_t difficulty) {
     if (diffLabel_)
         diffLabel_->SetText(std::u16string(DifficultyName(static_cast<unsigned>(difficulty))));
     GameMgr::Get().SetDifficulty(difficulty);
+    RememberChoice();
 }
 
 void GUILayoutModeOptions::Refresh() {
@@ -107,6 +132,7 @@ void GUILayoutModeOptions::Refresh() {
     if (timeDown_)
         timeDown_->visible = timed;
     GameMgr::Get().SetTimeLimit(timed ? timeLimit_ : 0);
+    RememberChoice();
 }
 
 uint32_t GUILayoutModeOptions::LongerTimeLimit(uint32_t seconds) {

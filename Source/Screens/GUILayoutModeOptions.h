@@ -1,5 +1,6 @@
 #pragma once
 // The options of a game mode before playing: difficulty and time limit.
+#include "Profiles/ProfileSubsetSettings.h"
 #include "Rules/GameDefines.h"
 #include "Screens/GameGUILayout.h"
 
@@ -43,8 +44,13 @@ public:
 
 private:
     static GUILayoutModeOptions* ScreenOf(GUIControl* control);
+    // The logged-in player's saved choice for this mode, when the screen was entered with a player.
+    ProfileSubsetSettings::ModeChoice* PlayerChoice() const;
+    // Stores the time limit (0 when unchecked) and difficulty in the player's settings.
+    void RememberChoice();
 
     GameType gameType_ = kModeKelvado;
+    bool usesPlayerChoice_ = false;
     int32_t difficulty_ = 2;
     uint32_t timeLimit_ = kDefaultTimeLimit;
     GUICtrlLabel* diffLabel_ = nullptr;

@@ -4,6 +4,7 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
 #include "GUI/GUIMgr.h"
+#include "Profiles/PlayerProfile.h"
 
 const GUILayoutTitleScreen::MenuEntry GUILayoutTitleScreen::kMenu[7] = {
     {u"Player Profiles", 1}, {u"Play", 4},        {u"Play A Friend", 2}, {u"Statistics", 10},
@@ -28,8 +29,13 @@ void GUILayoutTitleScreen::Enter() {
         CenterHorizontally(menuList_);
         menuList_->AfterLoad();
     }
-    if (loggedInLabel_)
-        loggedInLabel_->visible = false;
+    // The player's name stands where the layout puts the label; nobody logged in shows nothing.
+    if (loggedInLabel_) {
+        const PlayerProfile* player = LoggedInProfile();
+        loggedInLabel_->visible = player != nullptr;
+        if (player)
+            loggedInLabel_->SetText(kLoggedInText + player->Name());
+    }
 }
 
 void GUILayoutTitleScreen::OnMenuSelection(int32_t index, GUICtrlList*) {

@@ -10,6 +10,7 @@ class GUICtrlLabel;
 class GUILayoutTitleScreen : public GameGUILayout {
 public:
     static constexpr uint32_t kLayoutId = 0;
+    static constexpr const char16_t* kLoggedInText = u"Player: ";
 
     GUILayoutTitleScreen();
 

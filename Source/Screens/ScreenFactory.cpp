@@ -5,6 +5,7 @@
 #include "Screens/GUILayoutInGame.h"
 #include "Screens/GUILayoutModeOptions.h"
 #include "Screens/GUILayoutPlayMode.h"
+#include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GUILayoutTutorials.h"
@@ -30,8 +31,9 @@ std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
         return std::make_unique<GUILayoutDemoExit>();
     case GUILayoutTutorials::kLayoutId:
         return std::make_unique<GUILayoutTutorials>();
-    // Profiles, two players, statistics: back to the title screen.
-    case 1:
+    case GUILayoutProfileSelection::kLayoutId:
+        return std::make_unique<GUILayoutProfileSelection>();
+    // Two players, statistics: back to the title screen.
     case 2:
     case 10:
         return std::make_unique<GUILayoutSimpleMenu>(id, kTitle);

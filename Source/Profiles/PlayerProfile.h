@@ -1,0 +1,66 @@
+#pragma once
+// A named player: settings and the history of every game played, as subsets known by code. A
+// subset is parsed from its stored record only when first asked for; records nobody asks for
+// (including codes this version does not know) are written back byte for byte.
+#include "Profiles/ProfileSubset.h"
+#include "Rules/IGameProfile.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ProfileSubsetAddition;
+class ProfileSubsetMultiplication;
+class ProfileSubsetSettings;
+
+class PlayerProfile : public IGameProfile {
+public:
+    static constexpr uint32_t kMagic = 0x5250564B; // "KVPR"
+    static constexpr uint32_t kVersion = 1;
+
+    explicit PlayerProfile(std::u16string name);
+    ~PlayerProfile() override;
+    PlayerProfile(const PlayerProfile&) = delete;
+    PlayerProfile& operator=(const PlayerProfile&) = delete;
+
+    const std::u16string& Name() const { return name_; }
+
+    // The subset for the code, parsed from its stored record or made with defaults; none for a
+    // code without a subset kind (its stored record, if any, stays stored). The profile owns it.
+    ProfileSubset* GetSubset(SubsetCode code);
+    ProfileSubsetMultiplication* Multiplication();
+    ProfileSubsetAddition* Addition();
+    ProfileSubsetSettings* Settings();
+
+    // Reads or writes the whole file. Writing needs a file stream (the record sizes are patched
+    // in afterwards). Reading returns false for a header this version does not understand; a
+    // record cut short by the end of the file is dropped, with the complete records before it kept.
+    bool Serialize(BinaryStream& stream);
+
+    // A file whose header this version does not understand (a newer game wrote it, or it is
+    // damaged) is never written over: the player can play, but this profile is not saved.
+    bool KeepsFileUnchanged() const { return keepFile_; }
+    void SetKeepsFileUnchanged(bool keep) { keepFile_ = keep; }
+
+    // The codes of the records still stored unparsed, ascending.
+    std::vector<SubsetCode> StoredCodes() const;
+
+    // IGameProfile
+    bool InsertMultiplicationRecord(const GameSessionStatsMult& stats) override;
+    bool AddAdditionRecord(const GameSessionStatsAdd& stats) override;
+    void Save() override;
+
+private:
+    bool Write(BinaryStream& stream);
+    bool Read(BinaryStream& stream);
+
+    std::u16string name_;
+    std::map<SubsetCode, std::unique_ptr<ProfileSubset>> live_;
+    std::map<SubsetCode, std::vector<uint8_t>> stored_;
+    bool keepFile_ = false;
+};
+
+// The game manager's current player as a profile; none when nobody is logged in.
+PlayerProfile* LoggedInProfile();

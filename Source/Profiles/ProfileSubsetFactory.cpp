@@ -1,0 +1,17 @@
+#include "Profiles/ProfileSubset.h"
+#include "Profiles/ProfileSubsetAddition.h"
+#include "Profiles/ProfileSubsetMultiplication.h"
+#include "Profiles/ProfileSubsetSettings.h"
+
+std::unique_ptr<ProfileSubset> CreateProfileSubset(SubsetCode code) {
+    switch (code) {
+    case kSubsetAddition:
+        return std::make_unique<ProfileSubsetAddition>();
+    case kSubsetMultiplication:
+        return std::make_unique<ProfileSubsetMultiplication>();
+    case kSubsetSettings:
+        return std::make_unique<ProfileSubsetSettings>();
+    default:
+        return nullptr;
+    }
+}
