@@ -7,6 +7,7 @@
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
+#include "Net/NetworkMgr.h"
 #include "Resources/ResourceFactories.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
@@ -371,7 +372,9 @@ void Application::Shutdown() {
     ScreenServices().CloseAllBoxes();
     GameMgr::Get().SetServices(nullptr);
     ReleaseBaseResources();
+    // The network screens give their connections back as they go; then the threads stop.
     GUIMgr::Get().Terminate();
+    NetworkMgr::Instance().Shutdown();
     SetGUIGraphics(nullptr);
     ResourceMgr::Get().Terminate();
     AudioMgr::Get().Terminate();

@@ -3,8 +3,11 @@
 #include "Screens/GUILayoutDemoExit.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
+#include "Screens/GUILayoutLANLobby.h"
 #include "Screens/GUILayoutModeOptions.h"
+#include "Screens/GUILayoutMultiplayType.h"
 #include "Screens/GUILayoutPlayMode.h"
+#include "Screens/GUILayoutPreNetGame.h"
 #include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
 
@@ -27,9 +30,14 @@ std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
         return std::make_unique<GUILayoutInGame>();
     case GUILayoutDemoExit::kLayoutId:
         return std::make_unique<GUILayoutDemoExit>();
-    // Profiles, two players, tutorials, statistics: back to the title screen.
+    case GUILayoutMultiplayType::kLayoutId:
+        return std::make_unique<GUILayoutMultiplayType>();
+    case GUILayoutLANLobby::kLayoutId:
+        return std::make_unique<GUILayoutLANLobby>();
+    case GUILayoutPreNetGame::kLayoutId:
+        return std::make_unique<GUILayoutPreNetGame>();
+    // Profiles, tutorials, statistics: back to the title screen.
     case 1:
-    case 2:
     case 5:
     case 10:
         return std::make_unique<GUILayoutSimpleMenu>(id, kTitle);
