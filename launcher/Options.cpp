@@ -10,6 +10,9 @@ constexpr OptionHelp kOptions[] = {
     {"noupdate", "", "do not start the updater"},
     {"log", "[FILE]", "write the game's log to FILE, or to the terminal without FILE"},
     {"testFirewall", "", "open and close the game's network ports, then exit (no window)"},
+    {"lan-address", "ADDRESS/PREFIX",
+     "announce network games on this address's network, for example 192.168.1.10/24 (default: the "
+     "first network that can broadcast)"},
     {"help", "", "show this text and exit"},
     {"version", "", "show the version and exit"},
 };

@@ -9,6 +9,7 @@
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/JpegRowDecoder.h"
 #include "Graphics/ResourceFactories.h"
+#include "Net/NetworkMgr.h"
 #include "Platform/JpegDecoder.h"
 #include "Platform/OpenAlDevice.h"
 #include "Platform/SdlDisplay.h"
@@ -142,6 +143,8 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
         {[this] { return StartGui(); },
          [] {
              GUIMgr::Get().Terminate();
+             // The network screens gave their connections back as they went; now the threads stop.
+             NetworkMgr::Instance().Shutdown();
              SetGUIGraphics(nullptr);
          }},
         {StartBaseResources, ReleaseBaseResources},

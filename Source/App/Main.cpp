@@ -3,6 +3,8 @@
 #include "App/Application.h"
 #include "App/CrashHandler.h"
 #include "Core/Logger.h"
+#include "Net/SocketMgr.h"
+#include "Platform/PosixSocketApi.h"
 #include "shared/CommandLine.h"
 #include "shared/TextConv.h"
 
@@ -30,6 +32,25 @@ void AttachLogSinks(const CommandLine* commandLine) {
             StderrLogSink().Write(u"Kelvado: cannot open the log file " + option.values.front());
     }
 }
+
+// The system's sockets, and "/lan-address ADDRESS/PREFIX": the network (and so the interface) LAN
+// games are announced on, instead of the first one that can broadcast.
+void SetUpSockets(const CommandLine* commandLine) {
+    SocketMgr& sockets = SocketMgr::Instance();
+    sockets.SetApi(&PosixSocketApi::Get());
+    if (!commandLine)
+        return;
+    for (const auto& option : commandLine->Options()) {
+        if (option.name != u"lan-address")
+            continue;
+        uint32_t address = 0;
+        uint32_t mask = 0;
+        if (option.values.size() == 1 && SocketMgr::ParseAddressWithPrefix(option.values[0], address, mask))
+            sockets.PinLocalAddress(address, mask);
+        else
+            LOG_WARNING(u"The option lan-address takes ADDRESS/PREFIX, such as 192.168.1.10/24; ignored.");
+    }
+}
 } // namespace
 
 void RunFirewallTest() {
@@ -48,6 +69,7 @@ extern "C" __attribute__((visibility("default"))) int RunGame(void* instance, Co
                                                               const char16_t* caption) {
     InstallCrashHandler();
     AttachLogSinks(commandLine);
+    SetUpSockets(commandLine);
 
     if (commandLine && commandLine->HasOption(u"testFirewall")) {
         LOG_NOTE(u"Testing firewall");

@@ -23,6 +23,8 @@ bool GUICtrlTextBox::Accepts(char16_t character, int32_t position) const {
         return std::iswalnum(static_cast<wint_t>(character)) != 0;
     case kDigitsOnly:
         return character >= u'0' && character <= u'9';
+    case kNetworkAddress:
+        return (character >= u'0' && character <= u'9') || character == u'.' || character == u':';
     default:
         return false;
     }

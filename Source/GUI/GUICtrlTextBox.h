@@ -12,6 +12,7 @@ public:
     enum InputMode : int32_t {
         kLettersDigitsSpaces = 0,
         kDigitsOnly = 1,
+        kNetworkAddress = 2, // digits, "." and ":" (192.168.1.10:55231)
     };
     static constexpr int32_t kDefaultMaxLength = 64;
 

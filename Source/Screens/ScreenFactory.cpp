@@ -3,8 +3,11 @@
 #include "Screens/GUILayoutDemoExit.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
+#include "Screens/GUILayoutLANLobby.h"
 #include "Screens/GUILayoutModeOptions.h"
+#include "Screens/GUILayoutMultiplayType.h"
 #include "Screens/GUILayoutPlayMode.h"
+#include "Screens/GUILayoutPreNetGame.h"
 #include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
@@ -33,8 +36,13 @@ std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
         return std::make_unique<GUILayoutTutorials>();
     case GUILayoutProfileSelection::kLayoutId:
         return std::make_unique<GUILayoutProfileSelection>();
-    // Two players, statistics: back to the title screen.
-    case 2:
+    case GUILayoutMultiplayType::kLayoutId:
+        return std::make_unique<GUILayoutMultiplayType>();
+    case GUILayoutLANLobby::kLayoutId:
+        return std::make_unique<GUILayoutLANLobby>();
+    case GUILayoutPreNetGame::kLayoutId:
+        return std::make_unique<GUILayoutPreNetGame>();
+    // Statistics: back to the title screen.
     case 10:
         return std::make_unique<GUILayoutSimpleMenu>(id, kTitle);
     // Help me learn leads to the tutorials, learning assistance and practice.

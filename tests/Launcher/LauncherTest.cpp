@@ -108,11 +108,19 @@ TEST_F(LauncherRun, UpdaterStartsSilentlyUnlessTurnedOff) {
 TEST_F(LauncherRun, FirewallTestRunsTheGameLibraryWithoutAWindow) {
     fs::copy_file(bin_ / "libKelvado.so", dir_ / "libKelvado.so");
     // No display at all: the self-test must not need one.
-    RunResult r = RunCommand("env -u DISPLAY KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=none " +
-                             Quote(dir_ / "kelvado") + " --noupdate /testFirewall /log");
+    RunResult r =
+        RunCommand("env -u DISPLAY KELVADO_NO_MESSAGE_BOX=1 SDL_VIDEODRIVER=none " + Quote(dir_ / "kelvado") +
+                   " --noupdate /testFirewall /log /lan-address 127.0.0.1/8");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Testing firewall (Note: Source/Main on line "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Finished testing firewall (Note: Source/Main"), std::string::npos) << r.output;
+    // The real network manager ran, on the loopback the option pinned.
+    for (const char* line :
+         {"Local network address pinned to 127.0.0.1, mask 255.0.0.0",
+          "Testing creation of a UDP sender/receiver connection (Note: Source/NetworkMgr",
+          "Created LAN listener on port 12345", "Create LAN broadcaster to send to port 1234",
+          "Terminating the network manager (Note: Source/Main"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     EXPECT_EQ(r.output.find("window"), std::string::npos) << r.output;
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// The pre-game room's connection: a listener that waits on a thread of its own for exactly one
+// peer and then talks to it, or an outgoing connection to a host.
+#include "Net/NetworkConnection.h"
+#include "Net/SocketConnectionTCP.h"
+
+#include <atomic>
+#include <thread>
+
+class NetConnTCP : public NetworkConnection {
+public:
+    enum State : int32_t { kIdle = 0, kListening = 1, kConnected = 2 };
+
+    NetConnTCP(uint16_t port, uint32_t remoteAddress, SocketConnectionTCP socket);
+    ~NetConnTCP() override;
+
+    // Stops the listen thread (it notices within one poll) and closes the socket.
+    void Close() override;
+    bool Send(const NetMsg& message) override { return socket_.Send(&message); }
+    void Update() override;
+    bool IsActive() const override { return state_ != kIdle; }
+
+    State GetState() const { return state_; }
+    uint32_t RemoteAddress() const { return remoteAddress_; }
+    uint16_t BoundPort() const { return socket_.BoundPort(); }
+    // Starts listening and the thread that waits for the peer; false (logged, and the state
+    // stays idle) when listening failed or the thread could not start.
+    bool StartListenThread(const std::atomic<bool>& managerStop);
+
+private:
+    void ListenLoop(const std::atomic<bool>* managerStop);
+
+    SocketConnectionTCP socket_;
+    std::atomic<State> state_{kIdle};
+    uint32_t remoteAddress_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread listenThread_;
+};

@@ -1,0 +1,227 @@
+#include "Net/NetworkMgr.h"
+
+#include "Core/Logger.h"
+#include "Net/SocketMgr.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/NetworkMgr";
+}
+
+NetworkMgr& NetworkMgr::Instance() {
+    static NetworkMgr manager;
+    return manager;
+}
+
+NetworkMgr::NetworkMgr() {
+    // Both are used while the manager shuts down at exit, so they must be destroyed after it.
+    Logger::Get();
+    SocketMgr::Instance();
+}
+
+NetworkMgr::~NetworkMgr() {
+    Shutdown();
+}
+
+bool NetworkMgr::Init() {
+    if (started_)
+        return true;
+    stop_ = false;
+    listenerStop_ = false;
+    {
+        std::lock_guard guard(badDataLock_);
+        badDataLogged_ = badDataSuppressed_ = 0; // each start logs bad data afresh
+    }
+    if (!SocketMgr::Instance().Init())
+        return false;
+    try {
+        updateThread_ = std::thread(&NetworkMgr::UpdateLoop, this);
+    } catch (const std::system_error&) {
+        LOG_ERROR(u"Failed to create thread for NetworkMgr for updating active connections.");
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void NetworkMgr::Shutdown() {
+    stop_ = true;
+    listenerStop_ = true;
+    {
+        std::lock_guard guard(wakeLock_);
+        wake_.notify_all();
+    }
+    if (updateThread_.joinable())
+        updateThread_.join();
+    std::vector<NetworkConnection*> closing;
+    {
+        std::lock_guard guard(connectionsLock_);
+        closing.swap(connections_);
+    }
+    for (NetworkConnection* connection : closing)
+        connection->Close();
+    started_ = false;
+}
+
+void NetworkMgr::UpdateLoop() {
+    if (SocketApi* api = SocketMgr::Instance().Api())
+        api->NameCurrentThread("kv-net-update");
+    while (!stop_) {
+        {
+            std::lock_guard guard(connectionsLock_);
+            for (NetworkConnection* connection : connections_)
+                if (connection->IsActive())
+                    connection->Update();
+        }
+        std::unique_lock wait(wakeLock_);
+        wake_.wait_for(wait, std::chrono::milliseconds(kPollMilliseconds), [this] { return stop_.load(); });
+    }
+}
+
+void NetworkMgr::Register(NetworkConnection* connection) {
+    std::lock_guard guard(connectionsLock_);
+    connections_.push_back(connection);
+}
+
+size_t NetworkMgr::ConnectionCount() const {
+    std::lock_guard guard(connectionsLock_);
+    return connections_.size();
+}
+
+void NetworkMgr::RemoveConnection(NetworkConnection* connection) {
+    if (!connection)
+        return;
+    {
+        std::lock_guard guard(connectionsLock_);
+        auto found = std::find(connections_.begin(), connections_.end(), connection);
+        if (found != connections_.end())
+            connections_.erase(found);
+    }
+    connection->Close();
+}
+
+std::unique_ptr<NetConnLAN> NetworkMgr::OpenLANListener() {
+    SocketConnectionBroadcast receiver = SocketMgr::Instance().OpenBroadcastListener(lanPortValue_);
+    const uint16_t port = receiver.PortValue();
+    auto connection = std::make_unique<NetConnLAN>(port, SocketConnectionBroadcast(), std::move(receiver));
+    Register(connection.get());
+    return connection;
+}
+
+std::unique_ptr<NetConnLAN> NetworkMgr::OpenLANBroadcaster() {
+    return std::make_unique<NetConnLAN>(lanPortValue_, SocketMgr::Instance().OpenBroadcaster(lanPortValue_),
+                                        SocketConnectionBroadcast());
+}
+
+std::unique_ptr<NetConnLAN> NetworkMgr::OpenLANTestPair() {
+    SocketConnectionBroadcast receiver = SocketMgr::Instance().OpenBroadcastListener(kTestListenPortValue);
+    SocketConnectionBroadcast sender = SocketMgr::Instance().OpenBroadcaster(kTestSendPortValue);
+    auto connection =
+        std::make_unique<NetConnLAN>(kTestSendPortValue, std::move(sender), std::move(receiver));
+    Register(connection.get());
+    return connection;
+}
+
+std::unique_ptr<NetConnTCP> NetworkMgr::OpenTCPConnection(uint16_t port, uint32_t address) {
+    auto connection =
+        std::make_unique<NetConnTCP>(port, address, SocketMgr::Instance().ConnectTCP(port, address));
+    Register(connection.get());
+    return connection;
+}
+
+std::unique_ptr<NetConnTCP> NetworkMgr::OpenTCPListener() {
+    SocketConnectionTCP socket = SocketMgr::Instance().OpenTCPListener();
+    const uint16_t port = socket.BoundPort();
+    const bool bound = socket.HasHandle();
+    auto connection = std::make_unique<NetConnTCP>(port, 0, std::move(socket));
+    if (bound)
+        connection->StartListenThread(listenerStop_);
+    Register(connection.get());
+    return connection;
+}
+
+void NetworkMgr::RegisterMessage(uint16_t id, NetMsgFactory factory, NetPayloadMeasure measure) {
+    std::lock_guard guard(registryLock_);
+    if (registry_.contains(id))
+        LOG_ERROR(u"Message ID already registered a creation funcion.");
+    registry_[id] = Kind{factory, measure};
+}
+
+bool NetworkMgr::HasMessage(uint16_t id) const {
+    std::lock_guard guard(registryLock_);
+    return registry_.contains(id);
+}
+
+NetworkMgr::Kind NetworkMgr::FindKind(uint16_t id) const {
+    std::lock_guard guard(registryLock_);
+    auto found = registry_.find(id);
+    return found == registry_.end() ? Kind{} : found->second;
+}
+
+std::unique_ptr<NetMsg> NetworkMgr::CreateMessage(MemoryInBuffer& frame, uint32_t senderAddress,
+                                                  uint16_t senderPort) {
+    if (frame.size < kFrameHeaderSize)
+        return nullptr;
+    try {
+        frame.position = 0;
+        NetWire::ReadU16(frame); // reserved
+        const Kind kind = FindKind(NetWire::ReadU16(frame));
+        if (!kind.factory)
+            return nullptr;
+        std::unique_ptr<NetMsg> message = kind.factory(frame);
+        if (message) {
+            message->senderAddress = senderAddress;
+            message->senderPort = senderPort;
+        }
+        return message;
+    } catch (const std::exception&) {
+        ReportBadData();
+        return nullptr;
+    }
+}
+
+NetPayloadLength NetworkMgr::MeasureFrame(const uint8_t* bytes, size_t available) const {
+    if (available < kFrameHeaderSize)
+        return NetPayloadLength::NeedMore();
+    const Kind kind = FindKind(NetWire::PeekU16(bytes + 2));
+    if (!kind.factory || !kind.measure)
+        return NetPayloadLength::Invalid();
+    const NetPayloadLength payload = kind.measure(bytes + kFrameHeaderSize, available - kFrameHeaderSize);
+    if (payload.kind != NetPayloadLength::kComplete)
+        return payload;
+    // No sender builds a frame longer than its send buffer.
+    if (payload.length > SocketConnectionBase::kFrameCapacity - kFrameHeaderSize)
+        return NetPayloadLength::Invalid();
+    return NetPayloadLength::Complete(kFrameHeaderSize + payload.length);
+}
+
+void NetworkMgr::ReportBadData() {
+    unsigned suppressed = 0;
+    {
+        std::lock_guard guard(badDataLock_);
+        const auto now = std::chrono::steady_clock::now();
+        if (badDataLogged_ == 0 || now - badDataWindowStart_ >= kBadDataWindow) {
+            suppressed = badDataSuppressed_;
+            badDataWindowStart_ = now;
+            badDataLogged_ = 0;
+            badDataSuppressed_ = 0;
+        }
+        if (badDataLogged_ >= kBadDataLinesPerWindow) {
+            ++badDataSuppressed_;
+            return;
+        }
+        ++badDataLogged_;
+    }
+    if (suppressed)
+        LOG_NOTE(u"%u more bad network frames were not logged", suppressed);
+    LOG_ERROR(u"Bad network data received.");
+}
+
+void NetworkMgr::TestFirewall() {
+    LOG_NOTE(u"Testing creation of a UDP sender/receiver connection");
+    std::unique_ptr<NetConnLAN> pair = OpenLANTestPair();
+    if (pair)
+        RemoveConnection(pair.get());
+}

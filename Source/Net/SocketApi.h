@@ -1,0 +1,69 @@
+#pragma once
+// What the network layer needs from the system's sockets, kept small so that the layer above
+// it never includes a system header. IPv4 only. Addresses and ports are given exactly as they
+// stand in a socket address (network byte order). Failures return false or kNoSocket, and
+// LastError() then gives the Windows Sockets number of the failure: the game's log texts are
+// written for those numbers, so a realisation maps its own error codes onto them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using SocketHandle = int;
+constexpr SocketHandle kNoSocket = -1;
+
+// Windows Sockets error numbers the network layer itself tests for.
+namespace SocketError {
+constexpr int kWouldBlock = 10035;
+constexpr int kNotConnected = 10057;
+constexpr int kTimedOut = 10060;
+} // namespace SocketError
+
+struct NetInterfaceInfo {
+    std::string name;
+    uint32_t address = 0; // network order
+    uint32_t mask = 0;    // network order
+    bool up = false;
+    bool loopback = false;
+    bool broadcast = false;
+};
+
+class SocketApi {
+public:
+    virtual ~SocketApi() = default;
+
+    // The error of the last failed call made by this thread.
+    virtual int LastError() = 0;
+
+    // Sockets are made non-blocking: nothing the network sends can hold a thread in a call.
+    virtual SocketHandle OpenStream() = 0;
+    virtual SocketHandle OpenDatagram() = 0;
+    virtual bool EnableBroadcast(SocketHandle socket) = 0;
+    // Lets two game instances on one machine share the lobby port, and a new listener take its
+    // port back while connections of the old one are still closing.
+    virtual bool EnableAddressReuse(SocketHandle socket) = 0;
+    virtual bool Bind(SocketHandle socket, uint32_t address, uint16_t port) = 0;
+    virtual bool Listen(SocketHandle socket, int backlog) = 0;
+    // A connection waiting on a listening socket, or kNoSocket (LastError kWouldBlock when none
+    // is waiting).
+    virtual SocketHandle Accept(SocketHandle socket) = 0;
+    // Connects, giving up after the time-out (LastError kTimedOut).
+    virtual bool Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) = 0;
+    // 1 when data (or a connection, or the end of the stream) waits, 0 when nothing does within
+    // the time-out, -1 on failure.
+    virtual int WaitReadable(SocketHandle socket, int timeoutMilliseconds) = 0;
+    // Bytes sent, or -1. Never raises a signal when the peer has gone.
+    virtual long SendTo(SocketHandle socket, const void* data, size_t size, uint32_t address,
+                        uint16_t port) = 0;
+    virtual long Send(SocketHandle socket, const void* data, size_t size) = 0;
+    // Bytes received (0 at the end of a stream), or -1; the sender's address and port as they
+    // stand in its socket address.
+    virtual long ReceiveFrom(SocketHandle socket, void* data, size_t size, uint32_t& address,
+                             uint16_t& port) = 0;
+    virtual void Close(SocketHandle socket) = 0;
+
+    // The machine's IPv4 interfaces in the system's order.
+    virtual std::vector<NetInterfaceInfo> Interfaces() = 0;
+    // Names the calling thread for the system's tools (top, /proc).
+    virtual void NameCurrentThread(const char* name) = 0;
+};

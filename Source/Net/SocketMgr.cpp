@@ -1,0 +1,234 @@
+#include "Net/SocketMgr.h"
+
+#include "Core/Logger.h"
+
+#include <bit>
+#include <string>
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/SocketMgr";
+
+constexpr uint32_t kLoopbackHostOrder = 0x7F000001;
+
+// Parses a decimal number of at most `digits` digits that fills the whole text.
+bool ParseNumber(std::u16string_view text, size_t digits, uint32_t& value) {
+    if (text.empty() || text.size() > digits)
+        return false;
+    value = 0;
+    for (char16_t unit : text) {
+        if (unit < u'0' || unit > u'9')
+            return false;
+        value = value * 10 + static_cast<uint32_t>(unit - u'0');
+    }
+    return true;
+}
+} // namespace
+
+SocketMgr& SocketMgr::Instance() {
+    static SocketMgr manager;
+    return manager;
+}
+
+SocketMgr::SocketMgr() : localAddress_(ToNetworkOrder(kLoopbackHostOrder)), subnetMask_(0xFFFFFFFFu) {}
+
+uint32_t SocketMgr::ToNetworkOrder(uint32_t hostOrder) {
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap32(hostOrder);
+    return hostOrder;
+}
+
+uint32_t SocketMgr::ToHostOrder(uint32_t networkOrder) {
+    return ToNetworkOrder(networkOrder);
+}
+
+uint16_t SocketMgr::PortToNetworkOrder(uint16_t hostOrder) {
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap16(hostOrder);
+    return hostOrder;
+}
+
+uint16_t SocketMgr::PortToHostOrder(uint16_t networkOrder) {
+    return PortToNetworkOrder(networkOrder);
+}
+
+std::u16string SocketMgr::AddressText(uint32_t address) {
+    const uint32_t host = ToHostOrder(address);
+    std::u16string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (!text.empty())
+            text += u'.';
+        for (char c : std::to_string((host >> shift) & 0xFF))
+            text += static_cast<char16_t>(c);
+    }
+    return text;
+}
+
+bool SocketMgr::ParseAddress(std::u16string_view text, uint32_t& address) {
+    uint32_t host = 0;
+    for (int part = 0; part < 4; ++part) {
+        const size_t dot = part < 3 ? text.find(u'.') : text.size();
+        if (dot == std::u16string_view::npos)
+            return false;
+        uint32_t value = 0;
+        if (!ParseNumber(text.substr(0, dot), 3, value) || value > 255)
+            return false;
+        host = host << 8 | value;
+        text.remove_prefix(part < 3 ? dot + 1 : dot);
+    }
+    address = ToNetworkOrder(host);
+    return true;
+}
+
+bool SocketMgr::ParseAddressWithPrefix(std::u16string_view text, uint32_t& address, uint32_t& mask) {
+    const size_t slash = text.find(u'/');
+    uint32_t prefix = 0;
+    uint32_t parsed = 0;
+    if (slash == std::u16string_view::npos || !ParseAddress(text.substr(0, slash), parsed) ||
+        !ParseNumber(text.substr(slash + 1), 2, prefix) || prefix < 1 || prefix > 32)
+        return false;
+    address = parsed;
+    mask = ToNetworkOrder(prefix == 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> prefix));
+    return true;
+}
+
+bool SocketMgr::ParseAddressAndPort(std::u16string_view text, uint16_t defaultPort, uint32_t& address,
+                                    uint16_t& port) {
+    while (!text.empty() && text.front() == u' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ')
+        text.remove_suffix(1);
+    const size_t colon = text.find(u':');
+    uint32_t parsedPort = defaultPort;
+    if (colon != std::u16string_view::npos &&
+        (!ParseNumber(text.substr(colon + 1), 5, parsedPort) || parsedPort < 1 || parsedPort > 65535))
+        return false;
+    uint32_t parsed = 0;
+    if (!ParseAddress(text.substr(0, colon), parsed))
+        return false;
+    address = parsed;
+    port = static_cast<uint16_t>(parsedPort);
+    return true;
+}
+
+std::u16string_view SocketMgr::LastErrorText() const {
+    return WinsockErrorText(api_ ? api_->LastError() : 10093);
+}
+
+void SocketMgr::PinLocalAddress(uint32_t address, uint32_t mask) {
+    localAddress_ = address;
+    subnetMask_ = mask;
+    pinned_ = true;
+}
+
+void SocketMgr::ResetLocalAddress() {
+    localAddress_ = ToNetworkOrder(kLoopbackHostOrder);
+    subnetMask_ = 0xFFFFFFFFu;
+    pinned_ = false;
+}
+
+bool SocketMgr::Init() {
+    if (!api_) {
+        LOG_ERROR(u"%s (%s)", u"Failed to initialize sockets :", WinsockErrorText(10093));
+        return false;
+    }
+    if (pinned_) {
+        LOG_NOTE(u"Local network address pinned to %s, mask %s", AddressText(localAddress_),
+                 AddressText(subnetMask_));
+        return true;
+    }
+    ChooseInterface();
+    return true;
+}
+
+void SocketMgr::ChooseInterface() {
+    // A host-name look-up would give the loopback on many systems (127.0.1.1): take the first
+    // real interface that can broadcast, with its own mask.
+    for (const NetInterfaceInfo& entry : api_->Interfaces()) {
+        if (!entry.up || entry.loopback || !entry.broadcast || entry.mask == 0)
+            continue;
+        localAddress_ = entry.address;
+        subnetMask_ = entry.mask;
+        LOG_NOTE(u"Local network address %s, mask %s (%s)", AddressText(localAddress_),
+                 AddressText(subnetMask_), entry.name);
+        return;
+    }
+    LOG_NOTE(u"No network interface that can broadcast: LAN games stay on this computer (%s)",
+             AddressText(localAddress_));
+}
+
+SocketConnectionTCP SocketMgr::OpenTCPListener() {
+    SocketHandle socket = api_ ? api_->OpenStream() : kNoSocket;
+    if (socket == kNoSocket) {
+        LOG_ERROR(u"%s (%s)", u"Failed to create socket, error :", LastErrorText());
+        return {};
+    }
+    // A new listener must get its port back while the connections of the last one close.
+    api_->EnableAddressReuse(socket);
+    for (uint32_t port = kFirstListenPort; port <= kLastListenPort; ++port) {
+        if (api_->Bind(socket, localAddress_, PortToNetworkOrder(static_cast<uint16_t>(port))))
+            return SocketConnectionTCP(socket, static_cast<uint16_t>(port));
+        LOG_NOTE(u"Failed to bind socket (port %d) for listening for TCP connection : %s", port,
+                 LastErrorText());
+    }
+    api_->Close(socket);
+    return {};
+}
+
+SocketConnectionTCP SocketMgr::ConnectTCP(uint16_t port, uint32_t address) {
+    SocketHandle socket = api_ ? api_->OpenStream() : kNoSocket;
+    if (socket == kNoSocket) {
+        LOG_ERROR(u"%s (%s)", u"Failed to create socket, error :", LastErrorText());
+        return {};
+    }
+    LOG_NOTE(u"Attempting TCP connection at IP %s:%d", AddressText(address), port);
+    if (!api_->Connect(socket, address, PortToNetworkOrder(port), kConnectTimeoutMilliseconds)) {
+        const int error = api_->LastError();
+        api_->Close(socket);
+        LOG_ERROR(u"Failed to connect TCP connection");
+        LOG_NOTE(u"%s", WinsockErrorText(error));
+        return {};
+    }
+    LOG_NOTE(u"Connected TCP connection");
+    return SocketConnectionTCP(socket, 0);
+}
+
+SocketConnectionBroadcast SocketMgr::OpenBroadcaster(uint16_t portValue) {
+    SocketHandle socket = api_ ? api_->OpenDatagram() : kNoSocket;
+    if (socket == kNoSocket) {
+        LOG_ERROR(u"%s (%s)", u"Failed to create socket, error :", LastErrorText());
+        return {};
+    }
+    if (!api_->EnableBroadcast(socket)) {
+        LOG_ERROR(u"%s (%s)", u"Failed to set socket options, error :", LastErrorText());
+        api_->Close(socket);
+        return {};
+    }
+    // Sent from the local address, so that the game's own announcements are recognised when
+    // they come back, whichever interface carries them.
+    if (!api_->Bind(socket, localAddress_, 0))
+        LOG_WARNING(u"Failed to bind the LAN broadcaster to %s : %s", AddressText(localAddress_),
+                    LastErrorText());
+    LOG_NOTE(u"Create LAN broadcaster to send to port %d", portValue);
+    return SocketConnectionBroadcast(portValue, socket);
+}
+
+SocketConnectionBroadcast SocketMgr::OpenBroadcastListener(uint16_t portValue) {
+    SocketHandle socket = api_ ? api_->OpenDatagram() : kNoSocket;
+    if (socket == kNoSocket) {
+        LOG_ERROR(u"%s (%s)", u"Failed to create socket, error :", LastErrorText());
+        return {};
+    }
+    // Two copies of the game on one computer may both list the LAN's games.
+    if (!api_->EnableBroadcast(socket) || !api_->EnableAddressReuse(socket)) {
+        LOG_ERROR(u"%s (%s)", u"Failed to set socket options, error :", LastErrorText());
+        api_->Close(socket);
+        return {};
+    }
+    if (!api_->Bind(socket, 0, PortToNetworkOrder(WirePort(portValue)))) {
+        LOG_ERROR(u"Failed to bind broadcast listener socket (port %u) : %s", portValue, LastErrorText());
+        api_->Close(socket);
+        return {};
+    }
+    LOG_NOTE(u"Created LAN listener on port %d", portValue);
+    return SocketConnectionBroadcast(portValue, socket);
+}

@@ -1,0 +1,207 @@
+#include "Screens/GUILayoutLANLobby.h"
+
+#include "Core/Logger.h"
+#include "GUI/GUICtrlButton.h"
+#include "GUI/GUICtrlScrollList.h"
+#include "GUI/GUIMgr.h"
+#include "GUI/MsgBox.h"
+#include "Net/NetMessages.h"
+#include "Net/NetworkMgr.h"
+#include "Net/SocketMgr.h"
+#include "Screens/GUILayoutPreNetGame.h"
+#include "Screens/NetworkStart.h"
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
+
+GUILayoutLANLobby* LobbyOf(GUICtrlButton* button) {
+    return button ? dynamic_cast<GUILayoutLANLobby*>(button->owner) : nullptr;
+}
+} // namespace
+
+GUILayoutLANLobby::GUILayoutLANLobby() : GameGUILayout(kLayoutId) {
+    HookUp(backButton_, u"back_button");
+    HookUp(createButton_, u"create_button");
+    HookUp(joinButton_, u"join_button");
+    HookUp(gamesList_, u"games_list");
+    HookUp(scrollUp_, u"games_list_scrollup");
+    HookUp(scrollDown_, u"games_list_scrolldown");
+}
+
+GUILayoutLANLobby::~GUILayoutLANLobby() {
+    DismissBox();
+    CloseListener();
+}
+
+void GUILayoutLANLobby::HookUpControls() {
+    GameGUILayout::HookUpControls();
+    if (backButton_)
+        backButton_->clickAction = &OnBack;
+    if (createButton_)
+        createButton_->clickAction = &OnCreate;
+    if (joinButton_)
+        joinButton_->clickAction = &OnJoin;
+    if (gamesList_)
+        GUICtrlScrollList::ConnectScrollButtons(gamesList_, scrollUp_, scrollDown_);
+}
+
+void GUILayoutLANLobby::Enter() {
+    GameGUILayout::Enter();
+    CloseListener();
+    games_.Clear();
+    fullReported_ = false;
+    if (gamesList_)
+        gamesList_->ClearItems();
+    EnsureNetworkStarted();
+    listener_ = NetworkMgr::Instance().OpenLANListener();
+}
+
+void GUILayoutLANLobby::Leave() {
+    GameGUILayout::Leave();
+    CloseListener();
+    games_.Clear();
+    if (gamesList_)
+        gamesList_->ClearItems();
+    DismissBox();
+}
+
+void GUILayoutLANLobby::CloseListener() {
+    if (!listener_)
+        return;
+    NetworkMgr::Instance().RemoveConnection(listener_.get());
+    listener_.reset();
+}
+
+void GUILayoutLANLobby::DismissBox() {
+    if (!box_)
+        return;
+    GUIMgr::Get().CloseMsgBox(box_.get());
+    box_.reset();
+}
+
+void GUILayoutLANLobby::ShowBox(const std::u16string& text) {
+    DismissBox();
+    box_ = MsgBox::CreateMsgBox(text, kMsgBoxOk);
+    if (box_ && !GUIMgr::Get().ShowMsgBox(box_.get()))
+        box_.reset(); // another box is open: this one would never be answered
+}
+
+void GUILayoutLANLobby::Update(float elapsedSeconds) {
+    GameGUILayout::Update(elapsedSeconds);
+    if (box_) {
+        if (box_->GetResult() == kMsgBoxNoAnswer)
+            return;
+        DismissBox();
+    }
+    TakeAnnouncements(elapsedSeconds);
+    for (int32_t row : games_.Age(elapsedSeconds)) {
+        LOG_NOTE(u"Game removed from the list: no announcement for %d seconds",
+                 static_cast<int>(LanGameList::kExpirySeconds));
+        RemoveLine(row);
+    }
+}
+
+void GUILayoutLANLobby::TakeAnnouncements(float frameTime) {
+    if (!listener_)
+        return;
+    while (std::unique_ptr<NetMsg> message = listener_->TakeMessage()) {
+        if (auto* closed = dynamic_cast<NetMsgGameClosed*>(message.get())) {
+            if (std::optional<int32_t> row = games_.Close(closed->senderAddress, closed->port)) {
+                LOG_NOTE(u"Game removed from the list: %s:%d closed it",
+                         SocketMgr::AddressText(closed->senderAddress), closed->port);
+                RemoveLine(*row);
+            }
+            continue;
+        }
+        auto* running = dynamic_cast<NetMsgGameRunning*>(message.get());
+        if (!running)
+            continue;
+        const std::u16string name = SanitizeNetName(running->hostName);
+        const LanGameList::Result result = games_.Announce(running->senderAddress, running->port, name,
+                                                           running->gameType, running->difficulty, frameTime);
+        if (result == LanGameList::Result::kFull) {
+            if (!fullReported_)
+                LOG_WARNING(u"The list of LAN games (or one computer's share of it) is full: new games are "
+                            u"not listed");
+            fullReported_ = true;
+            continue;
+        }
+        if (result != LanGameList::Result::kAdded)
+            continue;
+        fullReported_ = false;
+        const std::u16string line = LanGameList::LineText(name, running->gameType);
+        if (gamesList_) {
+            gamesList_->AddItem(line);
+            gamesList_->AfterLoad();
+        }
+        LOG_NOTE(u"Game listed: %s (%s:%d)", line, SocketMgr::AddressText(running->senderAddress),
+                 running->port);
+    }
+}
+
+void GUILayoutLANLobby::RemoveLine(int32_t row) {
+    if (!gamesList_)
+        return;
+    const int32_t selected = gamesList_->selectedIndex;
+    gamesList_->RemoveItem(row);
+    // The selection stays on its game when a line above it goes.
+    if (selected > row)
+        gamesList_->selectedIndex = selected - 1;
+    gamesList_->AfterLoad();
+}
+
+void GUILayoutLANLobby::Join() {
+    const int32_t selected = gamesList_ ? gamesList_->selectedIndex : -1;
+    if (selected < 0 || selected >= (gamesList_ ? gamesList_->GetItemCount() : 0)) {
+        ShowBox(u"You must select a game from the list in order to join.");
+        return;
+    }
+    const LanGame* game = games_.FindByRow(selected);
+    if (!game) {
+        RemoveLine(selected);
+        ShowBox(u"The selected game is no longer available.");
+        return;
+    }
+    std::unique_ptr<NetConnTCP> connection =
+        NetworkMgr::Instance().OpenTCPConnection(game->port, game->address);
+    if (connection->GetState() != NetConnTCP::kConnected) {
+        NetworkMgr::Instance().RemoveConnection(connection.get());
+        ShowBox(u"Cannot join selected server.");
+        return;
+    }
+    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(GUIMgr::Get().GetLayout(kPreGameLayout));
+    if (!preGame) {
+        NetworkMgr::Instance().RemoveConnection(connection.get());
+        ShowBox(u"Cannot join games due to an invalid GUI.rdb file.");
+        LOG_ERROR(u"No PreNetGame layout found.");
+        return;
+    }
+    preGame->SetJoined(std::move(connection), game->hostName, true);
+    GUIMgr::Get().SwitchToLayout(kPreGameLayout);
+}
+
+void GUILayoutLANLobby::OnBack(GUICtrlButton*) {
+    GUIMgr::Get().SwitchToLayout(kTwoPlayersLayout);
+}
+
+void GUILayoutLANLobby::Create() {
+    GUIMgr& gui = GUIMgr::Get();
+    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(gui.GetLayout(kPreGameLayout));
+    if (!preGame) {
+        ShowBox(u"Cannot join games due to an invalid GUI.rdb file.");
+        LOG_ERROR(u"No PreNetGame layout found.");
+        return;
+    }
+    preGame->SetHosting(true);
+    gui.SwitchToLayout(kPreGameLayout);
+}
+
+void GUILayoutLANLobby::OnCreate(GUICtrlButton* button) {
+    if (GUILayoutLANLobby* lobby = LobbyOf(button))
+        lobby->Create();
+}
+
+void GUILayoutLANLobby::OnJoin(GUICtrlButton* button) {
+    if (GUILayoutLANLobby* lobby = LobbyOf(button))
+        lobby->Join();
+}

@@ -1,0 +1,180 @@
+#include "Screens/GUILayoutMultiplayType.h"
+
+#include "Core/Logger.h"
+#include "GUI/GUICtrlButton.h"
+#include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlList.h"
+#include "GUI/GUICtrlTextBox.h"
+#include "GUI/GUIGraphics.h"
+#include "GUI/GUIMgr.h"
+#include "GUI/MsgBox.h"
+#include "Net/NetworkMgr.h"
+#include "Net/SocketMgr.h"
+#include "Screens/GUILayoutPreNetGame.h"
+#include "Screens/NetworkStart.h"
+
+namespace {
+constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
+} // namespace
+
+const std::array<std::u16string_view, 2> GUILayoutMultiplayType::kHelpTexts = {
+    u"Challenge other players on your local area network (LAN).  This is the option to use if you want to "
+    u"play "
+    u"someone within the same building as you.",
+    u"Play against someone across the internet by directly connecting to their computer.  Use this option if "
+    u"you want play against someone outside of your building.",
+};
+
+GUILayoutMultiplayType::GUILayoutMultiplayType() : GameGUILayout(kLayoutId) {
+    HookUp(typeList_, u"type_list");
+    HookUp(backButton_, u"back_button");
+    HookUp(helpLabel_, u"help_label");
+}
+
+GUILayoutMultiplayType::~GUILayoutMultiplayType() {
+    DismissBox();
+}
+
+void GUILayoutMultiplayType::HookUpControls() {
+    GameGUILayout::HookUpControls();
+    if (typeList_)
+        typeList_->selectionAction = &OnRow;
+    if (backButton_)
+        backButton_->clickAction = &OnBack;
+    if (helpLabel_) {
+        helpLabel_->SetPosition(kScreenWidth / 10, helpLabel_->y);
+        const int32_t bottom = backButton_ ? backButton_->y : kScreenHeight;
+        helpArea_ = {helpLabel_->x, helpLabel_->y, kScreenWidth * 8 / 10, bottom - helpLabel_->y};
+    }
+}
+
+void GUILayoutMultiplayType::Enter() {
+    GameGUILayout::Enter();
+    if (helpLabel_)
+        helpLabel_->SetText(u"");
+    lastHovered_ = -1;
+    EnsureNetworkStarted();
+}
+
+void GUILayoutMultiplayType::Leave() {
+    GameGUILayout::Leave();
+    DismissBox();
+}
+
+void GUILayoutMultiplayType::Update(float elapsedSeconds) {
+    GameGUILayout::Update(elapsedSeconds);
+    if (box_) {
+        const int32_t result = box_->GetResult();
+        if (result != kMsgBoxNoAnswer) {
+            const BoxKind kind = boxKind_;
+            const std::u16string text = box_->GetTextResult();
+            DismissBox();
+            Answered(kind, result, text);
+        }
+    }
+    if (!typeList_ || !helpLabel_)
+        return;
+    const int32_t hovered = typeList_->GetHoveredIndex();
+    if (hovered == lastHovered_)
+        return;
+    lastHovered_ = hovered;
+    if (hovered < 0 || hovered >= static_cast<int32_t>(kHelpTexts.size())) {
+        helpLabel_->SetText(u"");
+        return;
+    }
+    const std::u16string text(kHelpTexts[static_cast<size_t>(hovered)]);
+    helpLabel_->SetText(GetGUIGraphics().WrapText(helpLabel_->GetFont(), text, helpArea_));
+}
+
+void GUILayoutMultiplayType::ShowBox(std::unique_ptr<MsgBox> box, BoxKind kind) {
+    DismissBox();
+    if (!box || !GUIMgr::Get().ShowMsgBox(box.get()))
+        return;
+    box_ = std::move(box);
+    boxKind_ = kind;
+}
+
+void GUILayoutMultiplayType::DismissBox() {
+    if (box_)
+        GUIMgr::Get().CloseMsgBox(box_.get());
+    box_.reset();
+    boxKind_ = BoxKind::kNone;
+}
+
+void GUILayoutMultiplayType::ChooseRow(int32_t row) {
+    if (row == 0) {
+        GUIMgr::Get().SwitchToLayout(kLobbyLayout);
+    } else if (row == 1) {
+        ShowBox(
+            MsgBox::CreateOptionsMsgBox(u"Host a game that another player joins with your address, or join a "
+                                        u"game that another player hosts.",
+                                        u"Host", u"Join", u"Cancel"),
+            BoxKind::kSides);
+    }
+}
+
+void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u16string& text) {
+    if (kind == BoxKind::kSides) {
+        if (result == kMsgBoxResultOption1) {
+            Host();
+        } else if (result == kMsgBoxResultOption2) {
+            std::unique_ptr<MsgBox> box = MsgBox::CreateMsgBox(
+                u"Type the host's address and port, for example 192.168.1.10:55231.", kMsgBoxTextEntry);
+            if (GUICtrlTextBox* entry = box ? box->GetTextBox() : nullptr)
+                entry->SetInputMode(GUICtrlTextBox::kNetworkAddress);
+            ShowBox(std::move(box), BoxKind::kAddress);
+        }
+    } else if (kind == BoxKind::kAddress && result == kMsgBoxResultOk) {
+        JoinAddress(text);
+    }
+}
+
+void GUILayoutMultiplayType::Host() {
+    GUIMgr& gui = GUIMgr::Get();
+    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(gui.GetLayout(kPreGameLayout));
+    if (!preGame) {
+        LOG_ERROR(u"No PreNetGame layout found.");
+        ShowBox(MsgBox::CreateMsgBox(u"Cannot join games due to an invalid GUI.rdb file.", kMsgBoxOk),
+                BoxKind::kNotice);
+        return;
+    }
+    preGame->SetHosting(false);
+    gui.SwitchToLayout(kPreGameLayout);
+}
+
+void GUILayoutMultiplayType::JoinAddress(const std::u16string& typed) {
+    uint32_t address = 0;
+    uint16_t port = 0;
+    if (!SocketMgr::ParseAddressAndPort(typed, SocketMgr::kFirstListenPort, address, port)) {
+        ShowBox(
+            MsgBox::CreateMsgBox(u"That is not an address and port such as 192.168.1.10:55231.", kMsgBoxOk),
+            BoxKind::kNotice);
+        return;
+    }
+    GUIMgr& gui = GUIMgr::Get();
+    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(gui.GetLayout(kPreGameLayout));
+    if (!preGame) {
+        LOG_ERROR(u"No PreNetGame layout found.");
+        ShowBox(MsgBox::CreateMsgBox(u"Cannot join games due to an invalid GUI.rdb file.", kMsgBoxOk),
+                BoxKind::kNotice);
+        return;
+    }
+    EnsureNetworkStarted();
+    std::unique_ptr<NetConnTCP> connection = NetworkMgr::Instance().OpenTCPConnection(port, address);
+    if (connection->GetState() != NetConnTCP::kConnected) {
+        NetworkMgr::Instance().RemoveConnection(connection.get());
+        ShowBox(MsgBox::CreateMsgBox(u"Cannot join selected server.", kMsgBoxOk), BoxKind::kNotice);
+        return;
+    }
+    preGame->SetJoined(std::move(connection), u"", false);
+    gui.SwitchToLayout(kPreGameLayout);
+}
+
+void GUILayoutMultiplayType::OnRow(int32_t row, GUICtrlList* list) {
+    if (auto* screen = list ? dynamic_cast<GUILayoutMultiplayType*>(list->owner) : nullptr)
+        screen->ChooseRow(row);
+}
+
+void GUILayoutMultiplayType::OnBack(GUICtrlButton*) {
+    GUIMgr::Get().SwitchToLayout(kTitleLayout);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// How two players meet: on the local network (the LAN lobby) or by a direct connection, where
+// one player hosts and the other types the host's address.
+#include "Screens/GameGUILayout.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+class GUICtrlButton;
+class GUICtrlLabel;
+class GUICtrlList;
+class MsgBox;
+
+class GUILayoutMultiplayType : public GameGUILayout {
+public:
+    static constexpr uint32_t kLayoutId = 2;
+    static constexpr uint32_t kTitleLayout = 0;
+    static constexpr uint32_t kLobbyLayout = 11;
+    static constexpr uint32_t kPreGameLayout = 12;
+    static const std::array<std::u16string_view, 2> kHelpTexts;
+
+    GUILayoutMultiplayType();
+    ~GUILayoutMultiplayType() override;
+
+    void Update(float elapsedSeconds) override;
+    void HookUpControls() override;
+    void Enter() override;
+    void Leave() override;
+
+    // What choosing a row does: 0 the LAN lobby, 1 the direct connection's choice of sides.
+    void ChooseRow(int32_t row);
+    // Joins the host at the typed "address[:port]", or says why not.
+    void JoinAddress(const std::u16string& typed);
+
+    MsgBox* Box() const { return box_.get(); }
+    Rect HelpArea() const { return helpArea_; }
+
+private:
+    enum class BoxKind { kNone, kSides, kAddress, kNotice };
+
+    static void OnRow(int32_t row, GUICtrlList* list);
+    static void OnBack(GUICtrlButton* button);
+
+    void ShowBox(std::unique_ptr<MsgBox> box, BoxKind kind);
+    void DismissBox();
+    void Answered(BoxKind kind, int32_t result, const std::u16string& text);
+    void Host();
+
+    GUICtrlList* typeList_ = nullptr;
+    GUICtrlButton* backButton_ = nullptr;
+    GUICtrlLabel* helpLabel_ = nullptr;
+    Rect helpArea_{};
+    int32_t lastHovered_ = -1;
+    std::unique_ptr<MsgBox> box_;
+    BoxKind boxKind_ = BoxKind::kNone;
+};

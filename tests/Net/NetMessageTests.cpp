@@ -1,0 +1,258 @@
+// The protocol's bytes: every payload as it travels, each kind's length rule, and what the
+// manager does with frames it cannot use.
+#include "NetTestSupport.h"
+
+#include "Net/NetFrameReader.h"
+#include "Net/NetMessages.h"
+#include "Net/NetworkMgr.h"
+
+#include "shared/TextConv.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAreArray;
+
+namespace {
+
+std::unique_ptr<NetMsg> Parse(const std::vector<uint8_t>& frame) {
+    MemoryInBuffer in(frame.data(), frame.size());
+    return NetworkMgr::Instance().CreateMessage(in, 0, 0);
+}
+
+class NetMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterNetMessages();
+        NetLog::Get().Clear();
+    }
+};
+
+TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
+    NetMsgGameRunning running;
+    running.port = 55231;
+    running.gameType = 1;
+    running.difficulty = 3;
+    running.hostName = u"Ann";
+    NetMsgPlayerInfo emptyReady;
+    emptyReady.difficulty = 7;
+    emptyReady.ready = true;
+    NetMsgPlayerInfo named;
+    named.name = u"\u00E9\U0001F600"; // a surrogate pair travels as two units
+    named.difficulty = 0;
+    NetMsgGameClosed closed;
+    closed.port = 0x1234;
+    NetMsgGameInfo info;
+    info.gameType = 0x1002;
+    info.difficulty = 9;
+    NetMsgStartGameResponse yes;
+    yes.ready = true;
+
+    struct Case {
+        const NetMsg* message;
+        std::vector<uint8_t> payload;
+    };
+    const Case cases[] = {
+        {&running, {0xD7, 0xBF, 0x00, 0x01, 0x03, 0x00, 0x03, 0x00, 0x41, 0x00, 0x6E, 0x00, 0x6E}},
+        {&emptyReady, {0x00, 0x00, 0x07, 0x01}},
+        {&named, {0x00, 0x03, 0x00, 0xE9, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x00}},
+        {&closed, {0x12, 0x34}},
+        {&info, {0x10, 0x02, 0x09}},
+        {&yes, {0x01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message->GetID());
+        EXPECT_THAT(PayloadOf(*c.message), ElementsAreArray(c.payload));
+    }
+    const std::vector<uint8_t> frame = FrameOf(running);
+    ASSERT_EQ(frame.size(), 17u);
+    EXPECT_THAT(std::vector<uint8_t>(frame.begin(), frame.begin() + 4), ElementsAreArray({0, 0, 0, 0}));
+}
+
+TEST_F(NetMessageTest, EveryKindReadsBackWhatItWrote) {
+    NetMsgGameRunning running;
+    running.port = 55300;
+    running.gameType = 0x2001;
+    running.difficulty = 9;
+    running.hostName = u"Zo\u00EB";
+    auto back = Parse(FrameOf(running));
+    auto* r = dynamic_cast<NetMsgGameRunning*>(back.get());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->port, 55300);
+    EXPECT_EQ(r->gameType, 0x2001);
+    EXPECT_EQ(r->difficulty, 9);
+    EXPECT_EQ(r->hostName, u"Zo\u00EB");
+
+    NetMsgPlayerInfo player;
+    player.name = u"Bert";
+    player.difficulty = 4;
+    player.ready = true;
+    back = Parse(FrameOf(player));
+    auto* p = dynamic_cast<NetMsgPlayerInfo*>(back.get());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->name, u"Bert");
+    EXPECT_EQ(p->difficulty, 4);
+    EXPECT_TRUE(p->ready);
+
+    for (uint16_t id : {kNetMsgSendMeYourInfo, kNetMsgStartGameQuery}) {
+        back = Parse(Frame(id, {}));
+        ASSERT_TRUE(back) << id;
+        EXPECT_EQ(back->GetID(), id);
+    }
+    EXPECT_FALSE(NetLog::Get().Contains(u"Bad network data"));
+}
+
+// Each kind's factory refuses payload lengths outside its range without a word; within the
+// range, a payload shorter than its fields is bad data, which the manager logs.
+TEST_F(NetMessageTest, FactoriesRefuseLengthsOutsideTheirRangeSilently) {
+    enum Outcome { kMessage, kSilent, kLogged };
+    struct Case {
+        uint16_t id;
+        std::vector<uint8_t> payload;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {kNetMsgGameRunning, {0, 1, 0, 1, 3}, kSilent},
+        {kNetMsgGameRunning, {0, 1, 0, 1, 3, 0}, kLogged},
+        {kNetMsgGameRunning, {0, 1, 0, 1, 3, 0, 0}, kMessage},
+        {kNetMsgGameClosed, {0}, kSilent},
+        {kNetMsgGameClosed, {0, 1}, kMessage},
+        {kNetMsgSendMeYourInfo, {}, kMessage},
+        {kNetMsgSendMeYourInfo, {0}, kSilent},
+        {kNetMsgPlayerInfo, {0, 0, 1}, kSilent},
+        {kNetMsgPlayerInfo, {0, 0, 1, 0}, kMessage},
+        {kNetMsgPlayerInfo, {0x00, 0x05, 0x00, 0x41}, kLogged},
+        {kNetMsgGameInfo, {0, 1}, kSilent},
+        {kNetMsgGameInfo, {0, 1, 2}, kMessage},
+        {kNetMsgStartGameQuery, {}, kMessage},
+        {kNetMsgStartGameQuery, {1}, kSilent},
+        {kNetMsgStartGameResponse, {}, kSilent},
+        {kNetMsgStartGameResponse, {0x02}, kMessage},
+        {9, {}, kSilent},
+        {0xFFFF, {1, 2, 3}, kSilent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "id " << c.id << ", " << c.payload.size() << " bytes");
+        NetLog::Get().Clear();
+        auto message = Parse(Frame(c.id, c.payload));
+        EXPECT_EQ(message != nullptr, c.outcome == kMessage);
+        EXPECT_EQ(NetLog::Get().Count(u"Bad network data received."), c.outcome == kLogged ? 1 : 0);
+    }
+}
+
+TEST_F(NetMessageTest, AReadyByteOtherThanOneStillMeansReady) {
+    auto message = Parse(Frame(kNetMsgStartGameResponse, {0x02}));
+    auto* answer = dynamic_cast<NetMsgStartGameResponse*>(message.get());
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ready);
+}
+
+TEST_F(NetMessageTest, FramesShorterThanTheHeaderAreDroppedSilently) {
+    for (size_t length = 0; length < 4; ++length) {
+        std::vector<uint8_t> frame(length, 0);
+        EXPECT_FALSE(Parse(frame)) << length;
+    }
+    EXPECT_FALSE(NetLog::Get().Contains(u"Bad network data"));
+}
+
+TEST_F(NetMessageTest, AStringThatDoesNotFitWritesNothing) {
+    std::vector<uint8_t> bytes(9, 0xAA);
+    MemoryOutBuffer out(bytes.data(), bytes.size());
+    NetWire::WriteU16(out, 7);
+    EXPECT_THROW(NetWire::WriteString(out, u"four"), BufferOverflowError); // needs 10 bytes, 7 left
+    EXPECT_EQ(out.position, 2u);
+    EXPECT_EQ(bytes[2], 0xAA);
+}
+
+TEST_F(NetMessageTest, RegisteringAnIdentifierAgainIsLoggedAndTheNewKindWins) {
+    struct Scratch {
+        static std::unique_ptr<NetMsg> Refuse(MemoryInBuffer&) { return nullptr; }
+    };
+    NetworkMgr& manager = NetworkMgr::Instance();
+    manager.RegisterMessage(kNetMsgStartGameQuery, &Scratch::Refuse, &NetMsgStartGameQuery::Measure);
+    EXPECT_EQ(NetLog::Get().Count(u"Message ID already registered a creation funcion."), 1);
+    EXPECT_FALSE(Parse(Frame(kNetMsgStartGameQuery, {})));
+    manager.RegisterMessage(kNetMsgStartGameQuery, &NetMsgStartGameQuery::Create,
+                            &NetMsgStartGameQuery::Measure);
+    EXPECT_TRUE(Parse(Frame(kNetMsgStartGameQuery, {})));
+    // Entering the network screens again registers nothing twice.
+    NetLog::Get().Clear();
+    RegisterNetMessages();
+    EXPECT_FALSE(NetLog::Get().Contains(u"already registered"));
+}
+
+TEST_F(NetMessageTest, BadDataIsLoggedAtMostTenTimesAWindowAndTheRestCounted) {
+    NetworkMgr& manager = NetworkMgr::Instance();
+    for (int i = 0; i < 25; ++i)
+        manager.ReportBadData();
+    EXPECT_LE(NetLog::Get().Count(u"Bad network data received."), 10);
+    EXPECT_GE(NetLog::Get().Count(u"Bad network data received."), 1);
+}
+
+// A TCP read may hold several frames or part of one.
+TEST_F(NetMessageTest, TheFrameReaderCutsAStreamAtEveryBoundary) {
+    NetMsgPlayerInfo info;
+    info.name = u"Cara";
+    info.difficulty = 5;
+    std::vector<uint8_t> stream = Frame(kNetMsgStartGameQuery, {});
+    const std::vector<uint8_t> second = FrameOf(info);
+    stream.insert(stream.end(), second.begin(), second.end());
+    const std::vector<uint8_t> third = Frame(kNetMsgSendMeYourInfo, {});
+    stream.insert(stream.end(), third.begin(), third.end());
+
+    // Every way of cutting the stream in two gives the same three messages.
+    for (size_t cut = 0; cut <= stream.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        NetFrameReader reader;
+        NetMsgList received;
+        ASSERT_TRUE(reader.Append(stream.data(), cut, received));
+        ASSERT_TRUE(reader.Append(stream.data() + cut, stream.size() - cut, received));
+        ASSERT_EQ(received.size(), 3u);
+        EXPECT_EQ(received[0]->GetID(), kNetMsgStartGameQuery);
+        auto* back = dynamic_cast<NetMsgPlayerInfo*>(received[1].get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->name, u"Cara");
+        EXPECT_EQ(received[2]->GetID(), kNetMsgSendMeYourInfo);
+        EXPECT_EQ(reader.Waiting(), 0u);
+    }
+}
+
+TEST_F(NetMessageTest, TheFrameReaderGivesUpOnBytesThatCanNeverBeAFrame) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"unknown kind", {0, 0, 0, 9}},
+        {"name longer than any frame", {0, 0, 0, 3, 0x02, 0x00}},
+        {"valid frame, then an unknown kind", {0, 0, 0, 2, 0, 0, 0x7F, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetFrameReader reader;
+        NetMsgList received;
+        EXPECT_FALSE(reader.Append(c.bytes.data(), c.bytes.size(), received));
+    }
+}
+
+TEST(NetNames, NamesFromTheNetworkAreCutAndCleanedBeforeTheyAreShown) {
+    struct Case {
+        std::u16string in;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {u"Ann", u"Ann"},
+        {u"A\nn\t\u0007n\u0085", u"Ann"},
+        {u"\u202Enna", u"nna"},
+        {u"x\xD800y", u"xy"},
+        {u"\xDC00z", u"z"},
+        {u"\U0001F600", u"\U0001F600"},
+        {u"", u"Unknown"},
+        {u"\r\n", u"Unknown"},
+        {std::u16string(40, u'a'), std::u16string(32, u'a')},
+        {std::u16string(31, u'a') + u"\U0001F600", std::u16string(31, u'a')},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SanitizeNetName(c.in), c.shown) << ToUtf8(c.in);
+}
+
+} // namespace

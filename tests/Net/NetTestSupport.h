@@ -1,0 +1,128 @@
+#pragma once
+// Shared by the network tests: the system's sockets behind a guard that refuses (and fails the
+// test for) any address outside 127.0.0.0/8, the local address pinned to the loopback (broadcasts
+// go to 127.255.255.255), a lobby port of the test's own, and a log sink the network threads may
+// write to while a test reads it.
+#include "Core/Logger.h"
+#include "Net/NetMsg.h"
+#include "Net/SocketApi.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Network order address of 127.a.b.c.
+uint32_t Loopback(uint8_t a, uint8_t b, uint8_t c);
+bool IsLoopback(uint32_t address);
+
+class LoopbackOnlySocketApi : public SocketApi {
+public:
+    static LoopbackOnlySocketApi& Get();
+
+    int LastError() override { return refused_ ? 10013 : inner().LastError(); }
+    SocketHandle OpenStream() override { return inner().OpenStream(); }
+    SocketHandle OpenDatagram() override { return inner().OpenDatagram(); }
+    bool EnableBroadcast(SocketHandle socket) override { return inner().EnableBroadcast(socket); }
+    bool EnableAddressReuse(SocketHandle socket) override { return inner().EnableAddressReuse(socket); }
+    bool Bind(SocketHandle socket, uint32_t address, uint16_t port) override;
+    bool Listen(SocketHandle socket, int backlog) override { return inner().Listen(socket, backlog); }
+    SocketHandle Accept(SocketHandle socket) override { return inner().Accept(socket); }
+    bool Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) override;
+    int WaitReadable(SocketHandle socket, int timeoutMilliseconds) override {
+        return inner().WaitReadable(socket, timeoutMilliseconds);
+    }
+    long SendTo(SocketHandle socket, const void* data, size_t size, uint32_t address, uint16_t port) override;
+    long Send(SocketHandle socket, const void* data, size_t size) override {
+        return inner().Send(socket, data, size);
+    }
+    long ReceiveFrom(SocketHandle socket, void* data, size_t size, uint32_t& address,
+                     uint16_t& port) override {
+        return inner().ReceiveFrom(socket, data, size, address, port);
+    }
+    void Close(SocketHandle socket) override { inner().Close(socket); }
+    // The real interfaces are none of a test's business.
+    std::vector<NetInterfaceInfo> Interfaces() override { return {}; }
+    void NameCurrentThread(const char* name) override { inner().NameCurrentThread(name); }
+
+private:
+    static SocketApi& inner();
+    bool Allowed(uint32_t address, bool anyAllowed);
+    thread_local static bool refused_;
+};
+
+// Keeps log lines; safe while the network threads log.
+class NetLog : public LogSink {
+public:
+    static NetLog& Get();
+    void Write(const std::u16string& line) override;
+    void Clear();
+    int Count(std::u16string_view text) const;
+    bool Contains(std::u16string_view text) const { return Count(text) > 0; }
+    std::vector<std::u16string> Lines() const;
+
+private:
+    mutable std::mutex lock_;
+    std::vector<std::u16string> lines_;
+};
+
+// Starts the network manager on the guarded loopback for each test and stops it afterwards.
+class NetFixture {
+public:
+    void StartNetwork();
+    void StopNetwork();
+    uint16_t lanPortValue = 0;
+};
+
+class NetTest : public ::testing::Test, public NetFixture {
+protected:
+    void SetUp() override { StartNetwork(); }
+    void TearDown() override { StopNetwork(); }
+};
+
+// The payload a message writes, and the whole frame around it.
+std::vector<uint8_t> PayloadOf(const NetMsg& message);
+std::vector<uint8_t> FrameOf(const NetMsg& message);
+std::vector<uint8_t> Frame(uint16_t id, const std::vector<uint8_t>& payload);
+
+// Waits (up to the limit) until the condition holds, running `step` between checks.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(5),
+               const std::function<void()>& step = {});
+
+// A plain UDP socket on a loopback address of its own, to send datagrams as another computer.
+// A plain TCP peer on the loopback: connects (waiting at most the limit), writes raw bytes and
+// reads frames.
+class TcpPeer {
+public:
+    explicit TcpPeer(uint16_t port, int timeoutMilliseconds = 2000);
+    ~TcpPeer() { Close(); }
+    bool Connected() const { return socket_ != kNoSocket; }
+    bool Write(const std::vector<uint8_t>& bytes);
+    // Every message that arrives within the limit, stopping early once `count` have come.
+    std::vector<std::unique_ptr<NetMsg>> Read(std::chrono::milliseconds limit, size_t count);
+    void Close();
+
+private:
+    SocketHandle socket_ = kNoSocket;
+};
+
+// The port a bound socket got.
+uint16_t LocalPortOf(SocketHandle socket);
+
+// Bound to the address and wire port (0: any); a socket bound to a port on address 0 hears
+// broadcasts beside the game's own listener.
+class RawUdp {
+public:
+    explicit RawUdp(uint32_t address, uint16_t wirePort = 0);
+    ~RawUdp();
+    bool SendTo(const std::vector<uint8_t>& bytes, uint32_t address, uint16_t wirePort);
+    // The next datagram within the limit; empty when none came.
+    std::vector<uint8_t> Receive(std::chrono::milliseconds limit);
+
+private:
+    SocketHandle socket_ = kNoSocket;
+};
