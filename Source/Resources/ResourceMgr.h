@@ -4,6 +4,7 @@
 // by ID on first request through the factory of their type code and cached until Terminate.
 #include "Core/BinaryStream.h"
 #include "Resources/Resource.h"
+#include "Resources/ResourceFile.h"
 #include "Resources/ResourceHandle.h"
 
 #include <cstdint>
@@ -15,23 +16,6 @@
 // Makes a resource from its payload (positioned at 0), or returns null when the data is unusable.
 using ResourceFactory = std::unique_ptr<Resource> (*)(uint32_t id, MemoryInBuffer& data);
 
-// One 60-byte entry of a resource data file's table.
-struct ResourceEntry {
-    static constexpr size_t kNameUnits = 24; // 23 characters and the terminating zero
-    static constexpr size_t kSize = 60;
-
-    uint32_t id = 0;
-    int32_t typeCode = -1; // -1 in a slot that no file fills
-    uint32_t offset = 0;
-    char16_t name[kNameUnits] = {};
-
-    // The name up to its first zero (or all 24 units when a file leaves it unterminated).
-    std::u16string Name() const;
-    // Reads and writes the entry in its file layout (little-endian).
-    static ResourceEntry Decode(const uint8_t* bytes);
-    void Encode(uint8_t* bytes) const;
-};
-
 struct ResourceRecord {
     ResourceEntry entry;
     int32_t fileIndex = -1; // into ResourceMgr's file list; -1 while no file defines this ID
@@ -41,7 +25,7 @@ class ResourceMgr {
 public:
     static constexpr uint32_t kFirstId = 100;
     static constexpr uint32_t kMaxEntries = 128;
-    static constexpr size_t kHeaderSize = 12;
+    static constexpr size_t kHeaderSize = ResourceFileHeader::kSize;
 
     static ResourceMgr& Get();
 

@@ -1,6 +1,7 @@
 // kelvado_assetc: compiles the data folder into the game's resource data files.
 //   kelvado_assetc --data <data folder> --out <program folder> [--fonts <ttf folder>]
 #include "Compiler.h"
+#include "IdCheck.h"
 #include "Paint.h"
 
 #include <chrono>
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
         assetc::SetFontDirectory(fonts);
     auto start = std::chrono::steady_clock::now();
     try {
+        // The IDs the game's code names must mean the same in the manifests.
+        const std::vector<std::string> mismatches = assetc::CheckNamedIds(data);
+        for (const std::string& mismatch : mismatches)
+            std::fprintf(stderr, "error: %s\n", mismatch.c_str());
+        if (!mismatches.empty())
+            return 1;
         std::filesystem::create_directories(out);
         size_t total = 0;
         for (const assetc::CompiledFile& file : assetc::CompileData(data)) {
