@@ -1,6 +1,7 @@
 // The GUI's two costs: reading the whole layout data file at start-up (every screen parsed and
 // hooked up) and one frame of Update + Draw on a busy screen. The drawing port knows the
 // resources but draws nothing, so the figures are the GUI's own work, not pixels.
+#include "Core/LittleEndian.h"
 #include "GUI/GUICtrlList.h"
 #include "GUI/GUICtrlScrollList.h"
 #include "GUI/GUIGraphics.h"
@@ -13,6 +14,7 @@
 #include "Graphics/NullDisplay.h"
 #include "Graphics/ResourceFactories.h"
 #include "Platform/JpegDecoder.h"
+#include "Resources/ResourceFile.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -170,8 +172,7 @@ BENCHMARK(BM_FrameUpdateAndDraw)->Args({12, 0})->Args({12, 1})->Args({48, 0})->A
 // resources read from a resource data file written here; the pointer moves every frame, so hover
 // pictures change and the frame is composed where they do.
 void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    LittleEndian::AppendU32(out, value);
 }
 
 std::vector<uint8_t> RawImage(uint32_t width, uint32_t height, uint32_t rgb) {
@@ -220,24 +221,10 @@ void WriteResourceFile(const std::string& path) {
             items.push_back({id, 4, id == 150 ? Sprite(190, 1024, 768) : Sprite(191, 120, 40)});
     for (uint32_t id = 200; id < 220; ++id)
         items.push_back({id, 3, Font(192)});
-    std::vector<uint8_t> out = {'R', 'S', 'D', 'B'};
-    PutU32(out, 1);
-    PutU32(out, static_cast<uint32_t>(items.size()));
-    uint32_t offset = static_cast<uint32_t>(ResourceMgr::kHeaderSize + ResourceEntry::kSize * items.size());
-    for (const Item& item : items) {
-        ResourceEntry entry;
-        entry.id = item.id;
-        entry.typeCode = static_cast<int32_t>(item.type);
-        entry.offset = offset;
-        uint8_t bytes[ResourceEntry::kSize];
-        entry.Encode(bytes);
-        out.insert(out.end(), bytes, bytes + sizeof bytes);
-        offset += static_cast<uint32_t>(4 + item.payload.size());
-    }
-    for (const Item& item : items) {
-        PutU32(out, static_cast<uint32_t>(item.payload.size()));
-        out.insert(out.end(), item.payload.begin(), item.payload.end());
-    }
+    std::vector<ResourceFileItem> fileItems;
+    for (const Item& item : items)
+        fileItems.push_back({item.id, item.type, u"", item.payload});
+    const std::vector<uint8_t> out = EncodeResourceFile(fileItems);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }

@@ -1,6 +1,7 @@
 // What a frame costs: composing a typical in-game frame against a plain copy of the same number
 // of bytes, presenting it through SDL (dummy driver unless SDL_VIDEODRIVER says otherwise), and
 // loading every resource of a set of data files once.
+#include "Core/LittleEndian.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/JpegRowDecoder.h"
 #include "Graphics/NullDisplay.h"
@@ -11,6 +12,7 @@
 #include "Platform/JpegDecoder.h"
 #include "Platform/PlatformWindow.h"
 #include "Platform/SdlDisplay.h"
+#include "Resources/ResourceFile.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -27,8 +29,7 @@
 namespace {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
+    LittleEndian::AppendU32(out, value);
 }
 
 // Raw RGB payload of a picture with a gradient and, optionally, magenta corners.
@@ -222,24 +223,10 @@ void WriteDataSet(const std::filesystem::path& dir) {
             PutU32(sprite, v);
         items.push_back({140 + i, 4, sprite});
     }
-    std::vector<uint8_t> file = {'R', 'S', 'D', 'B'};
-    PutU32(file, 1);
-    PutU32(file, uint32_t(items.size()));
-    uint32_t offset = uint32_t(12 + 60 * items.size());
-    for (const Item& item : items) {
-        ResourceEntry entry;
-        entry.id = item.id;
-        entry.typeCode = int32_t(item.type);
-        entry.offset = offset;
-        uint8_t bytes[ResourceEntry::kSize];
-        entry.Encode(bytes);
-        file.insert(file.end(), bytes, bytes + sizeof(bytes));
-        offset += uint32_t(4 + item.payload.size());
-    }
-    for (const Item& item : items) {
-        PutU32(file, uint32_t(item.payload.size()));
-        file.insert(file.end(), item.payload.begin(), item.payload.end());
-    }
+    std::vector<ResourceFileItem> fileItems;
+    for (const Item& item : items)
+        fileItems.push_back({item.id, item.type, u"", item.payload});
+    const std::vector<uint8_t> file = EncodeResourceFile(fileItems);
     std::ofstream((dir / "bench.rdb").string(), std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }

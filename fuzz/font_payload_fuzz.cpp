@@ -1,4 +1,5 @@
 // Font payloads, then measuring, wrapping and laying out text with the parsed font.
+#include "Core/LittleEndian.h"
 #include "Graphics/TCFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -9,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever follows the glyph table doubles as text.
     std::u16string text;
     for (size_t i = in.position; i + 1 < size; i += 2)
-        text.push_back(char16_t(data[i] | data[i + 1] << 8));
+        text.push_back(char16_t(LittleEndian::ReadU16({data + i, 2})));
     text += u"AB C\n\nD E";
     font->MeasureWidth(text);
     font->TextHeight(text);

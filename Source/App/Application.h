@@ -2,6 +2,7 @@
 // The application: owns the game's window, brings every manager up, runs the main loop and
 // takes everything down again. One instance per process, reached through Get().
 #include "App/SubsystemStack.h"
+#include "Core/ResourceIds.h"
 #include "Platform/PlatformWindow.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class Application {
 public:
     static constexpr int kTitleLayout = 0;
     static constexpr int kExitLayout = 15;
-    static constexpr int kMenuMusic = 127;
+    static constexpr int kMenuMusic = ResourceIds::kMusicMenu;
     static constexpr int kVersion = 11; // shown as 1.1
     static constexpr float kMaxFrameSeconds = 1.0f;
     static constexpr uint32_t kFrameSleepMilliseconds = 10;

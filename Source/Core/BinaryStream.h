@@ -1,12 +1,16 @@
 #pragma once
 // Bounded memory buffers and the two-way serialiser: one routine per format both writes an
 // object's fields (writing stream) and fills them (reading stream).
+#include "Core/LittleEndian.h"
+
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // Raised when a memory buffer would be read or written past its bound. what() is "Buffer overflow".
 class BufferOverflowError : public std::runtime_error {
@@ -54,6 +58,10 @@ struct MemoryOutBuffer {
     void Write(const void* data, size_t n);
 };
 
+// What Transfer(T&) codes as a number: integers, enumerations and floats.
+template <typename T>
+concept StreamNumber = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+
 class BinaryStream {
 public:
     BinaryStream() = default;
@@ -69,9 +77,21 @@ public:
     // the rest of the value as it was and puts the file into its failed state.
     void Transfer(void* value, size_t n);
 
-    template <typename T>
-    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) void Transfer(T& value) {
-        Transfer(&value, sizeof(T));
+    // Numbers travel little-endian whatever the machine's order. A file read that runs out keeps
+    // the value's remaining bytes, as the raw transfer does.
+    template <StreamNumber T> void Transfer(T& value) {
+        static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+        if constexpr (sizeof(T) == 1) {
+            Transfer(&value, 1);
+        } else {
+            using Bits = std::conditional_t<sizeof(T) == 2, uint16_t,
+                                            std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+            uint8_t bytes[sizeof(T)];
+            LittleEndian::Store(bytes, std::bit_cast<Bits>(value));
+            Transfer(bytes, sizeof bytes);
+            if (IsReading())
+                value = std::bit_cast<T>(LittleEndian::Load<Bits>(bytes));
+        }
     }
 
     // Position in a file stream; the largest 32-bit value once an input file has failed.
@@ -89,3 +109,21 @@ private:
     MemoryInBuffer* inMemory_ = nullptr;
     MemoryOutBuffer* outMemory_ = nullptr;
 };
+
+// The bytes a writing routine produces, for formats that are assembled in memory (the tools write
+// payloads this way). Memory buffers never grow, so the routine runs again on a buffer twice the
+// size until everything fits: it must write the same bytes on every run.
+template <typename Routine> std::vector<uint8_t> WriteToBytes(Routine&& routine, size_t firstGuess = 256) {
+    std::vector<uint8_t> bytes(firstGuess > 0 ? firstGuess : 1);
+    for (;;) {
+        try {
+            MemoryOutBuffer out(bytes.data(), bytes.size());
+            BinaryStream stream(out);
+            routine(stream);
+            bytes.resize(out.position);
+            return bytes;
+        } catch (const BufferOverflowError&) {
+            bytes.resize(bytes.size() * 2);
+        }
+    }
+}

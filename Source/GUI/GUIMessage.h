@@ -1,6 +1,8 @@
 #pragma once
 // Input messages: the window procedure posts them to the GUI manager, which hands them to the
 // open message box or the current screen at the next frame. A handler must not keep a message.
+#include "Core/ScreenCodes.h"
+
 #include <cstdint>
 
 enum GUIMessageType : uint32_t {
@@ -13,15 +15,15 @@ enum GUIMessageType : uint32_t {
 
 // Virtual-key codes the GUI itself reacts to.
 namespace vk {
-constexpr uint32_t kBack = 8;
-constexpr uint32_t kReturn = 13;
-constexpr uint32_t kControl = 17;
-constexpr uint32_t kEscape = 27;
-constexpr uint32_t kEnd = 35;
-constexpr uint32_t kHome = 36;
-constexpr uint32_t kLeft = 37;
-constexpr uint32_t kRight = 39;
-constexpr uint32_t kDelete = 46;
+constexpr uint32_t kBack = VirtualKey::kBack;
+constexpr uint32_t kReturn = VirtualKey::kReturn;
+constexpr uint32_t kControl = VirtualKey::kControl;
+constexpr uint32_t kEscape = VirtualKey::kEscape;
+constexpr uint32_t kEnd = VirtualKey::kEnd;
+constexpr uint32_t kHome = VirtualKey::kHome;
+constexpr uint32_t kLeft = VirtualKey::kLeft;
+constexpr uint32_t kRight = VirtualKey::kRight;
+constexpr uint32_t kDelete = VirtualKey::kDelete;
 } // namespace vk
 
 constexpr uint32_t kGUIMouseLeft = 0;

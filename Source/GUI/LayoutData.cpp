@@ -1,9 +1,11 @@
 #include "GUI/LayoutData.h"
 
+#include "Core/LittleEndian.h"
 #include "Core/Logger.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace {
 // Reading a block is the layout's work; its log lines name the layout.
@@ -109,7 +111,7 @@ void TransferString(BinaryStream& stream, std::u16string& text) {
         return;
     text.resize(count);
     for (uint32_t i = 0; i < count; ++i)
-        text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        text[i] = static_cast<char16_t>(LittleEndian::ReadU16(std::span(bytes).subspan(2 * i)));
 }
 
 void TransferCommon(BinaryStream& stream, ControlCommon& common) {
@@ -213,20 +215,12 @@ void TransferLayoutBlock(BinaryStream& stream, LayoutBlock& block) {
 }
 
 std::vector<uint8_t> EncodeLayoutBlock(const LayoutBlock& block) {
-    // Memory buffers never grow: try a size and double it until the block fits.
-    std::vector<uint8_t> bytes(4096);
-    for (;;) {
-        try {
-            MemoryOutBuffer out(bytes.data(), bytes.size());
-            BinaryStream stream(out);
+    return WriteToBytes(
+        [&block](BinaryStream& stream) {
             LayoutBlock copy = block;
             TransferLayoutBlock(stream, copy);
-            bytes.resize(out.position);
-            return bytes;
-        } catch (const BufferOverflowError&) {
-            bytes.resize(bytes.size() * 2);
-        }
-    }
+        },
+        4096);
 }
 
 bool DecodeLayoutBlock(const uint8_t* bytes, size_t size, LayoutBlock& block) {

@@ -2,6 +2,8 @@
 // The game's modal question: a panel centred on the screen with a wrapped message, one to three
 // buttons and, in one variant, a one-line text box. A screen creates it, shows it through the GUI
 // manager, polls GetResult in its own update, then closes and destroys it. Nothing blocks.
+#include "Core/ResourceIds.h"
+#include "Core/ScreenCodes.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUILayout.h"
 
@@ -13,31 +15,28 @@ class GUICtrlButton;
 class GUICtrlLabel;
 class GUICtrlTextBox;
 
-enum MsgBoxButtons : int32_t {
-    kMsgBoxOk = 0,
-    kMsgBoxOkCancel = 1,
-    kMsgBoxYesNo = 2,
-    kMsgBoxTextEntry = 3, // a text box above OK and Cancel
-    kMsgBoxOptions = 4,   // up to three buttons with the caller's captions
-};
+// The box's own names for the shared button layouts and answers (Core/ScreenCodes.h).
+constexpr int32_t kMsgBoxOk = MsgBoxButtons::kOk;
+constexpr int32_t kMsgBoxOkCancel = MsgBoxButtons::kOkCancel;
+constexpr int32_t kMsgBoxYesNo = MsgBoxButtons::kYesNo;
+constexpr int32_t kMsgBoxTextEntry = MsgBoxButtons::kTextEntry;
+constexpr int32_t kMsgBoxOptions = MsgBoxButtons::kOptions;
 
-enum MsgBoxResult : int32_t {
-    kMsgBoxNoAnswer = -1,
-    kMsgBoxResultOk = 0,
-    kMsgBoxResultYes = 1,
-    kMsgBoxResultNo = 2,
-    kMsgBoxResultCancel = 3,
-    kMsgBoxResultOption1 = 4,
-    kMsgBoxResultOption2 = 5,
-    kMsgBoxResultOption3 = 6,
-};
+constexpr int32_t kMsgBoxNoAnswer = MsgBoxResult::kNone;
+constexpr int32_t kMsgBoxResultOk = MsgBoxResult::kOk;
+constexpr int32_t kMsgBoxResultYes = MsgBoxResult::kYes;
+constexpr int32_t kMsgBoxResultNo = MsgBoxResult::kNo;
+constexpr int32_t kMsgBoxResultCancel = MsgBoxResult::kCancel;
+constexpr int32_t kMsgBoxResultOption1 = MsgBoxResult::kOption1;
+constexpr int32_t kMsgBoxResultOption2 = MsgBoxResult::kOption2;
+constexpr int32_t kMsgBoxResultOption3 = MsgBoxResult::kOption3;
 
 // Base resources the box is drawn with.
-constexpr uint32_t kMsgBoxFont = 105;
-constexpr uint32_t kMsgBoxButtonPressedSprite = 110;
-constexpr uint32_t kMsgBoxButtonSprite = 111;
-constexpr uint32_t kMsgBoxButtonHoverSprite = 112;
-constexpr uint32_t kMsgBoxBackgroundSprite = 121;
+constexpr uint32_t kMsgBoxFont = ResourceIds::kMessageFont;
+constexpr uint32_t kMsgBoxButtonPressedSprite = ResourceIds::kMessageButtonPressed;
+constexpr uint32_t kMsgBoxButtonSprite = ResourceIds::kMessageButton;
+constexpr uint32_t kMsgBoxButtonHoverSprite = ResourceIds::kMessageButtonHover;
+constexpr uint32_t kMsgBoxBackgroundSprite = ResourceIds::kMessageFrame;
 
 class MsgBox : public GUILayout {
 public:

@@ -1,7 +1,7 @@
 #include "Graphics/GraphicsMgr.h"
 
+#include "Graphics/GraphicsPayloads.h"
 #include "Graphics/NullDisplay.h"
-#include "Graphics/PayloadReader.h"
 #include "Graphics/RefSprite.h"
 #include "Graphics/TCFont.h"
 #include "Graphics/TCImage.h"
@@ -9,20 +9,23 @@
 #include <algorithm>
 
 namespace {
-struct ImageHeader {
+struct ImageInfo {
     ImageSize size;
     uint32_t format = 0;
 };
 
 // Width, height and format code; the encoded picture follows up to the end of the data.
-bool ReadImageHeader(MemoryInBuffer& data, ImageHeader& header) {
-    uint32_t width = 0, height = 0;
-    if (!ReadLe32(data, width) || !ReadLe32(data, height) || !ReadLe32(data, header.format))
+bool ReadImageHeader(MemoryInBuffer& data, ImageInfo& info) {
+    if (data.Remaining() < ImageHeader::kSize)
         return false;
+    BinaryStream stream(data);
+    ImageHeader header;
+    TransferImageHeader(stream, header);
     // Sizes beyond the signed range can only come from damaged data; they become sizes that no
     // surface accepts.
-    header.size = {int32_t(std::min<uint32_t>(width, INT32_MAX)),
-                   int32_t(std::min<uint32_t>(height, INT32_MAX))};
+    info.size = {int32_t(std::min<uint32_t>(header.width, INT32_MAX)),
+                 int32_t(std::min<uint32_t>(header.height, INT32_MAX))};
+    info.format = header.format;
     return true;
 }
 
@@ -187,12 +190,12 @@ void GraphicsMgr::ResetRenderTarget() {
 }
 
 std::unique_ptr<TCImage> GraphicsMgr::CreateImage(uint32_t id, MemoryInBuffer& data) {
-    ImageHeader header;
-    if (!backEnd_ || !ReadImageHeader(data, header))
+    ImageInfo info;
+    if (!backEnd_ || !ReadImageHeader(data, info))
         return nullptr;
     auto image = std::make_unique<TCImageImpl>(id);
     // The image exists even when no surface could be made for it; drawing it does nothing.
-    image->SetSurface(backEnd_->CreateSurface(header.size, header.format, RestOf(data)));
+    image->SetSurface(backEnd_->CreateSurface(info.size, info.format, RestOf(data)));
     return image;
 }
 
@@ -209,19 +212,19 @@ std::unique_ptr<RefSprite> GraphicsMgr::CreateSprite(uint32_t id, MemoryInBuffer
 }
 
 bool GraphicsMgr::ReloadImageData(TCImage* image, MemoryInBuffer& data) {
-    ImageHeader header;
-    if (!backEnd_ || !image || !ReadImageHeader(data, header))
+    ImageInfo info;
+    if (!backEnd_ || !image || !ReadImageHeader(data, info))
         return false;
-    return backEnd_->ReloadSurface(image, header.size, header.format, RestOf(data));
+    return backEnd_->ReloadSurface(image, info.size, info.format, RestOf(data));
 }
 
 bool GraphicsMgr::RecreateImage(TCImage* image, MemoryInBuffer& data) {
-    ImageHeader header;
+    ImageInfo info;
     // The whole 12-byte header is needed; anything shorter leaves the image as it was.
-    if (!backEnd_ || !image || data.Remaining() < 12 || !ReadImageHeader(data, header))
+    if (!backEnd_ || !image || !ReadImageHeader(data, info))
         return false;
     image->TakeSurface();
-    image->SetSurface(backEnd_->CreateSurface(header.size, header.format, RestOf(data)));
+    image->SetSurface(backEnd_->CreateSurface(info.size, info.format, RestOf(data)));
     return image->Surface() != nullptr;
 }
 

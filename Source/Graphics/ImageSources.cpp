@@ -1,9 +1,9 @@
 #include "Graphics/ImageSources.h"
 
+#include "Core/LittleEndian.h"
 #include "Core/Logger.h"
 #include "Graphics/GraphicsTypes.h"
 #include "Graphics/JpegRowDecoder.h"
-#include "Graphics/PayloadReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,8 +29,12 @@ BitmapRLESrcData::BitmapRLESrcData(MemoryInBuffer data) : data_(data) {
     hasPixel_ = Next();
 }
 
+// A run header or pixel; false when the data ends before all four bytes.
 bool BitmapRLESrcData::ReadWord(uint32_t& word) {
-    return ReadLe32(data_, word);
+    if (data_.Remaining() < 4)
+        return false;
+    word = LittleEndian::ReadU32({data_.Read(4), 4});
+    return true;
 }
 
 bool BitmapRLESrcData::Next() {

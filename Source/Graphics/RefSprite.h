@@ -17,6 +17,9 @@ struct SpriteFrame {
     float time = 0.0f; // display time in seconds
 
     Rect ToRect() const { return {x, y, width, height}; }
+    static SpriteFrame FromRect(const Rect& rect, float seconds) {
+        return {rect.x, rect.y, rect.width, rect.height, seconds};
+    }
 };
 
 enum SpriteMode : int32_t {

@@ -1,7 +1,7 @@
 #include "Graphics/TCFont.h"
 
 #include "Core/Logger.h"
-#include "Graphics/PayloadReader.h"
+#include "Graphics/GraphicsPayloads.h"
 
 #include <algorithm>
 
@@ -12,35 +12,26 @@ bool IsSeparator(char16_t c) {
 } // namespace
 
 std::unique_ptr<TCFontImpl> ParseFont(uint32_t id, MemoryInBuffer& data) {
-    constexpr size_t kHeaderSize = 20;
-    constexpr size_t kGlyphSize = 18;
-    if (data.Remaining() < kHeaderSize)
+    if (data.Remaining() < FontHeader::kSize)
         return nullptr;
-    int32_t version = 0, height = 0, spacing = 0, imageId = 0, count = 0;
-    ReadLe32(data, version);
-    if (version != 1) {
+    BinaryStream stream(data);
+    FontHeader header;
+    TransferFontHeader(stream, header);
+    if (header.version != FontHeader::kVersion) {
         Logger::Get().LogPlain(kLogNote, u"Unknown font file version.");
         return nullptr;
     }
-    ReadLe32(data, height);
-    ReadLe32(data, spacing);
-    ReadLe32(data, imageId);
-    ReadLe32(data, count);
-    const uint64_t glyphBytes = uint64_t(uint32_t(count)) * kGlyphSize;
-    if (count < 0 || data.Remaining() < glyphBytes) {
+    const uint64_t glyphBytes = uint64_t(uint32_t(header.count)) * FontGlyph::kSize;
+    if (header.count < 0 || data.Remaining() < glyphBytes) {
         Logger::Get().LogPlain(
             kLogNote, u"Font data is not large enough to hold the number characters specified by the font.");
         return nullptr;
     }
-    auto font = std::make_unique<TCFontImpl>(id, height, spacing, uint32_t(imageId));
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* unit = data.Read(2);
-        Rect rect;
-        ReadLe32(data, rect.x);
-        ReadLe32(data, rect.y);
-        ReadLe32(data, rect.width);
-        ReadLe32(data, rect.height);
-        font->AddGlyph(char16_t(unit[0] | unit[1] << 8), rect);
+    auto font = std::make_unique<TCFontImpl>(id, header.height, header.spacing, header.imageId);
+    for (int32_t i = 0; i < header.count; ++i) {
+        FontGlyph glyph;
+        TransferFontGlyph(stream, glyph);
+        font->AddGlyph(glyph.character, glyph.rect);
     }
     return font;
 }

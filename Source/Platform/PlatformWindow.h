@@ -1,6 +1,8 @@
 #pragma once
 // The game's one window on SDL2, and the window messages it produces. Nothing outside
 // Source/Platform sees an SDL type: the rest of the game works with WindowMessage.
+#include "Core/ScreenCodes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,12 +33,7 @@ struct WindowMessage {
     bool minimised = false;
 };
 
-// Virtual-key codes the game uses.
-namespace VirtualKey {
-constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18, kPause = 19,
-              kEscape = 27, kSpace = 32, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37,
-              kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kDelete = 46, kF1 = 112;
-}
+// Virtual-key codes: VirtualKey of Core/ScreenCodes.h.
 
 class PlatformWindow {
 public:

@@ -1,5 +1,7 @@
 #include "Platform/SoundDecoder.h"
 
+#include "Core/LittleEndian.h"
+
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
@@ -22,17 +24,12 @@ bool RateIsUsable(long rate) {
 
 // ---- RIFF WAVE through SDL ----------------------------------------------------------------------
 
-uint32_t ReadLe32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 // SDL allocates each chunk at its declared length before reading it, so a few hundred bytes that
 // claim a 2 GB data chunk would cost 2 GB. Every chunk must fit in the bytes we have.
 bool ChunksFit(const uint8_t* data, size_t size) {
     size_t offset = 12;
     while (size - offset >= 8) {
-        const uint64_t length = ReadLe32(data + offset + 4);
+        const uint64_t length = LittleEndian::ReadU32({data + offset + 4, 4});
         if (length > size - offset - 8)
             return false;
         offset += 8 + static_cast<size_t>(length) + (length & 1);

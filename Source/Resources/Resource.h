@@ -1,17 +1,10 @@
 #pragma once
 // The base of every loadable asset: pictures, sounds, music, fonts and sprites.
+#include "Core/ResourceIds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Type codes of the resource data files.
-enum ResourceType : uint32_t {
-    kResourceImage = 0,
-    kResourceSample = 1,
-    kResourceMusic = 2,
-    kResourceFont = 3,
-    kResourceSprite = 4,
-};
 
 // A use count. It only records how many handles point here; it never frees anything.
 class RefCountBase {

@@ -1,5 +1,6 @@
 #include "Resources/ResourceMgr.h"
 
+#include "Core/LittleEndian.h"
 #include "Core/Logger.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -14,15 +15,6 @@
 namespace {
 constexpr const char16_t* kLogSource = u"Source/ResourceMgr";
 
-uint32_t ReadU32(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-void WriteU32(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = uint8_t(value >> (8 * i));
-}
-
 std::u16string Quoted(const std::u16string& path) {
     return u"\"" + path + u"\"";
 }
@@ -31,33 +23,6 @@ std::u16string Decimal(uint32_t value) {
     return FormatText(u"%u", value);
 }
 } // namespace
-
-std::u16string ResourceEntry::Name() const {
-    size_t length = 0;
-    while (length < kNameUnits && name[length] != 0)
-        ++length;
-    return std::u16string(name, length);
-}
-
-ResourceEntry ResourceEntry::Decode(const uint8_t* bytes) {
-    ResourceEntry entry;
-    entry.id = ReadU32(bytes);
-    entry.typeCode = static_cast<int32_t>(ReadU32(bytes + 4));
-    entry.offset = ReadU32(bytes + 8);
-    for (size_t i = 0; i < kNameUnits; ++i)
-        entry.name[i] = char16_t(bytes[12 + 2 * i] | bytes[13 + 2 * i] << 8);
-    return entry;
-}
-
-void ResourceEntry::Encode(uint8_t* bytes) const {
-    WriteU32(bytes, id);
-    WriteU32(bytes + 4, static_cast<uint32_t>(typeCode));
-    WriteU32(bytes + 8, offset);
-    for (size_t i = 0; i < kNameUnits; ++i) {
-        bytes[12 + 2 * i] = uint8_t(name[i]);
-        bytes[13 + 2 * i] = uint8_t(name[i] >> 8);
-    }
-}
 
 ResourceMgr& ResourceMgr::Get() {
     static ResourceMgr instance;
@@ -90,15 +55,17 @@ void ResourceMgr::ReadResourceFile(const std::u16string& path) {
     const std::streamoff fileSize = file.tellg();
     file.seekg(0, std::ios::beg);
 
-    uint8_t header[kHeaderSize];
-    if (!file.read(reinterpret_cast<char*>(header), 4) || std::memcmp(header, "RSDB", 4) != 0) {
+    BinaryStream stream(file);
+    ResourceFileHeader header;
+    TransferResourceFileHeader(stream, header);
+    if (!header.HasIdentifier()) {
         Logger::Get().WriteLine(u"The file " + Quoted(path) +
                                 u" does not contain the resource data FourCC indentifier.");
         return;
     }
-    if (!file.read(reinterpret_cast<char*>(header + 4), 8))
+    if (stream.Failed())
         return;
-    const uint32_t count = ReadU32(header + 8);
+    const uint32_t count = header.count;
     if (count > kMaxEntries) {
         Logger::Get().LogPlain(
             kLogNote, u"This resource data file contains too many resources.  It supposedly contains %d.",
@@ -107,18 +74,15 @@ void ResourceMgr::ReadResourceFile(const std::u16string& path) {
     }
     if (count == 0)
         return;
-    const size_t tableBytes = ResourceEntry::kSize * count;
-    if (fileSize < static_cast<std::streamoff>(kHeaderSize + tableBytes))
+    if (fileSize < static_cast<std::streamoff>(kHeaderSize + ResourceEntry::kSize * count))
         return;
-    std::vector<uint8_t> table(tableBytes);
-    if (!file.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(tableBytes)))
+    std::vector<ResourceEntry> entries(count);
+    for (ResourceEntry& entry : entries)
+        TransferResourceEntry(stream, entry);
+    if (stream.Failed())
         return;
     file.close();
 
-    std::vector<ResourceEntry> entries;
-    entries.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-        entries.push_back(ResourceEntry::Decode(table.data() + i * ResourceEntry::kSize));
     if (static_cast<std::streamoff>(entries.back().offset) > fileSize) {
         Logger::Get().WriteLine(u"The file " + Quoted(path) + u" is not a valid resource data file.");
         return;
@@ -172,7 +136,7 @@ bool ResourceMgr::ReadPayload(const ResourceRecord& record, std::vector<uint8_t>
     file.seekg(record.entry.offset);
     if (!file.read(reinterpret_cast<char*>(sizeBytes), 4))
         return false;
-    const uint32_t size = ReadU32(sizeBytes);
+    const uint32_t size = LittleEndian::ReadU32(sizeBytes);
     // A block that claims more bytes than the file holds is damaged; reading it would hand the
     // factory a payload padded with whatever the buffer held.
     if (static_cast<std::streamoff>(size) > fileSize - static_cast<std::streamoff>(record.entry.offset) - 4)

@@ -4,6 +4,7 @@
 // by ID on first request through the factory of their type code and cached until Terminate.
 #include "Core/BinaryStream.h"
 #include "Resources/Resource.h"
+#include "Resources/ResourceFile.h"
 #include "Resources/ResourceHandle.h"
 
 #include <cstdint>
@@ -18,23 +19,6 @@ using ResourceFactory = std::unique_ptr<Resource> (*)(uint32_t id, MemoryInBuffe
 // made from the payload (a display surface), otherwise it rewrites it in place.
 using ResourceReloader = void (*)(Resource* resource, MemoryInBuffer& data, bool recreate);
 
-// One 60-byte entry of a resource data file's table.
-struct ResourceEntry {
-    static constexpr size_t kNameUnits = 24; // 23 characters and the terminating zero
-    static constexpr size_t kSize = 60;
-
-    uint32_t id = 0;
-    int32_t typeCode = -1; // -1 in a slot that no file fills
-    uint32_t offset = 0;
-    char16_t name[kNameUnits] = {};
-
-    // The name up to its first zero (or all 24 units when a file leaves it unterminated).
-    std::u16string Name() const;
-    // Reads and writes the entry in its file layout (little-endian).
-    static ResourceEntry Decode(const uint8_t* bytes);
-    void Encode(uint8_t* bytes) const;
-};
-
 struct ResourceRecord {
     ResourceEntry entry;
     int32_t fileIndex = -1; // into ResourceMgr's file list; -1 while no file defines this ID
@@ -44,7 +28,7 @@ class ResourceMgr {
 public:
     static constexpr uint32_t kFirstId = 100;
     static constexpr uint32_t kMaxEntries = 128;
-    static constexpr size_t kHeaderSize = 12;
+    static constexpr size_t kHeaderSize = ResourceFileHeader::kSize;
 
     static ResourceMgr& Get();
 

@@ -1,8 +1,11 @@
 #include "Rules/GameDefines.h"
 
+#include "Core/LittleEndian.h"
 #include "Core/Logger.h"
+#include "Rules/ProductTableFile.h"
 #include "shared/ProgramDirectory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -15,20 +18,21 @@ std::vector<ProductEntry>& Table() {
     return table;
 }
 
-// Reads the file's fields in order. Data that runs short leaves zeros, as the file format has no
-// other guard; the count limit keeps a bad header from asking for gigabytes.
+// Reads the file's fields in order. Data that runs short leaves zeros (a field cut by the end keeps
+// the bytes that are there), as the file format has no other guard; the count limit keeps a bad
+// header from asking for gigabytes.
 class TableReader {
 public:
     TableReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    template <typename T> T Read() {
-        T value{};
-        size_t n = sizeof(T);
-        size_t available = pos_ < size_ ? size_ - pos_ : 0;
-        size_t take = n < available ? n : available;
+    bool IsReading() const { return true; }
+    template <typename T> void Transfer(T& value) {
+        uint8_t bytes[sizeof(T)] = {};
+        const size_t available = pos_ < size_ ? size_ - pos_ : 0;
+        const size_t take = std::min(sizeof(T), available);
         if (take)
-            std::memcpy(&value, data_ + pos_, take);
-        pos_ += n;
-        return value;
+            std::memcpy(bytes, data_ + pos_, take);
+        pos_ += sizeof(T);
+        value = LittleEndian::Load<T>(bytes);
     }
 
 private:
@@ -81,25 +85,17 @@ int PrimeSlot(int prime) {
 
 std::vector<ProductEntry> ParseProductTable(const uint8_t* data, size_t size) {
     TableReader reader(data, size);
-    uint32_t count = reader.Read<uint32_t>();
+    uint32_t count = 0;
+    TransferProductCount(reader, count);
     std::vector<ProductEntry> table;
     if (count > kMaxProductTableEntries)
         return table;
     table.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
-        ProductEntry& entry = table[i];
-        entry.product = reader.Read<int32_t>();
-        uint8_t factorCount = reader.Read<uint8_t>();
-        if (factorCount > kMaxFactorsPerProduct) {
-            LOG_ERROR(u"Products file contains the product %d with more than 60 factors.", entry.product);
+        if (!TransferProductEntry(reader, table[i])) {
+            LOG_ERROR(u"Products file contains the product %d with more than 60 factors.", table[i].product);
             table.resize(i + 1);
             break;
-        }
-        entry.factors.resize(factorCount);
-        for (auto& factor : entry.factors) {
-            factor = reader.Read<uint8_t>();
-            int slot = PrimeSlot(factor);
-            entry.primeMask |= slot >= 0 ? (1u << slot) : kForeignFactorBit;
         }
     }
     return table;

@@ -3,6 +3,8 @@
 // small interface so the rules run headless. The application wires a real implementation onto
 // its managers; tests and headless runs use NullGameServices or HeadlessGameServices.
 #include "Core/Geometry.h"
+#include "Core/ResourceIds.h"
+#include "Core/ScreenCodes.h"
 #include "Rules/GameDefines.h"
 #include "Rules/IGameProfile.h"
 
@@ -13,58 +15,50 @@
 class GameSessionStatsMult;
 struct GameSessionStatsAdd;
 
-// Resource identifiers the rules use.
+// Resource identifiers the rules use, under the rules' names (the IDs live in Core/ResourceIds.h).
 namespace GameResources {
-constexpr int kSoundSelect = 118;
-constexpr int kSoundDeselect = 119;
-constexpr int kSoundLand = 120;
-constexpr int kSoundFastRise = 130;
-constexpr int kSoundClear = 131;
-constexpr int kSoundMistake = 132;
-constexpr int kMusicGame = 125;
-constexpr int kMusicDanger = 126;
-constexpr int kMusicMenu = 127;
-constexpr int kSpriteStaticSingle = 140;
-constexpr int kSpriteStaticDouble = 156;
-constexpr int kSpriteProductSingle = 160;
-constexpr int kSpriteProductDouble = 155;
-constexpr int kSpriteProductPointerSingle = 201;
-constexpr int kSpriteProductPointerDouble = 200;
-constexpr int kSpriteCrate = 153;
-constexpr int kSpriteFrameSingle = 185;
-constexpr int kSpriteFrameDouble = 186;
-constexpr int kFontBlockNumber = 172;
+constexpr int kSoundSelect = ResourceIds::kSoundSelect;
+constexpr int kSoundDeselect = ResourceIds::kSoundDeselect;
+constexpr int kSoundLand = ResourceIds::kSoundLand;
+constexpr int kSoundFastRise = ResourceIds::kSoundFastRise;
+constexpr int kSoundClear = ResourceIds::kSoundClear;
+constexpr int kSoundMistake = ResourceIds::kSoundMistake;
+constexpr int kMusicGame = ResourceIds::kMusicGame;
+constexpr int kMusicDanger = ResourceIds::kMusicDanger;
+constexpr int kMusicMenu = ResourceIds::kMusicMenu;
+constexpr int kSpriteStaticSingle = ResourceIds::kStaticBorder1;
+constexpr int kSpriteStaticDouble = ResourceIds::kStaticBorder2;
+constexpr int kSpriteProductSingle = ResourceIds::kProductBlock1;
+constexpr int kSpriteProductDouble = ResourceIds::kProductBlock2;
+constexpr int kSpriteProductPointerSingle = ResourceIds::kProductBlockHover1;
+constexpr int kSpriteProductPointerDouble = ResourceIds::kProductBlockHover2;
+constexpr int kSpriteCrate = ResourceIds::kCrate;
+constexpr int kSpriteFrameSingle = ResourceIds::kSelectFrame1;
+constexpr int kSpriteFrameDouble = ResourceIds::kSelectFrame2;
+constexpr int kFontBlockNumber = ResourceIds::kBlockNumberFont;
 // Prime block faces and their pointer (hover) faces, by prime slot.
-constexpr int kSpritePrime[kPrimeSlotCount] = {142, 144, 146, 148, 149, 150, 151, 152};
-constexpr int kSpritePrimePointer[kPrimeSlotCount] = {143, 145, 147, 196, 197, 198, 195, 199};
+constexpr int kSpritePrime[kPrimeSlotCount] = {ResourceIds::kPrimeBlocks[0], ResourceIds::kPrimeBlocks[1],
+                                               ResourceIds::kPrimeBlocks[2], ResourceIds::kPrimeBlocks[3],
+                                               ResourceIds::kPrimeBlocks[4], ResourceIds::kPrimeBlocks[5],
+                                               ResourceIds::kPrimeBlocks[6], ResourceIds::kPrimeBlocks[7]};
+constexpr int kSpritePrimePointer[kPrimeSlotCount] = {
+    ResourceIds::kPrimeBlocksHover[0], ResourceIds::kPrimeBlocksHover[1], ResourceIds::kPrimeBlocksHover[2],
+    ResourceIds::kPrimeBlocksHover[3], ResourceIds::kPrimeBlocksHover[4], ResourceIds::kPrimeBlocksHover[5],
+    ResourceIds::kPrimeBlocksHover[6], ResourceIds::kPrimeBlocksHover[7]};
 } // namespace GameResources
 
 // Layout identifiers the rules switch to.
 namespace GameLayouts {
-constexpr int kTitle = 0;
-constexpr int kResults = 7;
-constexpr int kInGame = 8;
+constexpr int kTitle = LayoutIds::kTitle;
+constexpr int kResults = LayoutIds::kResults;
+constexpr int kInGame = LayoutIds::kInGame;
 } // namespace GameLayouts
 
-// Message box answers and button layouts.
-namespace MsgBoxResult {
-constexpr int kNone = -1;
-constexpr int kOk = 0;
-constexpr int kYes = 1;
-constexpr int kNo = 2;
-constexpr int kCancel = 3;
-constexpr int kOption1 = 4;
-constexpr int kOption2 = 5;
-constexpr int kOption3 = 6;
-} // namespace MsgBoxResult
-namespace MsgBoxButtons {
-constexpr int kOk = 0;
-constexpr int kYesNo = 2;
-} // namespace MsgBoxButtons
+// Message box answers and button layouts: MsgBoxResult and MsgBoxButtons of Core/ScreenCodes.h.
 
 // Virtual-key codes the game control reacts to.
-constexpr int kKeyControl = 17;
-constexpr int kKeyEscape = 27;
+constexpr int kKeyControl = VirtualKey::kControl;
+constexpr int kKeyEscape = VirtualKey::kEscape;
 
 // The in-game screen's head-up display, as the logic fills it.
 class GameDisplay {

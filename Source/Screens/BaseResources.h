@@ -1,17 +1,18 @@
 #pragma once
 // The fonts and sprites the message box, the fields and the in-game screen share, loaded once at
 // start-up and held until shutdown.
+#include "Core/ResourceIds.h"
 #include "Resources/ResourceHandle.h"
 
 #include <cstdint>
 
-constexpr uint32_t kMessageTextFontId = 105;
-constexpr uint32_t kMessageButtonNormalId = 111;
-constexpr uint32_t kMessageButtonHoverId = 112;
-constexpr uint32_t kMessageButtonPressedId = 110;
-constexpr uint32_t kMessageFrameId = 121;
-constexpr uint32_t kBlockNumberFontId = 172;
-constexpr uint32_t kTvStaticSpriteId = 170;
+constexpr uint32_t kMessageTextFontId = ResourceIds::kMessageFont;
+constexpr uint32_t kMessageButtonNormalId = ResourceIds::kMessageButton;
+constexpr uint32_t kMessageButtonHoverId = ResourceIds::kMessageButtonHover;
+constexpr uint32_t kMessageButtonPressedId = ResourceIds::kMessageButtonPressed;
+constexpr uint32_t kMessageFrameId = ResourceIds::kMessageFrame;
+constexpr uint32_t kBlockNumberFontId = ResourceIds::kBlockNumberFont;
+constexpr uint32_t kTvStaticSpriteId = ResourceIds::kTvStatic;
 
 // False when a required one is missing (start-up cannot go on); what loaded stays loaded.
 bool LoadBaseResources();

@@ -13,7 +13,7 @@ class GUICtrlLabel;
 
 class GUILayoutGameResults : public GameGUILayout {
 public:
-    static constexpr uint32_t kLayoutId = 7;
+    static constexpr uint32_t kLayoutId = LayoutIds::kResults;
     static constexpr int32_t kNameRight = 594;
     static constexpr int32_t kValueLeft = 606;
     static constexpr int32_t kDefaultFirstRow = 100;

@@ -2,6 +2,7 @@
 // The screen a game is played on: the game field control and the read-outs the game logic fills
 // (score, level, count, clock, combo, running product, tutorial notes). The screen arranges and
 // formats; the rules stay with the game.
+#include "Core/ResourceIds.h"
 #include "Rules/GameServices.h"
 #include "Screens/GameGUILayout.h"
 
@@ -13,11 +14,11 @@ class GUICtrlSprite;
 
 class GUILayoutInGame : public GameGUILayout, public GameDisplay {
 public:
-    static constexpr uint32_t kLayoutId = 8;
-    static constexpr uint32_t kBackgroundCool = 129;
-    static constexpr uint32_t kBackgroundWarm = 194;
-    static constexpr uint32_t kFontCool = 105;
-    static constexpr uint32_t kFontWarm = 133;
+    static constexpr uint32_t kLayoutId = LayoutIds::kInGame;
+    static constexpr uint32_t kBackgroundCool = ResourceIds::kGameBackgroundCool;
+    static constexpr uint32_t kBackgroundWarm = ResourceIds::kGameBackgroundWarm;
+    static constexpr uint32_t kFontCool = ResourceIds::kHudCoolFont;
+    static constexpr uint32_t kFontWarm = ResourceIds::kHudWarmFont;
     // The play area of the background that darkens, one row per frame.
     static constexpr int32_t kDarkenLeft = 389;
     static constexpr int32_t kDarkenWidth = 275;

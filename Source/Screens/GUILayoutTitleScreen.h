@@ -9,7 +9,7 @@ class GUICtrlLabel;
 
 class GUILayoutTitleScreen : public GameGUILayout {
 public:
-    static constexpr uint32_t kLayoutId = 0;
+    static constexpr uint32_t kLayoutId = LayoutIds::kTitle;
     static constexpr const char16_t* kLoggedInText = u"Player: ";
 
     GUILayoutTitleScreen();

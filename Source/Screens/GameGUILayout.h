@@ -1,6 +1,8 @@
 #pragma once
 // The base of every screen: an old television. Entering a screen shows a quarter second of
 // static inside the TV frame with a switching sound, then the screen with its channel number.
+#include "Core/ResourceIds.h"
+#include "Core/ScreenCodes.h"
 #include "GUI/GUILayout.h"
 #include "Resources/ResourceHandle.h"
 
@@ -8,9 +10,9 @@ class GameGUILayout : public GUILayout {
 public:
     static constexpr float kStaticSeconds = 0.25f;
     static constexpr float kChannelSeconds = 1.75f;
-    static constexpr uint32_t kChannelFontId = 174;
-    static constexpr uint32_t kSwitchSoundId = 187;
-    static constexpr uint32_t kInGameLayoutId = 8;
+    static constexpr uint32_t kChannelFontId = ResourceIds::kChannelFont;
+    static constexpr uint32_t kSwitchSoundId = ResourceIds::kSoundChannelSwitch;
+    static constexpr uint32_t kInGameLayoutId = LayoutIds::kInGame;
     static constexpr uint32_t kKeyS = 83;
 
     explicit GameGUILayout(uint32_t layoutId) : GUILayout(layoutId) {}

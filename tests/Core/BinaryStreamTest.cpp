@@ -142,4 +142,27 @@ TEST(BinaryStream, ShortFileReadKeepsTheRestAndFailsTheStream) {
     std::remove(path.c_str());
 }
 
+TEST(BinaryStream, WriteToBytesGrowsUntilTheRoutineFits) {
+    // 300 records of 20 bytes overflow the first buffers several times over.
+    std::vector<Record> records(300);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].score = int32_t(i) * -7;
+    const std::vector<uint8_t> bytes = WriteToBytes(
+        [&records](BinaryStream& stream) {
+            for (Record record : records)
+                record.Serialise(stream);
+        },
+        16);
+    ASSERT_EQ(bytes.size(), records.size() * 20);
+    MemoryInBuffer in(bytes.data(), bytes.size());
+    BinaryStream reader(in);
+    for (const Record& written : records) {
+        Record read;
+        read.Serialise(reader);
+        EXPECT_EQ(read.score, written.score);
+        EXPECT_EQ(read.magic, 0x5244434Bu);
+    }
+    EXPECT_EQ(in.Remaining(), 0u);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The built data files, read back through the game's resource manager, graphics and sound
 // decoders: every resource the game asks for exists with the right kind and reads cleanly.
 #include "Audio/AudioDevice.h"
+#include "Core/ResourceIds.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/RefSprite.h"
@@ -8,6 +9,7 @@
 #include "Graphics/TCFont.h"
 #include "Graphics/TCImage.h"
 #include "Platform/SoundDecoder.h"
+#include "Resources/ResourceFile.h"
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -23,64 +25,6 @@
 #include <vector>
 
 namespace {
-
-enum Kind : int32_t { kImage = 0, kSound = 1, kMusic = 2, kFont = 3, kSprite = 4 };
-
-struct Wanted {
-    uint32_t id;
-    Kind kind;
-    const char* role;
-};
-
-// Every resource the game's code asks for by number.
-const Wanted kWanted[] = {
-    {105, kFont, "message box and read-out text"},
-    {110, kSprite, "message box button, pressed"},
-    {111, kSprite, "message box button"},
-    {112, kSprite, "message box button, hover"},
-    {121, kSprite, "message box frame"},
-    {172, kFont, "block numbers"},
-    {170, kSprite, "TV static"},
-    {118, kSound, "select"},
-    {119, kSound, "deselect"},
-    {120, kSound, "land"},
-    {130, kSound, "fast rise"},
-    {131, kSound, "correct clear"},
-    {132, kSound, "mistake"},
-    {187, kSound, "channel switch"},
-    {125, kMusic, "game music"},
-    {126, kMusic, "danger music"},
-    {127, kMusic, "menu music"},
-    {140, kSprite, "static border, one column"},
-    {156, kSprite, "static border, two columns"},
-    {142, kSprite, "prime 2"},
-    {144, kSprite, "prime 3"},
-    {146, kSprite, "prime 5"},
-    {148, kSprite, "prime 7"},
-    {149, kSprite, "prime 11"},
-    {150, kSprite, "prime 13"},
-    {151, kSprite, "prime 17"},
-    {152, kSprite, "prime 19"},
-    {143, kSprite, "prime 2 hover"},
-    {145, kSprite, "prime 3 hover"},
-    {147, kSprite, "prime 5 hover"},
-    {196, kSprite, "prime 7 hover"},
-    {197, kSprite, "prime 11 hover"},
-    {198, kSprite, "prime 13 hover"},
-    {195, kSprite, "prime 17 hover"},
-    {199, kSprite, "prime 19 hover"},
-    {160, kSprite, "product, one column"},
-    {155, kSprite, "product, two columns"},
-    {201, kSprite, "product hover, one column"},
-    {200, kSprite, "product hover, two columns"},
-    {153, kSprite, "crate"},
-    {185, kSprite, "selection frame, one column"},
-    {186, kSprite, "selection frame, two columns"},
-    {129, kSprite, "in-game background with font 105"},
-    {194, kSprite, "in-game background with font 133"},
-    {133, kFont, "read-outs over background 194"},
-    {174, kFont, "channel number"},
-};
 
 std::string BinDir() {
     const char* dir = std::getenv("KELVADO_BIN_DIR");
@@ -115,31 +59,32 @@ bool Inside(const Rect& r, ImageSize size) {
            r.y + r.height <= size.height;
 }
 
-TEST_F(BuiltData, EveryWantedIdResolvesToItsKind) {
+TEST_F(BuiltData, EveryNamedIdResolvesToItsKind) {
     ResourceMgr& mgr = ResourceMgr::Get();
-    for (const Wanted& w : kWanted) {
-        SCOPED_TRACE(std::to_string(w.id) + " " + w.role);
+    for (const ResourceId& w : ResourceIds::kAll) {
+        SCOPED_TRACE(std::to_string(w.id) + " " + std::string(w.name));
         ResourceRecord record = mgr.Record(w.id);
         ASSERT_GE(record.fileIndex, 0) << "no data file defines it";
-        EXPECT_EQ(record.entry.typeCode, w.kind);
-        switch (w.kind) {
-        case kImage:
+        EXPECT_EQ(record.entry.typeCode, int32_t(w.type));
+        EXPECT_EQ(ToUtf8(record.entry.Name()), w.name);
+        switch (w.type) {
+        case kResourceImage:
             EXPECT_TRUE(mgr.GetImage(w.id));
             break;
-        case kFont: {
+        case kResourceFont: {
             FontHandle font = mgr.GetFont(w.id);
             ASSERT_TRUE(font);
             EXPECT_NE(font->Image(), nullptr) << "its glyph image is missing";
             break;
         }
-        case kSprite: {
+        case kResourceSprite: {
             SpriteHandle sprite = mgr.GetSprite(w.id);
             ASSERT_TRUE(sprite);
             EXPECT_NE(sprite->Image(), nullptr) << "its frame image is missing";
             break;
         }
-        case kSound:
-        case kMusic:
+        case kResourceSample:
+        case kResourceMusic:
             break; // decoded in their own tests
         }
     }
@@ -153,18 +98,17 @@ TEST_F(BuiltData, EveryEntryHasAUniqueIdAndAShortName) {
         if (file.path().extension() != ".rdb")
             continue;
         std::ifstream in(file.path(), std::ios::binary);
-        char magic[4] = {};
-        in.read(magic, 4);
-        if (std::string(magic, 4) != "RSDB")
+        BinaryStream stream(in);
+        ResourceFileHeader header;
+        TransferResourceFileHeader(stream, header);
+        if (!header.HasIdentifier())
             continue;
-        uint32_t header[2] = {};
-        in.read(reinterpret_cast<char*>(header), 8);
-        ASSERT_GE(header[1], 1u);
-        ASSERT_LE(header[1], 128u);
-        for (uint32_t i = 0; i < header[1]; ++i) {
-            uint8_t bytes[ResourceEntry::kSize];
-            in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-            ResourceEntry e = ResourceEntry::Decode(bytes);
+        ASSERT_GE(header.count, 1u);
+        ASSERT_LE(header.count, 128u);
+        for (uint32_t i = 0; i < header.count; ++i) {
+            ResourceEntry e;
+            TransferResourceEntry(stream, e);
+            ASSERT_FALSE(stream.Failed());
             EXPECT_GE(e.id, 100u);
             EXPECT_EQ(e.name[23], u'\0') << e.id;
             EXPECT_FALSE(e.Name().empty()) << e.id;
@@ -172,7 +116,7 @@ TEST_F(BuiltData, EveryEntryHasAUniqueIdAndAShortName) {
             EXPECT_TRUE(fresh) << "id " << e.id << " in " << file.path().filename() << " and " << it->second;
         }
     }
-    EXPECT_GE(seen.size(), std::size(kWanted));
+    EXPECT_GE(seen.size(), std::size(ResourceIds::kAll));
 }
 
 TEST_F(BuiltData, FontGlyphsAndSpriteFramesLieInsideTheirImages) {
@@ -183,7 +127,7 @@ TEST_F(BuiltData, FontGlyphsAndSpriteFramesLieInsideTheirImages) {
         if (record.fileIndex < 0)
             continue;
         SCOPED_TRACE("resource " + std::to_string(id));
-        if (record.entry.typeCode == kFont) {
+        if (record.entry.typeCode == kResourceFont) {
             FontHandle font = mgr.GetFont(id);
             ASSERT_TRUE(font);
             ImageSize size = ImageSizeOf(font->ImageID());
@@ -198,7 +142,7 @@ TEST_F(BuiltData, FontGlyphsAndSpriteFramesLieInsideTheirImages) {
             }
             EXPECT_GE(glyphs, 10);
             ++fonts;
-        } else if (record.entry.typeCode == kSprite) {
+        } else if (record.entry.typeCode == kResourceSprite) {
             SpriteHandle sprite = mgr.GetSprite(id);
             ASSERT_TRUE(sprite);
             ImageSize size = ImageSizeOf(sprite->ImageID());
@@ -234,7 +178,7 @@ TEST_F(BuiltData, NoDrawnPixelIsNearlyTheColourKey) {
     ResourceMgr& mgr = ResourceMgr::Get();
     for (uint32_t id = 100; id < 100 + mgr.TableSize(); ++id) {
         ResourceRecord record = mgr.Record(id);
-        if (record.fileIndex < 0 || record.entry.typeCode != kImage)
+        if (record.fileIndex < 0 || record.entry.typeCode != kResourceImage)
             continue;
         ImageHandle image = mgr.GetImage(id);
         ASSERT_TRUE(image) << id;

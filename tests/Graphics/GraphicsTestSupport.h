@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the graphics and resource tests: a log capture, payload builders and a
 // graphics manager running on the null display.
+#include "Core/LittleEndian.h"
 #include "Core/Logger.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/MemorySurface.h"
@@ -47,8 +48,7 @@ private:
 };
 
 inline void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
+    LittleEndian::AppendU32(out, value);
 }
 
 // Image payload: header then the encoded picture.

@@ -1,5 +1,9 @@
 #include "Rules/GameDefines.h"
 
+#include "Core/BinaryStream.h"
+#include "Core/LittleEndian.h"
+#include "Rules/ProductTableFile.h"
+
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
@@ -18,10 +22,7 @@ namespace {
 struct TableBytes {
     std::vector<uint8_t> bytes;
     explicit TableBytes(uint32_t count) { Put32(count); }
-    void Put32(uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
+    void Put32(uint32_t v) { LittleEndian::AppendU32(bytes, v); }
     TableBytes& Entry(int32_t product, std::vector<uint8_t> factors) {
         Put32(static_cast<uint32_t>(product));
         bytes.push_back(static_cast<uint8_t>(factors.size()));
@@ -168,6 +169,29 @@ TEST_F(ProductTableTest, MissingOrShortFileNeverCrashes) {
     ASSERT_EQ(ProductTable().size(), 3u);
     EXPECT_EQ(ProductTable()[1].product, 10);
     EXPECT_TRUE(ProductTable()[2].factors.empty());
+}
+
+TEST(ProductTableFile, WriterAndReaderShareTheLayout) {
+    // Entries as the table tool writes them: factors ascending, one outside the eight primes.
+    std::vector<ProductEntry> entries = {{6, {2, 3}, 0}, {46, {2, 23}, 0}, {-9, {}, 0}, {361, {19, 19}, 0}};
+    const std::vector<uint8_t> written = WriteToBytes([&entries](BinaryStream& stream) {
+        uint32_t count = static_cast<uint32_t>(entries.size());
+        TransferProductCount(stream, count);
+        for (ProductEntry entry : entries)
+            TransferProductEntry(stream, entry);
+    });
+    TableBytes expected(4);
+    expected.Entry(6, {2, 3}).Entry(46, {2, 23}).Entry(-9, {}).Entry(361, {19, 19});
+    EXPECT_EQ(written, expected.bytes);
+
+    const std::vector<ProductEntry> read = ParseProductTable(written.data(), written.size());
+    ASSERT_EQ(read.size(), entries.size());
+    const uint32_t masks[] = {0b11, 0b1 | kForeignFactorBit, 0, 1u << 7};
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].product, entries[i].product);
+        EXPECT_EQ(read[i].factors, entries[i].factors);
+        EXPECT_EQ(read[i].primeMask, masks[i]);
+    }
 }
 
 TEST(ProductTableFile, CountOfExactlyAMillionIsAccepted) {

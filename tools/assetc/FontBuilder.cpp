@@ -3,6 +3,8 @@
 #include "Paint.h"
 #include "Rsdb.h"
 
+#include "Graphics/GraphicsPayloads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ft2build.h>
@@ -160,20 +162,18 @@ BuiltFont BuildFont(const FontStyle& style, const std::string& where) {
 }
 
 std::vector<uint8_t> FontPayload(const BuiltFont& font, int spacing, uint32_t imageId) {
-    std::vector<uint8_t> out;
-    PutU32(out, 1);
-    PutU32(out, uint32_t(font.height));
-    PutU32(out, uint32_t(spacing));
-    PutU32(out, imageId);
-    PutU32(out, uint32_t(font.glyphs.size()));
-    for (const BuiltFont::Glyph& g : font.glyphs) {
-        PutU16(out, uint16_t(g.character));
-        PutU32(out, uint32_t(g.x));
-        PutU32(out, uint32_t(g.y));
-        PutU32(out, uint32_t(g.width));
-        PutU32(out, uint32_t(g.height));
-    }
-    return out;
+    return WriteToBytes([&](BinaryStream& stream) {
+        FontHeader header;
+        header.height = font.height;
+        header.spacing = spacing;
+        header.imageId = imageId;
+        header.count = int32_t(font.glyphs.size());
+        TransferFontHeader(stream, header);
+        for (const BuiltFont::Glyph& g : font.glyphs) {
+            FontGlyph glyph{g.character, {g.x, g.y, g.width, g.height}};
+            TransferFontGlyph(stream, glyph);
+        }
+    });
 }
 
 } // namespace assetc

@@ -2,6 +2,9 @@
 
 #include "Rsdb.h"
 
+#include "Core/LittleEndian.h"
+#include "Graphics/GraphicsPayloads.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -37,9 +40,9 @@ void EncodeRunLength(const Raster& r, std::vector<uint8_t>& out) {
     auto flushLiteral = [&](size_t end) {
         if (end == literalStart)
             return;
-        PutU32(out, 0x80000000u | uint32_t(end - literalStart));
+        LittleEndian::AppendU32(out, 0x80000000u | uint32_t(end - literalStart));
         for (size_t k = literalStart; k < end; ++k)
-            PutU32(out, px[k]);
+            LittleEndian::AppendU32(out, px[k]);
     };
     while (i < px.size()) {
         size_t run = 1;
@@ -47,8 +50,8 @@ void EncodeRunLength(const Raster& r, std::vector<uint8_t>& out) {
             ++run;
         if (run >= 3) {
             flushLiteral(i);
-            PutU32(out, uint32_t(run));
-            PutU32(out, px[i]);
+            LittleEndian::AppendU32(out, uint32_t(run));
+            LittleEndian::AppendU32(out, px[i]);
             i += run;
             literalStart = i;
         } else {
@@ -109,10 +112,9 @@ void EncodeJpeg(const Raster& r, int quality, std::vector<uint8_t>& out) {
 } // namespace
 
 std::vector<uint8_t> EncodeImage(const Raster& raster, ImageFormat format, int jpegQuality) {
-    std::vector<uint8_t> out;
-    PutU32(out, uint32_t(raster.width));
-    PutU32(out, uint32_t(raster.height));
-    PutU32(out, uint32_t(format));
+    ImageHeader header{uint32_t(raster.width), uint32_t(raster.height), uint32_t(format)};
+    std::vector<uint8_t> out =
+        WriteToBytes([&header](BinaryStream& stream) { TransferImageHeader(stream, header); });
     switch (format) {
     case ImageFormat::Raw:
         EncodeRaw(raster, out);

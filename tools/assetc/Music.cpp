@@ -139,10 +139,14 @@ struct Part {
     std::string where;
 };
 
-} // namespace
+struct Drums {
+    std::string kick, snare, hat;
+    double gain = 0.5;
+    bool present = false;
+};
 
-StereoLoop RenderSong(const std::string& sourcePath) {
-    std::vector<SourceLine> lines = ParseSourceFile(sourcePath);
+// A song source as read: the harmony, the parts and the drum pattern.
+struct Song {
     double tempo = 100;
     int repeat = 1;
     uint32_t seed = 1;
@@ -150,206 +154,260 @@ StereoLoop RenderSong(const std::string& sourcePath) {
     int keyRoot = 9;
     std::vector<Chord> progression;
     std::vector<Part> parts;
-    struct Drums {
-        std::string kick, snare, hat;
-        double gain = 0.5;
-        bool present = false;
-    } drums;
+    Drums drums;
+};
 
-    for (const SourceLine& line : lines) {
+Part ReadPart(const SourceLine& line) {
+    const Options& o = line.options;
+    if (line.words.size() != 2)
+        throw AssetError(line.where + ": 'part' takes a name");
+    Part p;
+    p.name = line.words[1];
+    p.where = line.where;
+    p.style = o.Get("style");
+    if (p.style != "pad" && p.style != "bass" && p.style != "arp" && p.style != "melody")
+        o.Fail("unknown style '" + p.style + "'");
+    p.voice.wave = ParseWave(o.Get("wave", "sine"), line.where);
+    p.voice.attack = o.GetDouble("attack", 0.005);
+    p.voice.decay = o.GetDouble("decay", 0);
+    p.voice.release = o.GetDouble("release", 0.05);
+    p.voice.cutoff = o.GetDouble("cutoff", 0);
+    p.voice.detune = o.GetDouble("detune", 0);
+    p.octave = o.GetInt("octave", 4);
+    p.length = o.GetInt("length", 2);
+    p.gain = o.GetDouble("gain", 0.2);
+    p.pan = std::clamp(o.GetDouble("pan", 0), -1.0, 1.0);
+    p.echo = o.GetDouble("echo", 0);
+    p.density = o.GetDouble("density", 0.5);
+    p.steps = o.Get("steps", "x...............");
+    if (p.steps.size() != 16)
+        o.Fail("steps has 16 characters, one per sixteenth of the bar");
+    return p;
+}
+
+Drums ReadDrums(const SourceLine& line) {
+    const Options& o = line.options;
+    Drums drums;
+    drums.present = true;
+    drums.kick = o.Get("kick", "................");
+    drums.snare = o.Get("snare", "................");
+    drums.hat = o.Get("hat", "................");
+    drums.gain = o.GetDouble("gain", 0.5);
+    for (const std::string* s : {&drums.kick, &drums.snare, &drums.hat})
+        if (s->size() != 16)
+            o.Fail("drum steps have 16 characters");
+    return drums;
+}
+
+Song ReadSong(const std::string& sourcePath) {
+    Song song;
+    for (const SourceLine& line : ParseSourceFile(sourcePath)) {
         const std::string& what = line.words[0];
-        const Options& o = line.options;
         auto value = [&]() {
             if (line.words.size() != 2)
                 throw AssetError(line.where + ": '" + what + "' takes one value");
             return line.words[1];
         };
         if (what == "tempo") {
-            tempo = std::atof(value().c_str());
-            if (tempo < 40 || tempo > 240)
+            song.tempo = std::atof(value().c_str());
+            if (song.tempo < 40 || song.tempo > 240)
                 throw AssetError(line.where + ": tempo out of range");
         } else if (what == "repeat") {
-            repeat = std::atoi(value().c_str());
-            if (repeat < 1 || repeat > 8)
+            song.repeat = std::atoi(value().c_str());
+            if (song.repeat < 1 || song.repeat > 8)
                 throw AssetError(line.where + ": repeat out of range");
         } else if (what == "seed") {
-            seed = uint32_t(std::strtoul(value().c_str(), nullptr, 10));
+            song.seed = uint32_t(std::strtoul(value().c_str(), nullptr, 10));
         } else if (what == "key") {
             if (line.words.size() != 3)
                 throw AssetError(line.where + ": key is 'key <note> major|minor'");
-            keyRoot = ParseChord(line.words[1], line.where).root;
-            minor = line.words[2] == "minor";
-            if (!minor && line.words[2] != "major")
+            song.keyRoot = ParseChord(line.words[1], line.where).root;
+            song.minor = line.words[2] == "minor";
+            if (!song.minor && line.words[2] != "major")
                 throw AssetError(line.where + ": key is major or minor");
         } else if (what == "progression") {
             for (size_t i = 1; i < line.words.size(); ++i)
-                progression.push_back(ParseChord(line.words[i], line.where));
+                song.progression.push_back(ParseChord(line.words[i], line.where));
         } else if (what == "part") {
-            if (line.words.size() != 2)
-                throw AssetError(line.where + ": 'part' takes a name");
-            Part p;
-            p.name = line.words[1];
-            p.where = line.where;
-            p.style = o.Get("style");
-            if (p.style != "pad" && p.style != "bass" && p.style != "arp" && p.style != "melody")
-                o.Fail("unknown style '" + p.style + "'");
-            p.voice.wave = ParseWave(o.Get("wave", "sine"), line.where);
-            p.voice.attack = o.GetDouble("attack", 0.005);
-            p.voice.decay = o.GetDouble("decay", 0);
-            p.voice.release = o.GetDouble("release", 0.05);
-            p.voice.cutoff = o.GetDouble("cutoff", 0);
-            p.voice.detune = o.GetDouble("detune", 0);
-            p.octave = o.GetInt("octave", 4);
-            p.length = o.GetInt("length", 2);
-            p.gain = o.GetDouble("gain", 0.2);
-            p.pan = std::clamp(o.GetDouble("pan", 0), -1.0, 1.0);
-            p.echo = o.GetDouble("echo", 0);
-            p.density = o.GetDouble("density", 0.5);
-            p.steps = o.Get("steps", "x...............");
-            if (p.steps.size() != 16)
-                o.Fail("steps has 16 characters, one per sixteenth of the bar");
-            parts.push_back(p);
+            song.parts.push_back(ReadPart(line));
         } else if (what == "drums") {
-            drums.present = true;
-            drums.kick = o.Get("kick", "................");
-            drums.snare = o.Get("snare", "................");
-            drums.hat = o.Get("hat", "................");
-            drums.gain = o.GetDouble("gain", 0.5);
-            for (const std::string* s : {&drums.kick, &drums.snare, &drums.hat})
-                if (s->size() != 16)
-                    o.Fail("drum steps have 16 characters");
+            song.drums = ReadDrums(line);
         } else {
             throw AssetError(line.where + ": unknown statement '" + what + "'");
         }
-        o.CheckAllUsed();
+        line.options.CheckAllUsed();
     }
-    if (progression.empty())
+    if (song.progression.empty())
         throw AssetError(sourcePath + ": no progression");
+    return song;
+}
 
-    const int bars = int(progression.size()) * repeat;
-    const double sixteenth = 60.0 / tempo / 4.0;
-    const size_t total = size_t(std::llround(bars * 16 * sixteenth * kSampleRate));
-    auto stepStart = [&](int bar, int step) {
+// Where the sixteenths of the loop fall, in samples.
+struct Timing {
+    int bars;
+    double sixteenth; // seconds
+    size_t total;     // samples in the loop
+    size_t stepSamples;
+
+    explicit Timing(const Song& song)
+        : bars(int(song.progression.size()) * song.repeat), sixteenth(60.0 / song.tempo / 4.0),
+          total(size_t(std::llround(bars * 16 * sixteenth * kSampleRate))),
+          stepSamples(size_t(sixteenth * kSampleRate)) {}
+    size_t StepStart(int bar, int step) const {
         return size_t(std::llround((bar * 16 + step) * sixteenth * kSampleRate));
-    };
-    const size_t stepSamples = size_t(sixteenth * kSampleRate);
+    }
+};
 
+const int* Scale(const Song& song) {
     static const int kMajor[] = {0, 2, 4, 5, 7, 9, 11}, kMinor[] = {0, 2, 3, 5, 7, 8, 10};
-    const int* scale = minor ? kMinor : kMajor;
+    return song.minor ? kMinor : kMajor;
+}
 
-    StereoLoop loop{std::vector<float>(total, 0.0f), std::vector<float>(total, 0.0f)};
-    auto mixIn = [&](const std::vector<float>& mono, double pan) {
-        double l = std::cos((pan + 1) * M_PI / 4), r = std::sin((pan + 1) * M_PI / 4);
-        for (size_t i = 0; i < total; ++i) {
-            loop.left[i] += float(mono[i] * l);
-            loop.right[i] += float(mono[i] * r);
-        }
-    };
-
-    for (const Part& p : parts) {
-        std::vector<float> buf(total, 0.0f);
-        Random random(seed * 7919u + uint32_t(p.name.size()) * 31u + uint32_t(p.name[0]));
-        int base = 12 * (p.octave + 1);
-        // The melody is written for one pass of the progression and varied on its repeats.
-        std::vector<std::pair<int, int>> melody; // (step in pass, midi)
-        if (p.style == "melody") {
-            int degree = 4;
-            int passSteps = int(progression.size()) * 16;
-            for (int s = 0; s < passSteps; s += 2) {
-                bool strong = s % 8 == 0;
-                if (!strong && random.Unit() > p.density)
-                    continue;
-                const Chord& chord = progression[size_t(s / 16)];
-                degree += int(random.Next() % 5) - 2;
-                degree = std::clamp(degree, 0, 11);
-                int midi = base + 12 * (degree / 7) + keyRoot + scale[degree % 7];
-                if (strong) { // land on the nearest chord tone
-                    int best = midi, bestDist = 99;
-                    for (int t : chord.tones) {
-                        for (int oct = -1; oct <= 2; ++oct) {
-                            int cand = base + keyRoot * 0 + chord.root + t + 12 * oct;
-                            if (std::abs(cand - midi) < bestDist) {
-                                bestDist = std::abs(cand - midi);
-                                best = cand;
-                            }
-                        }
+// The melody is written for one pass of the progression (as step in the pass and MIDI note) and
+// varied on its repeats: a random walk over the scale that lands on the nearest chord tone on the
+// strong steps.
+std::vector<std::pair<int, int>> ComposeMelody(const Song& song, const Part& p, int base, Random& random) {
+    std::vector<std::pair<int, int>> melody;
+    const int* scale = Scale(song);
+    int degree = 4;
+    int passSteps = int(song.progression.size()) * 16;
+    for (int s = 0; s < passSteps; s += 2) {
+        bool strong = s % 8 == 0;
+        if (!strong && random.Unit() > p.density)
+            continue;
+        const Chord& chord = song.progression[size_t(s / 16)];
+        degree += int(random.Next() % 5) - 2;
+        degree = std::clamp(degree, 0, 11);
+        int midi = base + 12 * (degree / 7) + song.keyRoot + scale[degree % 7];
+        if (strong) {
+            int best = midi, bestDist = 99;
+            for (int t : chord.tones) {
+                for (int oct = -1; oct <= 2; ++oct) {
+                    int cand = base + song.keyRoot * 0 + chord.root + t + 12 * oct;
+                    if (std::abs(cand - midi) < bestDist) {
+                        bestDist = std::abs(cand - midi);
+                        best = cand;
                     }
-                    midi = best;
-                }
-                melody.push_back({s, midi});
-            }
-        }
-        for (int bar = 0; bar < bars; ++bar) {
-            const Chord& chord = progression[size_t(bar) % progression.size()];
-            int root = base + chord.root;
-            if (p.style == "pad") {
-                for (int t : chord.tones)
-                    AddNote(buf, stepStart(bar, 0), stepSamples * 16, NoteFrequency(root + t), p.voice,
-                            p.gain);
-                continue;
-            }
-            if (p.style == "melody")
-                continue;
-            int arpIndex = 0;
-            for (int s = 0; s < 16; ++s) {
-                char c = p.steps[size_t(s)];
-                if (c == '.')
-                    continue;
-                int midi = root;
-                if (p.style == "bass") {
-                    midi = root + (c == 'o' ? 7 : c == 'O' ? 12 : 0);
-                } else { // arp: climb the chord tones over two octaves
-                    size_t n = chord.tones.size();
-                    int k = arpIndex++ % int(2 * n);
-                    midi = root + chord.tones[size_t(k) % n] + 12 * (k / int(n));
-                }
-                AddNote(buf, stepStart(bar, s), stepSamples * size_t(p.length), NoteFrequency(midi), p.voice,
-                        p.gain);
-            }
-        }
-        if (p.style == "melody") {
-            int passSteps = int(progression.size()) * 16;
-            for (int r = 0; r < repeat; ++r) {
-                for (size_t i = 0; i < melody.size(); ++i) {
-                    int s = melody[i].first;
-                    int next = i + 1 < melody.size() ? melody[i + 1].first : passSteps;
-                    int len = std::min(next - s, 6);
-                    int midi =
-                        melody[i].second + (r % 2 == 1 && s % 16 == 12 ? 2 : 0); // small variation on repeats
-                    AddNote(buf, stepStart(0, r * passSteps + s), stepSamples * size_t(len) * 9 / 10,
-                            NoteFrequency(midi), p.voice, p.gain);
                 }
             }
+            midi = best;
         }
-        CircularEcho(buf, stepSamples * 3, p.echo);
-        mixIn(buf, p.pan);
+        melody.push_back({s, midi});
     }
-    if (drums.present) {
-        std::vector<float> buf(total, 0.0f);
-        Random random(seed + 99);
-        for (int bar = 0; bar < bars; ++bar) {
-            for (int s = 0; s < 16; ++s) {
-                if (drums.kick[size_t(s)] != '.')
-                    AddDrum(buf, stepStart(bar, s), 'k', drums.gain, random);
-                if (drums.snare[size_t(s)] != '.')
-                    AddDrum(buf, stepStart(bar, s), 's', drums.gain * 0.8, random);
-                if (drums.hat[size_t(s)] != '.')
-                    AddDrum(buf, stepStart(bar, s), 'h', drums.gain * (s % 4 == 0 ? 0.6 : 0.4), random);
-            }
+    return melody;
+}
+
+// Pads hold the chord for the bar; bass and arpeggio play on the part's steps.
+void PlayChordParts(std::vector<float>& buf, const Song& song, const Timing& timing, const Part& p,
+                    int base) {
+    for (int bar = 0; bar < timing.bars; ++bar) {
+        const Chord& chord = song.progression[size_t(bar) % song.progression.size()];
+        int root = base + chord.root;
+        if (p.style == "pad") {
+            for (int t : chord.tones)
+                AddNote(buf, timing.StepStart(bar, 0), timing.stepSamples * 16, NoteFrequency(root + t),
+                        p.voice, p.gain);
+            continue;
         }
-        mixIn(buf, 0);
+        int arpIndex = 0;
+        for (int s = 0; s < 16; ++s) {
+            char c = p.steps[size_t(s)];
+            if (c == '.')
+                continue;
+            int midi = root;
+            if (p.style == "bass") {
+                midi = root + (c == 'o' ? 7 : c == 'O' ? 12 : 0);
+            } else { // arp: climb the chord tones over two octaves
+                size_t n = chord.tones.size();
+                int k = arpIndex++ % int(2 * n);
+                midi = root + chord.tones[size_t(k) % n] + 12 * (k / int(n));
+            }
+            AddNote(buf, timing.StepStart(bar, s), timing.stepSamples * size_t(p.length), NoteFrequency(midi),
+                    p.voice, p.gain);
+        }
     }
+}
+
+void PlayMelody(std::vector<float>& buf, const Song& song, const Timing& timing, const Part& p,
+                const std::vector<std::pair<int, int>>& melody) {
+    int passSteps = int(song.progression.size()) * 16;
+    for (int r = 0; r < song.repeat; ++r) {
+        for (size_t i = 0; i < melody.size(); ++i) {
+            int s = melody[i].first;
+            int next = i + 1 < melody.size() ? melody[i + 1].first : passSteps;
+            int len = std::min(next - s, 6);
+            int midi = melody[i].second + (r % 2 == 1 && s % 16 == 12 ? 2 : 0); // small variation on repeats
+            AddNote(buf, timing.StepStart(0, r * passSteps + s), timing.stepSamples * size_t(len) * 9 / 10,
+                    NoteFrequency(midi), p.voice, p.gain);
+        }
+    }
+}
+
+// One part over the whole loop, mono, with its echo.
+std::vector<float> RenderPart(const Song& song, const Timing& timing, const Part& p) {
+    std::vector<float> buf(timing.total, 0.0f);
+    Random random(song.seed * 7919u + uint32_t(p.name.size()) * 31u + uint32_t(p.name[0]));
+    int base = 12 * (p.octave + 1);
+    if (p.style == "melody")
+        PlayMelody(buf, song, timing, p, ComposeMelody(song, p, base, random));
+    else
+        PlayChordParts(buf, song, timing, p, base);
+    CircularEcho(buf, timing.stepSamples * 3, p.echo);
+    return buf;
+}
+
+std::vector<float> RenderDrums(const Song& song, const Timing& timing) {
+    const Drums& drums = song.drums;
+    std::vector<float> buf(timing.total, 0.0f);
+    Random random(song.seed + 99);
+    for (int bar = 0; bar < timing.bars; ++bar) {
+        for (int s = 0; s < 16; ++s) {
+            if (drums.kick[size_t(s)] != '.')
+                AddDrum(buf, timing.StepStart(bar, s), 'k', drums.gain, random);
+            if (drums.snare[size_t(s)] != '.')
+                AddDrum(buf, timing.StepStart(bar, s), 's', drums.gain * 0.8, random);
+            if (drums.hat[size_t(s)] != '.')
+                AddDrum(buf, timing.StepStart(bar, s), 'h', drums.gain * (s % 4 == 0 ? 0.6 : 0.4), random);
+        }
+    }
+    return buf;
+}
+
+// Adds a mono part to both channels, placed by an equal-power pan law.
+void MixIn(StereoLoop& loop, const std::vector<float>& mono, double pan) {
+    double l = std::cos((pan + 1) * M_PI / 4), r = std::sin((pan + 1) * M_PI / 4);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        loop.left[i] += float(mono[i] * l);
+        loop.right[i] += float(mono[i] * r);
+    }
+}
+
+// Scales the loop so its loudest sample is at 0.8: headroom for the lossy encoder, which can
+// overshoot the input peaks slightly.
+void Normalise(StereoLoop& loop, const std::string& sourcePath) {
     float loudest = 0;
-    for (size_t i = 0; i < total; ++i)
+    for (size_t i = 0; i < loop.left.size(); ++i)
         loudest = std::max({loudest, std::abs(loop.left[i]), std::abs(loop.right[i])});
     if (loudest <= 0)
         throw AssetError(sourcePath + ": the song is silent");
-    // Headroom for the lossy encoder, which can overshoot the input peaks slightly.
-    float scale2 = 0.8f / loudest;
-    for (size_t i = 0; i < total; ++i) {
-        loop.left[i] *= scale2;
-        loop.right[i] *= scale2;
+    float scale = 0.8f / loudest;
+    for (size_t i = 0; i < loop.left.size(); ++i) {
+        loop.left[i] *= scale;
+        loop.right[i] *= scale;
     }
+}
+
+} // namespace
+
+StereoLoop RenderSong(const std::string& sourcePath) {
+    const Song song = ReadSong(sourcePath);
+    const Timing timing(song);
+    StereoLoop loop{std::vector<float>(timing.total, 0.0f), std::vector<float>(timing.total, 0.0f)};
+    for (const Part& part : song.parts)
+        MixIn(loop, RenderPart(song, timing, part), part.pan);
+    if (song.drums.present)
+        MixIn(loop, RenderDrums(song, timing), 0);
+    Normalise(loop, sourcePath);
     return loop;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Asset.h"
 
+#include "Resources/ResourceFile.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -24,40 +26,21 @@ const char* KindName(ResourceKind kind) {
     return "?";
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-void PutU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
 std::vector<uint8_t> WriteRsdb(const std::vector<RsdbEntry>& entries) {
     if (entries.empty() || entries.size() > kMaxEntriesPerFile) {
         throw AssetError("a resource data file holds 1 to 128 entries, not " +
                          std::to_string(entries.size()));
     }
-    std::vector<uint8_t> out = {'R', 'S', 'D', 'B'};
-    PutU32(out, kRsdbVersion);
-    PutU32(out, uint32_t(entries.size()));
-    size_t offset = 12 + 60 * entries.size();
+    std::vector<ResourceFileItem> items;
     for (const RsdbEntry& e : entries) {
         if (e.name.size() > kMaxNameLength)
             throw AssetError("resource name '" + e.name + "' is longer than 23 characters");
-        PutU32(out, e.id);
-        PutU32(out, uint32_t(e.kind));
-        PutU32(out, uint32_t(offset));
-        for (size_t i = 0; i < 24; ++i)
-            PutU16(out, i < e.name.size() ? uint16_t(uint8_t(e.name[i])) : 0);
-        offset += 4 + e.payload.size();
+        std::u16string name;
+        for (char c : e.name)
+            name += char16_t(uint8_t(c));
+        items.push_back({e.id, uint32_t(e.kind), name, e.payload});
     }
-    for (const RsdbEntry& e : entries) {
-        PutU32(out, uint32_t(e.payload.size()));
-        out.insert(out.end(), e.payload.begin(), e.payload.end());
-    }
-    return out;
+    return EncodeResourceFile(items);
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {

@@ -1,7 +1,8 @@
 #pragma once
-// Resource data files: a "RSDB" header, a table of 60-byte entries (id, type code, data
-// offset, UTF-16 name of at most 23 characters) and the data blocks, each a 32-bit size
-// followed by the payload. All numbers little-endian.
+// Resource data files as the compiler assembles them: entries of a kind, an ASCII name and a
+// payload, laid out by the game's own resource file routines (Resources/ResourceFile.h).
+#include "Core/ResourceIds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 namespace assetc {
 
 enum class ResourceKind : uint32_t { Image = 0, Sound = 1, Music = 2, Font = 3, Sprite = 4 };
+static_assert(uint32_t(ResourceKind::Image) == kResourceImage &&
+              uint32_t(ResourceKind::Sound) == kResourceSample &&
+              uint32_t(ResourceKind::Music) == kResourceMusic &&
+              uint32_t(ResourceKind::Font) == kResourceFont &&
+              uint32_t(ResourceKind::Sprite) == kResourceSprite);
 
 const char* KindName(ResourceKind kind);
 
@@ -21,14 +27,9 @@ struct RsdbEntry {
 
 constexpr size_t kMaxEntriesPerFile = 128;
 constexpr size_t kMaxNameLength = 23;
-constexpr uint32_t kRsdbVersion = 1;
 
 // Lays the entries out in the given order with ascending data offsets.
 std::vector<uint8_t> WriteRsdb(const std::vector<RsdbEntry>& entries);
-
-// Little-endian helpers shared by the payload writers.
-void PutU32(std::vector<uint8_t>& out, uint32_t value);
-void PutU16(std::vector<uint8_t>& out, uint16_t value);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Writes through a temporary file, so a failed run never leaves half a file behind.

@@ -5,6 +5,8 @@
 #include "Rsdb.h"
 #include "SourceText.h"
 
+#include "Core/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -161,21 +163,21 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& mono, int sampleRate) {
     out.reserve(44 + size_t(dataBytes));
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     tag("RIFF");
-    PutU32(out, 36 + dataBytes);
+    LittleEndian::AppendU32(out, 36 + dataBytes);
     tag("WAVE");
     tag("fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1); // PCM
-    PutU16(out, 1); // mono
-    PutU32(out, uint32_t(sampleRate));
-    PutU32(out, uint32_t(sampleRate * 2));
-    PutU16(out, 2);
-    PutU16(out, 16);
+    LittleEndian::AppendU32(out, 16);
+    LittleEndian::AppendU16(out, 1); // PCM
+    LittleEndian::AppendU16(out, 1); // mono
+    LittleEndian::AppendU32(out, uint32_t(sampleRate));
+    LittleEndian::AppendU32(out, uint32_t(sampleRate * 2));
+    LittleEndian::AppendU16(out, 2);
+    LittleEndian::AppendU16(out, 16);
     tag("data");
-    PutU32(out, dataBytes);
+    LittleEndian::AppendU32(out, dataBytes);
     for (float s : mono) {
         int v = int(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        PutU16(out, uint16_t(int16_t(v)));
+        LittleEndian::AppendU16(out, uint16_t(int16_t(v)));
     }
     return out;
 }

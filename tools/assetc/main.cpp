@@ -3,6 +3,7 @@
 //   kelvado_assetc --icons <folder>   draws the desktop icons as <folder>/<N>x<N>/apps/kelvado.png
 #include "Art.h"
 #include "Compiler.h"
+#include "IdCheck.h"
 #include "Paint.h"
 
 #include <cairo.h>
@@ -60,6 +61,12 @@ int main(int argc, char** argv) {
         assetc::SetFontDirectory(fonts);
     auto start = std::chrono::steady_clock::now();
     try {
+        // The IDs the game's code names must mean the same in the manifests.
+        const std::vector<std::string> mismatches = assetc::CheckNamedIds(data);
+        for (const std::string& mismatch : mismatches)
+            std::fprintf(stderr, "error: %s\n", mismatch.c_str());
+        if (!mismatches.empty())
+            return 1;
         std::filesystem::create_directories(out);
         size_t total = 0;
         for (const assetc::CompiledFile& file : assetc::CompileData(data)) {

@@ -3,7 +3,9 @@
 // factors in ascending order.
 //
 //   numbers <output file> [bound]
+#include "Core/BinaryStream.h"
 #include "Rules/GameDefines.h"
+#include "Rules/ProductTableFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // Factors n over the eight primes; false when some other prime divides it.
 bool FactorOverGamePrimes(int32_t n, std::vector<uint8_t>& factors) {
@@ -43,29 +40,26 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::vector<uint8_t> body;
-    uint32_t count = 0;
+    std::vector<ProductEntry> table;
     std::vector<uint8_t> factors;
     for (int32_t n = 4; n <= bound; ++n) {
         if (!FactorOverGamePrimes(n, factors) || factors.size() < 2)
             continue;
-        Put32(body, static_cast<uint32_t>(n));
-        body.push_back(static_cast<uint8_t>(factors.size()));
-        body.insert(body.end(), factors.begin(), factors.end());
-        ++count;
+        table.push_back({n, std::vector<int32_t>(factors.begin(), factors.end()), 0});
     }
-    if (count > kMaxProductTableEntries) {
-        std::fprintf(stderr, "numbers: %u entries exceed the table limit\n", count);
+    if (table.size() > kMaxProductTableEntries) {
+        std::fprintf(stderr, "numbers: %zu entries exceed the table limit\n", table.size());
         return 1;
     }
 
-    std::vector<uint8_t> file;
-    Put32(file, count);
-    file.insert(file.end(), body.begin(), body.end());
     std::string tmp = std::string(argv[1]) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        BinaryStream stream(out);
+        uint32_t count = static_cast<uint32_t>(table.size());
+        TransferProductCount(stream, count);
+        for (ProductEntry& entry : table)
+            TransferProductEntry(stream, entry);
         if (!out) {
             std::fprintf(stderr, "numbers: cannot write %s\n", tmp.c_str());
             return 1;
