@@ -1,9 +1,13 @@
 #include "App/CrashHandler.h"
 
 #include "App/Application.h"
+#include "Audio/AudioMgr.h"
 #include "Core/Logger.h"
+#include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Resources/ResourceMgr.h"
+#include "Rules/GameDefines.h"
+#include "Rules/GameMgr.h"
 
 #include <atomic>
 #include <csetjmp>
@@ -40,6 +44,13 @@ void RunCrashCleanup() {
     gStage = 1;
     if (sigsetjmp(gStageJump, 1) == 0) {
         LOG_NOTE(u"*In UnhandledExcCB(), terminating resource and graphics managers then hiding window.");
+        // Whatever holds a counted resource lets go of it first: the exit that follows runs the
+        // managers' destructors, which would otherwise release handles on freed resources.
+        AudioMgr::Get().ClearFades();
+        AudioMgr::Get().ClearMusic();
+        GameMgr::Get().Cleanup();
+        GUIMgr::Get().Terminate();
+        ReleaseBaseResources();
         ResourceMgr::Get().Terminate();
         GraphicsMgr::Get().Terminate();
         Application::Get().HideWindow();
