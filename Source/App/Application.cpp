@@ -17,6 +17,7 @@
 #include "Screens/ScreenGameServices.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -107,7 +108,8 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     RegisterResourceFactories(&CreateSampleResource, &CreateMusicResource);
 
     if (!PlatformWindow::InitVideo()) {
-        Logger::Get().WriteLine(u"Failed to register window class.");
+        Logger::Get().WriteLine(u"Failed to start the window system: " +
+                                FromUtf8(PlatformWindow::LastError()));
         ShowStartupFailure(u"Could not register window class.");
         return false;
     }

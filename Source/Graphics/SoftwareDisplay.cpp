@@ -331,7 +331,7 @@ std::unique_ptr<DDrawSurface> SoftwareDisplay::CreateSurface(ImageSize size, uin
                                                              std::span<const uint8_t> encoded) {
     std::unique_ptr<MemorySurface> surface = MemorySurface::Create(size, format_);
     if (!surface) {
-        Logger::Get().LogPlain(kLogError, u"Failed to create DirectDraw surface with the dimensions %dx%d.",
+        Logger::Get().LogPlain(kLogError, u"Failed to create a display surface with the dimensions %dx%d.",
                                size.width, size.height);
         return nullptr;
     }
