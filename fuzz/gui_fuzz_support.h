@@ -1,9 +1,12 @@
 #pragma once
 // A drawing port for the layout fuzzers: sprites 100 to 131 and fonts 140 to 149 exist with sizes
-// taken from their ids, so the bytes can reach every control's layout and drawing code.
+// taken from their ids, so the bytes can reach every control's layout and drawing code. Outlines
+// and fills go to the real software display (on the null device), where layout data decides the
+// rectangles.
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMgr.h"
+#include "media_fuzz_support.h"
 
 #include <initializer_list>
 
@@ -31,8 +34,10 @@ public:
     void DrawSprite(Point, uint32_t) override {}
     void DrawText(uint32_t, const std::u16string&, Point) override {}
     void DrawTextInRect(uint32_t, std::u16string_view, Rect) override {}
-    void DrawRectOutline(Rect, uint32_t) override {}
-    void FillRect(Rect, uint32_t) override {}
+    void DrawRectOutline(Rect rect, uint32_t colour) override {
+        GraphicsMgr::Get().DrawRectOutline(rect, colour);
+    }
+    void FillRect(Rect rect, uint32_t colour) override { GraphicsMgr::Get().FillRect(rect, colour); }
     bool SetRenderTargetToSpriteImage(uint32_t id) override { return HasSprite(id); }
     void ResetRenderTarget() override {}
     void ReloadSpriteImage(uint32_t) override {}
@@ -59,6 +64,7 @@ private:
 inline void StartFuzzGUI() {
     static FuzzGUIGraphics graphics;
     static bool started = [] {
+        StartNullGraphics();
         SetGUIGraphics(&graphics);
         return GUIMgr::Get().Initialize(nullptr);
     }();
@@ -80,5 +86,6 @@ inline void ExerciseLayout(GUILayout& layout) {
     for (const GUIMessage* message : std::initializer_list<const GUIMessage*>{&down, &typed, &back, &up})
         layout.HandleMessage(message);
     layout.Draw();
+    GraphicsMgr::Get().Present(false); // composes what was drawn
     layout.ReleaseBackground();
 }

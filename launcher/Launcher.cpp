@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -47,9 +46,8 @@ void ShowLauncherError(const std::string& text) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kLauncherTitle, text.c_str(), nullptr);
 }
 
-std::string LoadFailureMessage(const std::string& path, unsigned errorCode, const std::string& reason) {
+std::string LoadFailureMessage(const std::string& path, const std::string& reason) {
     std::string text = "Failed to load " + path + " please reinstall Kelvado.";
-    text += "\nError code: " + std::to_string(errorCode);
     if (!reason.empty())
         text += "\nError message: " + reason.substr(0, 512);
     return text;
@@ -84,13 +82,12 @@ void* LoadGameLibrary(const std::string& directory) {
     if (library)
         return library;
     std::string path = directory + kGameLibraryName;
-    errno = 0;
     library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library)
         return library;
-    unsigned code = static_cast<unsigned>(errno);
+    // dlopen reports through dlerror, not errno.
     const char* reason = dlerror();
-    ShowLauncherError(LoadFailureMessage(path, code, reason ? reason : ""));
+    ShowLauncherError(LoadFailureMessage(path, reason ? reason : "no reason given"));
     return nullptr;
 }
 

@@ -17,7 +17,7 @@ using RunGameFunction = int (*)(void* instance, CommandLine* commandLine, const 
 void ShowLauncherError(const std::string& text);
 
 // The text of the failed-load message for `path`, with the system's reason when it has one.
-std::string LoadFailureMessage(const std::string& path, unsigned errorCode, const std::string& reason);
+std::string LoadFailureMessage(const std::string& path, const std::string& reason);
 
 // Starts "<program directory>KelvadoUpdater /silent" when that file exists; never waits for it.
 // Returns true when a process was started.

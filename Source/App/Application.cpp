@@ -25,6 +25,7 @@
 #include "Screens/ScreenGameServices.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -171,7 +172,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
 bool Application::StartVideo() {
     if (PlatformWindow::InitVideo())
         return true;
-    Logger::Get().WriteLine(u"Failed to register window class.");
+    Logger::Get().WriteLine(u"Failed to start the window system: " + FromUtf8(PlatformWindow::LastError()));
     ShowStartupFailure(u"Could not register window class.");
     return false;
 }

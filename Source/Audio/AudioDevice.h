@@ -49,6 +49,8 @@ public:
 
     // Opens the output. False leaves the device closed; every other call then does nothing.
     virtual bool Open(int outputRate, int channelCount) = 0;
+    // Why the last Open failed, in the library's own words; empty when it did not.
+    virtual std::string FailureReason() const { return {}; }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual int ChannelCount() const = 0;

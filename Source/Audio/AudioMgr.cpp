@@ -8,9 +8,6 @@
 namespace {
 constexpr const char16_t* kLogSource = u"Source/AudioMgr";
 
-// The version the game's log texts name.
-constexpr double kWantedLibraryVersion = 3.75;
-
 // The bytes from the reader's position to the end of the payload; the reader moves to the end.
 struct PayloadRest {
     const uint8_t* bytes = nullptr;
@@ -85,12 +82,15 @@ AudioMgr::~AudioMgr() {
 
 bool AudioMgr::Init() {
     if (device_->Version() < device_->RequiredVersion()) {
-        LOG_ERROR(u"Wrong DLL version of FMod detected, should be using FMOD %.02f\n", kWantedLibraryVersion);
+        LOG_ERROR(u"The audio library is version %.01f; the game needs %.01f or later", device_->Version(),
+                  device_->RequiredVersion());
         return false;
     }
-    if (!device_->Open(kOutputRate, kChannels))
-        LOG_ERROR(u"Failed to You are using the wrong DLL version! You should be using FMOD %.02f\n",
-                  kWantedLibraryVersion);
+    if (!device_->Open(kOutputRate, kChannels)) {
+        const std::string reason = device_->FailureReason();
+        LOG_ERROR(u"No audio output device, the game plays silent: %s",
+                  reason.empty() ? "no reason given" : reason);
+    }
     return true;
 }
 

@@ -74,9 +74,9 @@ std::unique_ptr<JpegRowDecoder> MakeJpegDecoder() {
     return gJpegFactory();
 }
 
-JPEGSrcData::JPEGSrcData(std::span<const uint8_t> bytes, int32_t width)
+JPEGSrcData::JPEGSrcData(std::span<const uint8_t> bytes, int32_t width, int32_t height)
     : decoder_(MakeJpegDecoder()), row_(size_t(std::max(width, 0)) * 3, 0), width_(width) {
-    if (width_ <= 0 || !decoder_ || !decoder_->Open(bytes))
+    if (width_ <= 0 || !decoder_ || !decoder_->Open(bytes, width, height))
         return;
     streamRow_.assign(size_t(decoder_->Width()) * 3, 0);
     hasPixel_ = DecodeRow();
@@ -131,7 +131,7 @@ std::unique_ptr<SrcImgData> MakeImageSource(uint32_t format, std::span<const uin
         return std::make_unique<BmpSrcData>(encoded,
                                             uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)));
     case kImageJpeg:
-        return std::make_unique<JPEGSrcData>(encoded, width);
+        return std::make_unique<JPEGSrcData>(encoded, width, height);
     case kImageRunLength:
         return std::make_unique<BitmapRLESrcData>(MemoryInBuffer(encoded.data(), encoded.size()));
     default:

@@ -63,11 +63,11 @@ private:
     bool started_ = false;
 };
 
-// A JPEG stream in memory, decoded a row at a time into 8-bit RGB. Rows are `width` pixels
-// wide whatever the stream says, short rows padded with black.
+// A JPEG stream in memory, decoded a row at a time into 8-bit RGB. A stream whose own size
+// differs from the image's delivers no pixels.
 class JPEGSrcData final : public SrcImgData {
 public:
-    JPEGSrcData(std::span<const uint8_t> bytes, int32_t width);
+    JPEGSrcData(std::span<const uint8_t> bytes, int32_t width, int32_t height);
     ~JPEGSrcData() override;
     uint8_t Red() const override { return row_[column_ * 3]; }
     uint8_t Green() const override { return row_[column_ * 3 + 1]; }

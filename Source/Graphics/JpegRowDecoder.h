@@ -9,8 +9,10 @@
 class JpegRowDecoder {
 public:
     virtual ~JpegRowDecoder() = default;
-    // Reads the header and starts decompressing to RGB. The bytes must outlive the decoder.
-    virtual bool Open(std::span<const uint8_t> bytes) = 0;
+    // Reads the header and starts decompressing to RGB. A stream whose own size is not the
+    // expected one is refused before anything is decompressed, as is one that would need more
+    // memory than the decoder allows. The bytes must outlive the decoder.
+    virtual bool Open(std::span<const uint8_t> bytes, int32_t expectedWidth, int32_t expectedHeight) = 0;
     virtual int32_t Width() const = 0;
     virtual int32_t Height() const = 0;
     // Decodes the next row into Width() x 3 bytes; false when no row follows or the stream

@@ -117,14 +117,22 @@ void SoftwareDisplay::Apply(MemorySurface& to, const DrawOp& op, const Rect* sci
         break;
     case DrawOp::Kind::Outline: {
         // One pixel wide; the right and bottom edges lie on x + width and y + height, so the
-        // outline covers (width + 1) x (height + 1) pixels.
-        const Rect& r = op.dest;
-        const Rect edges[] = {{r.x, r.y, r.width, 1},
-                              {r.x + r.width, r.y, 1, r.height + 1},
-                              {r.x, r.y + r.height, r.width, 1},
-                              {r.x, r.y, 1, r.height}};
-        for (const Rect& edge : edges)
-            fill(edge);
+        // outline covers (width + 1) x (height + 1) pixels. The edges are worked out in 64 bits
+        // and cut to the target before they become rectangles again: layout data may place an
+        // outline anywhere.
+        const int64_t x = op.dest.x, y = op.dest.y, w = op.dest.width, h = op.dest.height;
+        const auto edge = [&](int64_t left, int64_t top, int64_t width, int64_t height) {
+            const int64_t l = std::max<int64_t>(left, 0);
+            const int64_t t = std::max<int64_t>(top, 0);
+            const int64_t r = std::min<int64_t>(left + width, to.Width());
+            const int64_t b = std::min<int64_t>(top + height, to.Height());
+            if (r > l && b > t)
+                fill({int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t)});
+        };
+        edge(x, y, w, 1);
+        edge(x + w, y, 1, h + 1);
+        edge(x, y + h, w, 1);
+        edge(x, y, 1, h);
         break;
     }
     }
@@ -323,7 +331,7 @@ std::unique_ptr<DDrawSurface> SoftwareDisplay::CreateSurface(ImageSize size, uin
                                                              std::span<const uint8_t> encoded) {
     std::unique_ptr<MemorySurface> surface = MemorySurface::Create(size, format_);
     if (!surface) {
-        Logger::Get().LogPlain(kLogError, u"Failed to create DirectDraw surface with the dimensions %dx%d.",
+        Logger::Get().LogPlain(kLogError, u"Failed to create a display surface with the dimensions %dx%d.",
                                size.width, size.height);
         return nullptr;
     }

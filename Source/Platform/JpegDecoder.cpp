@@ -43,7 +43,7 @@ JpegDecoder::~JpegDecoder() {
 
 // The setjmp functions below hold no objects with destructors, so a jump out of libjpeg
 // skips nothing that needs cleaning up.
-bool JpegDecoder::Open(std::span<const uint8_t> bytes) {
+bool JpegDecoder::Open(std::span<const uint8_t> bytes, int32_t expectedWidth, int32_t expectedHeight) {
     State& s = *state_;
     if (s.created || bytes.empty())
         return false;
@@ -57,9 +57,18 @@ bool JpegDecoder::Open(std::span<const uint8_t> bytes) {
     }
     jpeg_create_decompress(&s.info);
     s.created = true;
+    s.info.mem->max_memory_to_use = kMemoryLimit;
     jpeg_mem_src(&s.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&s.info, TRUE) != JPEG_HEADER_OK)
         return s.failed = true, false;
+    // The cost of decompressing grows with the size the stream declares, so a small payload
+    // must not be able to claim a huge picture.
+    if (expectedWidth <= 0 || expectedHeight <= 0 || s.info.image_width != JDIMENSION(expectedWidth) ||
+        s.info.image_height != JDIMENSION(expectedHeight)) {
+        LOG_WARNING(u"JPEG stream of %ux%u in an image of %dx%d: not decoded", unsigned(s.info.image_width),
+                    unsigned(s.info.image_height), expectedWidth, expectedHeight);
+        return s.failed = true, false;
+    }
     s.info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&s.info);
     s.started = true;

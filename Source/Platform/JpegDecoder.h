@@ -17,7 +17,11 @@ public:
     // The factory the application installs for the image sources.
     static std::unique_ptr<JpegRowDecoder> Create() { return std::make_unique<JpegDecoder>(); }
 
-    bool Open(std::span<const uint8_t> bytes) override;
+    // Most memory one stream may take while decoding (a progressive stream holds its whole
+    // picture); an image of the game's 1024 x 768 screen needs a fraction of it.
+    static constexpr long kMemoryLimit = 64L * 1024 * 1024;
+
+    bool Open(std::span<const uint8_t> bytes, int32_t expectedWidth, int32_t expectedHeight) override;
     int32_t Width() const override;
     int32_t Height() const override;
     bool ReadRow(uint8_t* rgb) override;

@@ -8,6 +8,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/OpenAlDevice";
@@ -45,9 +46,14 @@ float OpenAlDevice::Version() const {
 
 bool OpenAlDevice::Open(int outputRate, int channelCount) {
     Close();
+    failure_.clear();
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
-        LOG_WARNING(u"No OpenAL output device could be opened");
+        const char* reason = alcGetString(nullptr, alcGetError(nullptr));
+        const char* name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
+        failure_ = std::string("OpenAL could not open ") +
+                   (name && *name ? std::string("\"") + name + "\"" : "a device") + ": " +
+                   (reason ? reason : "no reason given");
         return false;
     }
     // The output limiter works out a logarithm and an exponential for every sample of the mix,
@@ -59,8 +65,10 @@ bool OpenAlDevice::Open(int outputRate, int channelCount) {
                                  limiter,       ALC_FALSE,          0};
     context_ = alcCreateContext(device_, attributes);
     if (!context_) {
-        LOG_WARNING(u"OpenAL refused a context on device \"%s\"",
-                    alcGetString(device_, ALC_DEVICE_SPECIFIER));
+        const char* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+        const char* reason = alcGetString(device_, alcGetError(device_));
+        failure_ = std::string("OpenAL refused a context on \"") + (name ? name : "") +
+                   "\": " + (reason ? reason : "no reason given");
         alcCloseDevice(device_);
         device_ = nullptr;
         return false;
@@ -74,7 +82,7 @@ bool OpenAlDevice::Open(int outputRate, int channelCount) {
         alGetError();
         alGenSources(1, &channel.source);
         if (alGetError() != AL_NO_ERROR) {
-            LOG_WARNING(u"OpenAL gave fewer than %d sources", channelCount);
+            failure_ = "OpenAL gave fewer than " + std::to_string(channelCount) + " sources";
             channel.source = 0;
             Close();
             return false;

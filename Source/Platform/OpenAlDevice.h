@@ -3,6 +3,8 @@
 // through a small queue of buffers that Update keeps filled.
 #include "Audio/AudioDevice.h"
 
+#include <string>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,6 +28,7 @@ public:
     float RequiredVersion() const override { return 1.1f; }
 
     bool Open(int outputRate, int channelCount) override;
+    std::string FailureReason() const override { return failure_; }
     void Close() override;
     bool IsOpen() const override { return context_ != nullptr; }
     // WAV through SDL, Ogg Vorbis through vorbisfile (SoundDecoder).
@@ -60,6 +63,7 @@ public:
     int EffectsMasterVolume() const override { return masterVolume_; }
 
 private:
+    std::string failure_;
     enum class ChannelKind { Idle, Sample, Stream };
     struct Channel {
         unsigned source = 0;

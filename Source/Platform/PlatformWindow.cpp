@@ -248,6 +248,10 @@ PlatformWindow::~PlatformWindow() {
     Destroy();
 }
 
+std::string PlatformWindow::LastError() {
+    return SDL_GetError();
+}
+
 bool PlatformWindow::InitVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // SDL would turn a termination signal into a window close, which only opens the exit screen

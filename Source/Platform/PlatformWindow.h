@@ -47,6 +47,8 @@ public:
 
     // Brings up SDL's video and event subsystems: the window class of this platform.
     static bool InitVideo();
+    // What the window system said about its last failure.
+    static std::string LastError();
     static void QuitVideo();
 
     // Creates the (hidden) window with a 1024 x 768 drawing area, full screen or windowed.

@@ -54,8 +54,7 @@ void GameGUILayout::Draw() {
     }
     GUILayout::Draw();
     if (timeOnScreen_ < kChannelSeconds && GetId() != kInGameLayoutId && channelFont_) {
-        GraphicsMgr::Get().DrawText(channelFont_.Get(), FormatText(u"%d", static_cast<int>(GetId()) + 2),
-                                    {800, 75});
+        GraphicsMgr::Get().DrawText(channelFont_.Get(), FormatText(u"%u", GetId() + 2u), {800, 75});
     }
 }
 
@@ -68,6 +67,8 @@ float GameGUILayout::NextEffectsVolume(float volume) {
 }
 
 bool GameGUILayout::HandleMessage(const GUIMessage* message) {
+    if (!message)
+        return false;
     if (GUILayout::HandleMessage(message))
         return true;
     if (message->GetType() != kMsgKeyDown)

@@ -206,9 +206,25 @@ TEST_F(WindowProcTest, NothingIsDrawnWhileMinimised) {
     graphics.SetBackEndFactory(nullptr);
 }
 
+// The data files the build made; the tests that start the whole game skip without them.
+bool BuiltDataPresent() {
+    const char* bin = std::getenv("KELVADO_BIN_DIR");
+    if (!bin)
+        return false;
+    for (const char* name : {"gui.rdb", "numbers.rdb", "base.rdb"})
+        if (!std::filesystem::exists(std::filesystem::path(bin) / name))
+            return false;
+    return true;
+}
+
+#define SKIP_WITHOUT_BUILT_DATA()                                                                            \
+    if (!BuiltDataPresent())                                                                                 \
+    GTEST_SKIP() << "the game's data files have not been built"
+
 // The whole start-up and shutdown on the real window, under SDL's dummy video driver, with the
 // data files the build made.
 TEST(ApplicationRun, StartsShowsTheTitleAndShutsDown) {
+    SKIP_WITHOUT_BUILT_DATA();
     SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
     CommandLine commandLine;
     commandLine.Parse("/windowed /noupdate");
@@ -251,6 +267,7 @@ TEST(ApplicationRun, MissingDataStopsStartUpCleanly) {
 
 #include "App/CrashHandler.h"
 #include "Core/Logger.h"
+#include "GUI/GUIMgr.h"
 
 #include <csignal>
 #include <stdexcept>
@@ -270,6 +287,29 @@ TEST(CrashHandler, FatalSignalEndsCleanlyWithExitCodeZero) {
         testing::ExitedWithCode(0),
         "terminating resource and graphics managers then hiding window.*\n.*successfully terminated.*\n"
         ".*closing logger then writing minidump. \\(CRITICAL ERROR: Source/Main");
+}
+
+// A crash in the middle of the game: the title music plays, screens hold fonts and pictures. The
+// clean-up and the exit that follows must touch nothing already freed (the sanitizer build would
+// end with its own report and exit code instead of 0).
+TEST(CrashHandler, CrashWithMusicPlayingAndScreensBuiltExitsCleanly) {
+    SKIP_WITHOUT_BUILT_DATA();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Logger::Get().AddSink(std::make_unique<StderrLogSink>());
+            InstallCrashHandler();
+            SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
+            CommandLine commandLine;
+            commandLine.Parse("/windowed /noupdate");
+            if (!Application::Get().Startup(nullptr, &commandLine, nullptr))
+                std::_Exit(3);
+            for (int i = 0; i < 40; ++i)
+                Application::Get().RunFrame(0.02f);
+            GUIMgr::Get().GetLayout(4); // another screen built
+            std::raise(SIGSEGV);
+        },
+        testing::ExitedWithCode(0), "closing logger then writing minidump");
 }
 
 TEST(CrashHandler, UncaughtExceptionTakesTheSameRoad) {

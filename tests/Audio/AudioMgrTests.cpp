@@ -334,4 +334,63 @@ TEST(AudioMgrSilent, MasterVolumeIsKeptAndClamped) {
     }
 }
 
+// A device with no output, as on a machine without sound: every call does nothing.
+class NoOutputDevice final : public AudioDevice {
+public:
+    explicit NoOutputDevice(float version) : version_(version) {}
+    float Version() const override { return version_; }
+    float RequiredVersion() const override { return 1.1f; }
+    bool Open(int, int) override { return false; }
+    std::string FailureReason() const override { return "no device (ALC_INVALID_VALUE)"; }
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    int ChannelCount() const override { return 0; }
+    void Update() override {}
+    SoundSampleId CreateSample(const PcmSound&) override { return 0; }
+    void FreeSample(SoundSampleId) override {}
+    int PlaySample(SoundSampleId, bool) override { return kNoChannel; }
+    SoundStreamId OpenStream(std::unique_ptr<PcmStreamDecoder>) override { return 0; }
+    void CloseStream(SoundStreamId) override {}
+    int PlayStream(SoundStreamId, bool) override { return kNoChannel; }
+    void StopStream(SoundStreamId) override {}
+    void RewindStream(SoundStreamId) override {}
+    void SetStreamLoopCount(SoundStreamId, int) override {}
+    void SetPaused(int, bool) override {}
+    void SetLooping(int, bool) override {}
+    void SetVolume(int, int) override {}
+    int GetVolume(int) const override { return 0; }
+    void StopChannel(int) override {}
+    bool IsPlaying(int) const override { return false; }
+    int GetFrequency(int) const override { return 0; }
+    void SetFrequency(int, int) override {}
+    float OutputGain(int) const override { return 0; }
+    void SetEffectsMasterVolume(int) override {}
+    int EffectsMasterVolume() const override { return 0; }
+
+private:
+    float version_;
+};
+
+TEST(AudioMgrStart, LogsWhatReallyFailed) {
+    struct Case {
+        float version;
+        bool started;
+        std::u16string_view line;
+    } cases[] = {
+        {1.0f, false,
+         u"The audio library is version 1.0; the game needs 1.1 or later (Error: Source/AudioMgr"},
+        {1.1f, true,
+         u"No audio output device, the game plays silent: no device (ALC_INVALID_VALUE) (Error: "
+         u"Source/AudioMgr"},
+    };
+    for (const Case& c : cases) {
+        CapturedLog log;
+        AudioMgr mgr(std::make_unique<NoOutputDevice>(c.version));
+        EXPECT_EQ(mgr.Init(), c.started);
+        EXPECT_TRUE(log.Contains(c.line)) << c.version;
+        EXPECT_FALSE(log.Contains(u"FMOD")) << c.version;
+        EXPECT_FALSE(log.Contains(u"DLL")) << c.version;
+    }
+}
+
 } // namespace

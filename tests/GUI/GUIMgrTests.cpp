@@ -145,6 +145,16 @@ TEST_F(GUIMgrTest, PostingWithoutAScreenOrAfterShutdownDropsTheMessage) {
     gui.Update(0.01f);
     gui.Update(0.01f);
     EXPECT_TRUE(screen->received.empty());
+
+    // After Shutdown nothing is queued, not even for a message box still open.
+    std::unique_ptr<MsgBox> box = MsgBox::CreateMsgBox(u"Quit?", kMsgBoxYesNo);
+    ASSERT_TRUE(gui.ShowMsgBox(box.get()));
+    gui.Shutdown();
+    gui.PostKeyDown(89); // Y would answer the box
+    ASSERT_TRUE(gui.Initialize(nullptr));
+    gui.Update(0.01f);
+    EXPECT_EQ(box->GetResult(), kMsgBoxNoAnswer);
+    gui.CloseMsgBox(box.get());
 }
 
 TEST_F(GUIMgrTest, ClickThatOpensAMessageBoxSendsTheRestOfTheBatchToTheBox) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 
 using testsupport::NullGraphics;
@@ -98,6 +100,25 @@ TEST_P(Display, OutlineOfTenByTenCoversElevenByEleven) {
     EXPECT_EQ(gfx.ScreenPixel(25, 35), gfx.Pixel(kWhite));
     EXPECT_EQ(gfx.ScreenPixel(31, 30), gfx.Pixel(kWhite));
     EXPECT_EQ(gfx.ScreenPixel(20, 41), gfx.Pixel(kWhite));
+}
+
+TEST_P(Display, OutlinesReachingFarOffTheScreenAreClippedWithoutOverflow) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        Rect rect;
+        int red;
+    } cases[] = {
+        {{1000, 700, kMax, kMax}, 24 + 68 - 1}, // top and left edges; the others lie far off
+        {{10, 10, kMax, 20}, 1014 + 1014 + 20 - 1},
+        {{kMax - 10, kMax - 10, 421, 421}, 0},
+        {{kMin, 10, kMax, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        ASSERT_TRUE(mgr.DrawRectOutline(c.rect, gfx.Pixel(kRed)));
+        EXPECT_EQ(gfx.CountScreen(kRed), c.red) << c.rect.x << "," << c.rect.y;
+    }
 }
 
 TEST_P(Display, FillIsClippedToTheTarget) {

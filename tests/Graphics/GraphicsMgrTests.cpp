@@ -160,7 +160,7 @@ TEST(GraphicsMgr, ImageWithoutSurfaceStillExists) {
         EXPECT_EQ(image->Surface(), nullptr);
         EXPECT_FALSE(GraphicsMgr::Get().Blit({0, 0}, image.get(), {0, 0, 1, 1}));
     }
-    EXPECT_EQ(log.Count(u"Failed to create DirectDraw surface with the dimensions 5000x1."), 1);
+    EXPECT_EQ(log.Count(u"Failed to create a display surface with the dimensions 5000x1."), 1);
 }
 
 TEST(GraphicsMgr, SpriteOperationsUseTheFirstFrame) {

@@ -132,12 +132,17 @@ TEST(ImageSources, JpegDecodesRowsOfRgb) {
     }
 }
 
-TEST(ImageSources, JpegWiderPayloadThanStreamPadsRowsWithBlack) {
-    Canvas canvas(20, 2);
-    DecodeImage(kImageJpeg, kSolidJpeg, canvas.Dest());
-    EXPECT_NEAR(int(canvas.Rgb(15, 0) >> 16), 200, 2);
-    EXPECT_EQ(canvas.Rgb(16, 0), 0u);
-    EXPECT_EQ(canvas.Rgb(19, 1), 0u);
+TEST(ImageSources, JpegWhoseSizeDiffersFromTheImageIsNotDecoded) {
+    testsupport::LogCapture log;
+    struct Size {
+        int32_t width, height;
+    } sizes[] = {{20, 2}, {16, 9}, {15, 8}, {1, 1}};
+    for (const Size& size : sizes) {
+        Canvas canvas(size.width, size.height);
+        DecodeImage(kImageJpeg, kSolidJpeg, canvas.Dest());
+        EXPECT_EQ(canvas.Raw(0, 0), Canvas::kMarker) << size.width << "x" << size.height;
+    }
+    EXPECT_EQ(log.Count(u"JPEG stream of 16x8 in an image of"), 4);
 }
 
 TEST(ImageSources, CorruptJpegEndsWithoutCrashing) {

@@ -79,11 +79,13 @@ protected:
 TEST_F(LauncherRun, MissingGameLibraryIsReportedWithThePathItTried) {
     RunResult r = Launch("/noupdate");
     EXPECT_EQ(r.exitCode, 1);
+    // The reason is the loader's own (dlerror), not an errno that dlopen never sets.
     EXPECT_NE(r.output.find("Failed to load " + (dir_ / "libKelvado.so").string() +
-                            " please reinstall Kelvado.\nError code: "),
+                            " please reinstall Kelvado.\nError message: " +
+                            (dir_ / "libKelvado.so").string() + ": cannot open shared object file"),
               std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("\nError message: "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Error code: 0"), std::string::npos) << r.output;
 }
 
 TEST_F(LauncherRun, LibraryWithoutTheEntryPointIsRejected) {
@@ -133,12 +135,11 @@ TEST_F(LauncherRun, HelpAndVersionNeedNoGameLibrary) {
     EXPECT_EQ(version.output, "Kelvado: Numberland 1.1\n");
 }
 
-TEST(LauncherText, FailureMessageCarriesCodeAndReason) {
-    EXPECT_EQ(LoadFailureMessage("/g/libKelvado.so", 2, "no such file"),
-              "Failed to load /g/libKelvado.so please reinstall Kelvado.\nError code: 2\nError message: no "
-              "such file");
-    EXPECT_EQ(LoadFailureMessage("/g/libKelvado.so", 0, ""),
-              "Failed to load /g/libKelvado.so please reinstall Kelvado.\nError code: 0");
+TEST(LauncherText, FailureMessageCarriesTheReason) {
+    EXPECT_EQ(LoadFailureMessage("/g/libKelvado.so", "no such file"),
+              "Failed to load /g/libKelvado.so please reinstall Kelvado.\nError message: no such file");
+    EXPECT_EQ(LoadFailureMessage("/g/libKelvado.so", ""),
+              "Failed to load /g/libKelvado.so please reinstall Kelvado.");
 }
 
 TEST(LauncherText, CaptionIsStoredScrambled) {

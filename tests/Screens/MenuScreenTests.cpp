@@ -212,3 +212,8 @@ TEST_F(ScreenTest, SimpleMenusLeadBackAndAlongTheirRows) {
 }
 
 } // namespace
+
+TEST(GameGUILayout, NoMessageIsNotHandled) {
+    GameGUILayout screen(0);
+    EXPECT_FALSE(screen.HandleMessage(nullptr));
+}
