@@ -53,11 +53,11 @@ e2e_start_x() {
     e2e_log "X server on $DISPLAY"
 }
 
-# Starts the game with a fixed seed; E2E_GAME_PID is its process.
+# Starts the game with a fixed seed and any words of E2E_GAME_ARGS; E2E_GAME_PID is its process.
 e2e_start_game() {
     (cd "$KELVADO_BIN_DIR" && KELVADO_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
         KELVADO_RANDOM_SEED="${E2E_SEED:-7}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        exec ./kelvado /windowed /noupdate /log) >"$E2E_WORK/game.log" 2>&1 &
+        exec ./kelvado /windowed /noupdate /log ${E2E_GAME_ARGS:-}) >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
     local i
     for i in $(seq 1 300); do
