@@ -69,6 +69,25 @@ e2e_start_game() {
     [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
 }
 
+# From the title screen through "Exit" and the exit screen's button to the end of the game, which
+# must end well.
+e2e_leave_through_exit_screen() {
+    e2e_click 512 642 # "Exit"
+    e2e_wait_for exitscreen 20
+    # The exit button shows once the countdown is over: keep pressing where it appears.
+    local i status
+    for i in $(seq 1 60); do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+        # The click that ends the game may find its window already gone.
+        e2e_click 512 585 2>/dev/null || true
+        sleep 0.25
+    done
+    kill -0 "$E2E_GAME_PID" 2>/dev/null && e2e_fail "the exit button did not end the game"
+    wait "$E2E_GAME_PID" && status=0 || status=$?
+    E2E_GAME_PID=
+    [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
+}
+
 e2e_cleanup() {
     # A polite signal would only take the game to its exit screen.
     [ -n "${E2E_GAME_PID:-}" ] && kill -KILL "$E2E_GAME_PID" 2>/dev/null

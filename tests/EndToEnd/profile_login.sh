@@ -25,22 +25,6 @@ wait_for_log() {
     e2e_log "log: $1"
 }
 
-# From the title screen through the exit screen's button to the end of the game.
-leave_through_exit_screen() {
-    e2e_click 512 642                  # "Exit"
-    e2e_wait_for exitscreen 20
-    local i
-    for i in $(seq 1 60); do
-        kill -0 "$E2E_GAME_PID" 2>/dev/null || break
-        e2e_click 512 585 2>/dev/null || true
-        sleep 0.25
-    done
-    kill -0 "$E2E_GAME_PID" 2>/dev/null && e2e_fail "the exit button did not end the game"
-    wait "$E2E_GAME_PID" && status=0 || status=$?
-    E2E_GAME_PID=
-    [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
-}
-
 wait_for_log "Player profiles are kept in"
 e2e_wait_for title 30
 e2e_click 512 348                      # "Player Profiles"
@@ -69,7 +53,7 @@ xdotool key --window "$E2E_WINDOW" y
 e2e_wait_for results
 e2e_click 512 665                      # "Done"
 e2e_wait_for title
-leave_through_exit_screen
+e2e_leave_through_exit_screen
 grep -qF "Saved profile $name" "$E2E_WORK/game.log" || e2e_fail "the profile was not saved at exit"
 
 # Again, logged in from the command line; leaving at once must keep the game played before.
@@ -77,7 +61,7 @@ mv "$E2E_WORK/game.log" "$E2E_WORK/first.log"
 E2E_GAME_ARGS="--login $name" e2e_start_game
 wait_for_log "Loaded profile $name"
 e2e_wait_for title 30
-leave_through_exit_screen
+e2e_leave_through_exit_screen
 
 "$reader" "$profiles" "$name" >"$E2E_WORK/profile.txt" || e2e_fail "the reader found no profile $name"
 cat "$E2E_WORK/profile.txt"
