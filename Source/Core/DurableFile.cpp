@@ -43,7 +43,10 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& path,
                                     const std::function<bool(std::ofstream&)>& write, std::string* detail) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // A hidden name that no reader of the folder takes for the file itself.
+    std::string temporaryName(1, '.');
+    temporaryName.append(path.filename().string()).append(".XXXXXX");
+    const std::string pattern = (folder / temporaryName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

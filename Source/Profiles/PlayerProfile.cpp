@@ -78,23 +78,36 @@ bool PlayerProfile::Serialize(BinaryStream& stream) {
     return stream.IsWriting() ? Write(stream) : Read(stream);
 }
 
+size_t PlayerProfile::WritePayload(ProfileSubset& subset, std::vector<uint8_t>& buffer) {
+    if (buffer.size() < kFirstPayloadCapacity)
+        buffer.resize(kFirstPayloadCapacity);
+    for (;;) {
+        MemoryOutBuffer out(buffer.data(), buffer.size());
+        BinaryStream stream(out);
+        try {
+            subset.Serialize(stream);
+            return out.position;
+        } catch (const BufferOverflowError&) {
+            buffer.resize(buffer.size() * 2); // and again, with room to spare
+        }
+    }
+}
+
 bool PlayerProfile::Write(BinaryStream& stream) {
     uint32_t magic = kMagic;
     uint32_t version = kVersion;
     stream.Transfer(magic);
     stream.Transfer(version);
+    // Each payload is put together in memory first and reaches the stream in one piece: field by
+    // field writes to a file stream cost a player of several years far more than a frame.
+    std::vector<uint8_t> payload;
     for (auto& [code, subset] : live_) {
         SubsetCode written = subset->GetCode();
+        auto size = static_cast<uint32_t>(WritePayload(*subset, payload));
         stream.Transfer(written);
-        const uint32_t sizeAt = stream.Tell();
-        uint32_t size = 0;
         stream.Transfer(size);
-        subset->Serialize(stream);
-        const uint32_t end = stream.Tell();
-        size = end - sizeAt - 4;
-        stream.Seek(sizeAt);
-        stream.Transfer(size);
-        stream.Seek(end);
+        if (size)
+            stream.Transfer(payload.data(), size);
     }
     for (auto& [code, bytes] : stored_) {
         SubsetCode written = code;

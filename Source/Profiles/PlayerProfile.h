@@ -34,8 +34,7 @@ public:
     ProfileSubsetAddition* Addition();
     ProfileSubsetSettings* Settings();
 
-    // Reads or writes the whole file. Writing needs a file stream (the record sizes are patched
-    // in afterwards). Reading returns false for a header this version does not understand; a
+    // Reads or writes the whole file. Reading returns false for a header this version does not understand; a
     // record cut short by the end of the file is dropped, with the complete records before it kept.
     bool Serialize(BinaryStream& stream);
 
@@ -53,6 +52,9 @@ public:
     void Save() override;
 
 private:
+    static constexpr size_t kFirstPayloadCapacity = 64 * 1024;
+    // The subset's payload in the buffer (grown as needed); returns its length.
+    static size_t WritePayload(ProfileSubset& subset, std::vector<uint8_t>& buffer);
     bool Write(BinaryStream& stream);
     bool Read(BinaryStream& stream);
 

@@ -123,6 +123,7 @@ std::unique_ptr<PlayerProfile> LoadProfile(std::u16string_view name) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         auto profile = std::make_unique<PlayerProfile>(std::u16string(name));
+        LOG_NOTE(u"Creating profile %s", profile->Name());
         SaveProfile(*profile);
         return profile;
     }
@@ -140,6 +141,7 @@ std::unique_ptr<PlayerProfile> LoadProfile(std::u16string_view name) {
             u"as it is and this session's games are not saved to it.",
             path.string());
     }
+    LOG_NOTE(u"Loaded profile %s", profile->Name());
     return profile;
 }
 
@@ -159,8 +161,10 @@ bool SaveProfile(PlayerProfile& profile) {
             return profile.Serialize(stream) && out.good();
         },
         &detail);
-    if (result == FileWriteResult::kWritten)
+    if (result == FileWriteResult::kWritten) {
+        LOG_NOTE(u"Saved profile %s", profile.Name());
         return true;
+    }
     if (result == FileWriteResult::kCannotCreate)
         LOG_ERROR(u"Failed to open file for saving profile.");
     LOG_ERROR(u"Profile %s was not saved (%s); the file keeps its previous content.", profile.Name(), detail);

@@ -2,9 +2,12 @@
 
 #include "Core/Logger.h"
 
+#include <algorithm>
+
 namespace {
 constexpr const char16_t* kLogSource = u"Source/ProfileSubsetAddition";
 constexpr uint32_t kRecordFormat = 1;
+constexpr uint32_t kRecordBytes = 64;
 } // namespace
 
 bool ProfileSubsetAddition::AddSession(const GameSessionStatsAdd& record) {
@@ -36,6 +39,7 @@ bool ProfileSubsetAddition::Serialize(BinaryStream& stream) {
         return true;
     }
     records_.clear();
+    records_.reserve(std::min(count, stream.InputEnd() / kRecordBytes));
     for (uint32_t i = 0; i < count; ++i) {
         GameSessionStatsAdd record;
         record.Serialize(stream);

@@ -7,7 +7,6 @@
 #include "Profiles/ProfileSubset.h"
 
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 template <typename Record> class ProfileSubsetInGame : public ProfileSubset {
@@ -23,7 +22,7 @@ public:
             ++cursor_;
         return Current();
     }
-    const std::deque<Record>& Records() const { return records_; }
+    const std::vector<Record>& Records() const { return records_; }
     size_t Count() const { return records_.size(); }
 
     bool IsUnreadable() const { return unreadable_; }
@@ -39,7 +38,8 @@ protected:
     bool InsertAtFront(const Record& record) {
         if (!(record.playTime > 0) || unreadable_)
             return false;
-        records_.push_front(record);
+        // Once per finished game: moving the older records up costs far less than a frame.
+        records_.insert(records_.begin(), record);
         return true;
     }
     // The writing side of an unreadable history: its stored bytes, unchanged. True when done.
@@ -51,7 +51,7 @@ protected:
         return true;
     }
 
-    std::deque<Record> records_;
+    std::vector<Record> records_;
 
 private:
     const Record* Current() const { return cursor_ < records_.size() ? &records_[cursor_] : nullptr; }

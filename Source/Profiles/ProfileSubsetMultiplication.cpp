@@ -2,9 +2,13 @@
 
 #include "Core/Logger.h"
 
+#include <algorithm>
+
 namespace {
 constexpr const char16_t* kLogSource = u"Source/ProfileSubsetMultiplication";
 constexpr uint32_t kRecordsPresent = 1;
+// A record with no prime pairs: 4 + 16 + 4 + 2 + 20 + 36 bytes.
+constexpr uint32_t kSmallestRecordBytes = 82;
 } // namespace
 
 bool ProfileSubsetMultiplication::InsertSession(const GameSessionStatsMult& record) {
@@ -39,10 +43,12 @@ bool ProfileSubsetMultiplication::Serialize(BinaryStream& stream) {
     }
 
     records_.clear();
-    // Records without their fields stand for nothing in the payload: a count beyond its length
-    // is damage, not history.
-    if (present != kRecordsPresent && count > stream.InputEnd())
+    // No record takes fewer bytes than this, so a count beyond what the payload can hold is
+    // damage, not history; records without their fields are held to the same bound.
+    const uint32_t mostRecords = stream.InputEnd() / kSmallestRecordBytes;
+    if (present != kRecordsPresent && count > mostRecords)
         return false;
+    records_.reserve(std::min(count, mostRecords));
     for (uint32_t i = 0; i < count; ++i) {
         GameSessionStatsMult record;
         if (present == kRecordsPresent)

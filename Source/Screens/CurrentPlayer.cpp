@@ -6,7 +6,7 @@
 #include "Rules/GameMgr.h"
 
 namespace {
-constexpr const char16_t* kLogSource = u"Source/GUILayoutProfileSelection";
+constexpr const char16_t* kLogSource = u"Source/CurrentPlayer";
 }
 
 bool IsPlayerLoggedIn() {

@@ -53,11 +53,11 @@ e2e_start_x() {
     e2e_log "X server on $DISPLAY"
 }
 
-# Starts the game with a fixed seed; E2E_GAME_PID is its process.
+# Starts the game with a fixed seed and any words of E2E_GAME_ARGS; E2E_GAME_PID is its process.
 e2e_start_game() {
     (cd "$KELVADO_BIN_DIR" && KELVADO_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
         KELVADO_RANDOM_SEED="${E2E_SEED:-7}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        exec ./kelvado /windowed /noupdate /log) >"$E2E_WORK/game.log" 2>&1 &
+        exec ./kelvado /windowed /noupdate /log ${E2E_GAME_ARGS:-}) >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
     local i
     for i in $(seq 1 300); do
@@ -67,6 +67,25 @@ e2e_start_game() {
         sleep 0.1
     done
     [ -n "$E2E_WINDOW" ] || e2e_fail "no game window"
+}
+
+# From the title screen through "Exit" and the exit screen's button to the end of the game, which
+# must end well.
+e2e_leave_through_exit_screen() {
+    e2e_click 512 642 # "Exit"
+    e2e_wait_for exitscreen 20
+    # The exit button shows once the countdown is over: keep pressing where it appears.
+    local i status
+    for i in $(seq 1 60); do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+        # The click that ends the game may find its window already gone.
+        e2e_click 512 585 2>/dev/null || true
+        sleep 0.25
+    done
+    kill -0 "$E2E_GAME_PID" 2>/dev/null && e2e_fail "the exit button did not end the game"
+    wait "$E2E_GAME_PID" && status=0 || status=$?
+    E2E_GAME_PID=
+    [ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
 }
 
 e2e_cleanup() {

@@ -61,19 +61,7 @@ xdotool key --window "$E2E_WINDOW" y
 e2e_wait_for results
 e2e_click 512 665                      # "Done"
 e2e_wait_for title
-e2e_click 512 642                      # "Exit"
-e2e_wait_for exitscreen 20
-# The exit button shows once the countdown is over: keep pressing where it appears.
-for i in $(seq 1 60); do
-    kill -0 "$E2E_GAME_PID" 2>/dev/null || break
-    # The click that ends the game may find its window already gone.
-    e2e_click 512 585 2>/dev/null || true
-    sleep 0.25
-done
-kill -0 "$E2E_GAME_PID" 2>/dev/null && e2e_fail "the exit button did not end the game"
-wait "$E2E_GAME_PID" && status=0 || status=$?
-E2E_GAME_PID=
-[ "$status" -eq 0 ] || e2e_fail "the game ended with status $status"
+e2e_leave_through_exit_screen
 if [ -n "${E2E_SHOTS:-}" ]; then
     for name in title options results; do cp "$E2E_WORK/$name-full.png" "$E2E_SHOTS/$name.png"; done
 fi

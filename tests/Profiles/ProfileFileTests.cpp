@@ -334,16 +334,30 @@ TEST_F(ProfileFile, MultiplicationRecordsWithOtherPrimeCounts) {
     EXPECT_EQ(records[0].second.size(), 16u + 146u);
 }
 
-TEST_F(ProfileFile, AHugeCountOfRecordsWithoutFieldsIsDamageNotHistory) {
-    const Bytes payload = ByteWriter().U32(1).U32(8).U32(0).U32(0xFFFFFFFFu);
-    auto profile = LoadFrom(ByteWriter().Header().Record("MULT", payload));
-    EXPECT_EQ(profile->Multiplication()->Count(), 0u);
-    EXPECT_TRUE(profile->Multiplication()->IsUnreadable());
-    // A small count of records without fields gives default records, as written.
-    auto small =
-        LoadFrom(ByteWriter().Header().Record("MULT", ByteWriter().U32(1).U32(8).U32(0).U32(3)), u"Bob");
-    ASSERT_EQ(small->Multiplication()->Count(), 3u);
-    EXPECT_EQ(*small->Multiplication()->First(), GameSessionStatsMult{});
+TEST_F(ProfileFile, RecordsWithoutFieldsCountOnlyAsFarAsThePayloadCouldHoldThem) {
+    // Records-present flag 0: the count stands for default records, but never for more than the
+    // payload's length could hold had they been written (82 bytes each at the least).
+    struct Case {
+        const char* what;
+        uint32_t count;
+        size_t padding;
+        size_t records;
+    };
+    const Case cases[] = {
+        {"three that fit", 3, 3 * 82, 3},
+        {"three that do not", 3, 2 * 82, 0},
+        {"the largest count", 0xFFFFFFFFu, 100, 0},
+    };
+    for (const Case& c : cases) {
+        const Bytes payload = ByteWriter().U32(1).U32(8).U32(0).U32(c.count).Raw(Bytes(c.padding, 0));
+        auto profile = LoadFrom(ByteWriter().Header().Record("MULT", payload));
+        ProfileSubsetMultiplication* history = profile->Multiplication();
+        ASSERT_EQ(history->Count(), c.records) << c.what;
+        EXPECT_EQ(history->IsUnreadable(), c.records == 0) << c.what;
+        if (c.records) {
+            EXPECT_EQ(*history->First(), GameSessionStatsMult{}) << c.what;
+        }
+    }
 }
 
 TEST_F(ProfileFile, ANewProfileIsSavedAtOnceEvenWithoutAFolder) {

@@ -56,7 +56,7 @@ TEST_F(ProfileKill, EveryKilledSaveLeavesTheOldOrTheNewProfileComplete) {
     std::uniform_int_distribution<long> delay(0, saveMicros);
     constexpr int kRounds = 300;
     // Only a safety net for a badly overloaded machine; the rounds normally end well before.
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
     int rounds = 0;
     int killedMidway = 0;
     for (; rounds < kRounds && Clock::now() < deadline; ++rounds) {
