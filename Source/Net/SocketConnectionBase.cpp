@@ -81,17 +81,21 @@ void SocketConnectionBase::Poll(NetMsgList& received) {
     }
 }
 
+long SocketConnectionBase::ReadLocked(uint32_t& address, uint16_t& port) {
+    const long length = Api().ReceiveFrom(handle_, ReceiveHalf(), kFrameCapacity, address, port);
+    if (length >= 0 || Api().LastError() == SocketError::kWouldBlock)
+        return length;
+    LOG_ERROR(u"Failed to receive data : %s", SocketMgr::Instance().LastErrorText());
+    CloseLocked();
+    return -1;
+}
+
 bool SocketConnectionBase::ReceiveLocked(NetMsgList& received) {
     uint32_t address = 0;
     uint16_t port = 0;
-    const long length = Api().ReceiveFrom(handle_, ReceiveHalf(), kFrameCapacity, address, port);
-    if (length < 0) {
-        if (Api().LastError() == SocketError::kWouldBlock)
-            return false;
-        LOG_ERROR(u"Failed to receive data : %s", SocketMgr::Instance().LastErrorText());
-        CloseLocked();
+    const long length = ReadLocked(address, port);
+    if (length < 0)
         return false;
-    }
     // The machine's own broadcast coming back.
     if (address == SocketMgr::Instance().LocalAddress())
         return true;

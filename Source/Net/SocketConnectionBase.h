@@ -38,6 +38,9 @@ protected:
     // One read; the lock is held. False when nothing more is to be read now.
     virtual bool ReceiveLocked(NetMsgList& received);
     virtual void CloseLocked();
+    // Reads into the receive half; the length, or -1 when nothing waits or the read failed (which
+    // is logged and closes the socket).
+    long ReadLocked(uint32_t& address, uint16_t& port);
     // Builds the frame (reserved word, identifier, payload) in the send half; its length, or 0
     // when the message does not fit.
     size_t BuildFrame(const NetMsg& message);

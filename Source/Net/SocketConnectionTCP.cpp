@@ -101,14 +101,9 @@ bool SocketConnectionTCP::ReceiveLocked(NetMsgList& received) {
         return false; // a waiting peer is the listen thread's business
     uint32_t address = 0;
     uint16_t port = 0;
-    const long length = Api().ReceiveFrom(handle_, ReceiveHalf(), kFrameCapacity, address, port);
-    if (length < 0) {
-        if (Api().LastError() == SocketError::kWouldBlock)
-            return false;
-        LOG_ERROR(u"Failed to receive data : %s", SocketMgr::Instance().LastErrorText());
-        CloseLocked();
+    const long length = ReadLocked(address, port);
+    if (length < 0)
         return false;
-    }
     if (length == 0) {
         LOG_NOTE(u"The other side closed the TCP connection");
         CloseLocked();

@@ -13,6 +13,7 @@
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
+constexpr const char16_t* kInvalidGuiText = u"Cannot join games due to an invalid GUI.rdb file.";
 
 GUILayoutLANLobby* LobbyOf(GUICtrlButton* button) {
     return button ? dynamic_cast<GUILayoutLANLobby*>(button->owner) : nullptr;
@@ -169,11 +170,10 @@ void GUILayoutLANLobby::Join() {
         ShowBox(u"Cannot join selected server.");
         return;
     }
-    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(GUIMgr::Get().GetLayout(kPreGameLayout));
+    GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
     if (!preGame) {
         NetworkMgr::Instance().RemoveConnection(connection.get());
-        ShowBox(u"Cannot join games due to an invalid GUI.rdb file.");
-        LOG_ERROR(u"No PreNetGame layout found.");
+        ShowBox(kInvalidGuiText);
         return;
     }
     preGame->SetJoined(std::move(connection), game->hostName, true);
@@ -185,15 +185,13 @@ void GUILayoutLANLobby::OnBack(GUICtrlButton*) {
 }
 
 void GUILayoutLANLobby::Create() {
-    GUIMgr& gui = GUIMgr::Get();
-    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(gui.GetLayout(kPreGameLayout));
+    GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
     if (!preGame) {
-        ShowBox(u"Cannot join games due to an invalid GUI.rdb file.");
-        LOG_ERROR(u"No PreNetGame layout found.");
+        ShowBox(kInvalidGuiText);
         return;
     }
     preGame->SetHosting(true);
-    gui.SwitchToLayout(kPreGameLayout);
+    GUIMgr::Get().SwitchToLayout(kPreGameLayout);
 }
 
 void GUILayoutLANLobby::OnCreate(GUICtrlButton* button) {

@@ -1,6 +1,5 @@
 #include "Screens/GUILayoutMultiplayType.h"
 
-#include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
@@ -13,14 +12,9 @@
 #include "Screens/GUILayoutPreNetGame.h"
 #include "Screens/NetworkStart.h"
 
-namespace {
-constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
-} // namespace
-
 const std::array<std::u16string_view, 2> GUILayoutMultiplayType::kHelpTexts = {
     u"Challenge other players on your local area network (LAN).  This is the option to use if you want to "
-    u"play "
-    u"someone within the same building as you.",
+    u"play someone within the same building as you.",
     u"Play against someone across the internet by directly connecting to their computer.  Use this option if "
     u"you want play against someone outside of your building.",
 };
@@ -129,45 +123,43 @@ void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u
     }
 }
 
+GUILayoutPreNetGame* GUILayoutMultiplayType::PreGame() {
+    GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
+    if (!preGame)
+        Notice(u"Cannot join games due to an invalid GUI.rdb file.");
+    return preGame;
+}
+
+void GUILayoutMultiplayType::Notice(const char16_t* text) {
+    ShowBox(MsgBox::CreateMsgBox(text, kMsgBoxOk), BoxKind::kNotice);
+}
+
 void GUILayoutMultiplayType::Host() {
-    GUIMgr& gui = GUIMgr::Get();
-    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(gui.GetLayout(kPreGameLayout));
-    if (!preGame) {
-        LOG_ERROR(u"No PreNetGame layout found.");
-        ShowBox(MsgBox::CreateMsgBox(u"Cannot join games due to an invalid GUI.rdb file.", kMsgBoxOk),
-                BoxKind::kNotice);
-        return;
+    if (GUILayoutPreNetGame* preGame = PreGame()) {
+        preGame->SetHosting(false);
+        GUIMgr::Get().SwitchToLayout(kPreGameLayout);
     }
-    preGame->SetHosting(false);
-    gui.SwitchToLayout(kPreGameLayout);
 }
 
 void GUILayoutMultiplayType::JoinAddress(const std::u16string& typed) {
     uint32_t address = 0;
     uint16_t port = 0;
     if (!SocketMgr::ParseAddressAndPort(typed, SocketMgr::kFirstListenPort, address, port)) {
-        ShowBox(
-            MsgBox::CreateMsgBox(u"That is not an address and port such as 192.168.1.10:55231.", kMsgBoxOk),
-            BoxKind::kNotice);
+        Notice(u"That is not an address and port such as 192.168.1.10:55231.");
         return;
     }
-    GUIMgr& gui = GUIMgr::Get();
-    auto* preGame = dynamic_cast<GUILayoutPreNetGame*>(gui.GetLayout(kPreGameLayout));
-    if (!preGame) {
-        LOG_ERROR(u"No PreNetGame layout found.");
-        ShowBox(MsgBox::CreateMsgBox(u"Cannot join games due to an invalid GUI.rdb file.", kMsgBoxOk),
-                BoxKind::kNotice);
+    GUILayoutPreNetGame* preGame = PreGame();
+    if (!preGame)
         return;
-    }
     EnsureNetworkStarted();
     std::unique_ptr<NetConnTCP> connection = NetworkMgr::Instance().OpenTCPConnection(port, address);
     if (connection->GetState() != NetConnTCP::kConnected) {
         NetworkMgr::Instance().RemoveConnection(connection.get());
-        ShowBox(MsgBox::CreateMsgBox(u"Cannot join selected server.", kMsgBoxOk), BoxKind::kNotice);
+        Notice(u"Cannot join selected server.");
         return;
     }
     preGame->SetJoined(std::move(connection), u"", false);
-    gui.SwitchToLayout(kPreGameLayout);
+    GUIMgr::Get().SwitchToLayout(kPreGameLayout);
 }
 
 void GUILayoutMultiplayType::OnRow(int32_t row, GUICtrlList* list) {

@@ -10,6 +10,7 @@
 class GUICtrlButton;
 class GUICtrlLabel;
 class GUICtrlList;
+class GUILayoutPreNetGame;
 class MsgBox;
 
 class GUILayoutMultiplayType : public GameGUILayout {
@@ -46,6 +47,9 @@ private:
     void DismissBox();
     void Answered(BoxKind kind, int32_t result, const std::u16string& text);
     void Host();
+    // The pre-game screen, or null after telling the player the layout data lacks it.
+    GUILayoutPreNetGame* PreGame();
+    void Notice(const char16_t* text);
 
     GUICtrlList* typeList_ = nullptr;
     GUICtrlButton* backButton_ = nullptr;

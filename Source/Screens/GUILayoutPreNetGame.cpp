@@ -45,6 +45,13 @@ GUILayoutPreNetGame::~GUILayoutPreNetGame() {
     CloseConnections();
 }
 
+GUILayoutPreNetGame* GUILayoutPreNetGame::Find() {
+    auto* screen = dynamic_cast<GUILayoutPreNetGame*>(GUIMgr::Get().GetLayout(kLayoutId));
+    if (!screen)
+        LOG_ERROR(u"No PreNetGame layout found.");
+    return screen;
+}
+
 void GUILayoutPreNetGame::HookUpControls() {
     GameGUILayout::HookUpControls();
     if (backButton_)
@@ -225,10 +232,7 @@ void GUILayoutPreNetGame::UpdateHost(float elapsedSeconds) {
         if (dynamic_cast<NetMsgSendMeYourInfo*>(message.get())) {
             SendPlayerInfo(true);
         } else if (auto* info = dynamic_cast<NetMsgPlayerInfo*>(message.get())) {
-            opponentName_ = SanitizeNetName(info->name);
-            opponentDifficulty_ = info->difficulty;
-            opponentReady_ = info->ready;
-            ShowPlayers();
+            TakePlayerInfo(*info);
         } else if (auto* answer = dynamic_cast<NetMsgStartGameResponse*>(message.get())) {
             LOG_NOTE(u"The other player answered the start request: %s",
                      answer->ready ? u"ready" : u"not ready");
@@ -280,10 +284,7 @@ void GUILayoutPreNetGame::UpdateClient(float elapsedSeconds) {
         if (dynamic_cast<NetMsgSendMeYourInfo*>(message.get())) {
             SendPlayerInfo(ownReady_);
         } else if (auto* info = dynamic_cast<NetMsgPlayerInfo*>(message.get())) {
-            opponentName_ = SanitizeNetName(info->name);
-            opponentDifficulty_ = info->difficulty;
-            opponentReady_ = info->ready;
-            ShowPlayers();
+            TakePlayerInfo(*info);
         } else if (dynamic_cast<NetMsgStartGameQuery*>(message.get())) {
             LOG_NOTE(u"The host asked to start the game; answering %s", ownReady_ ? u"ready" : u"not ready");
             NetMsgStartGameResponse answer;
@@ -294,6 +295,13 @@ void GUILayoutPreNetGame::UpdateClient(float elapsedSeconds) {
     silence_ += elapsedSeconds;
     if (silence_ > kSilenceSeconds)
         LoseHost(u"The host stopped answering");
+}
+
+void GUILayoutPreNetGame::TakePlayerInfo(const NetMsgPlayerInfo& info) {
+    opponentName_ = SanitizeNetName(info.name);
+    opponentDifficulty_ = info.difficulty;
+    opponentReady_ = info.ready;
+    ShowPlayers();
 }
 
 void GUILayoutPreNetGame::LoseHost(const char16_t* why) {

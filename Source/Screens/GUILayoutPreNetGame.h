@@ -32,6 +32,9 @@ public:
     GUILayoutPreNetGame();
     ~GUILayoutPreNetGame() override;
 
+    // The GUI manager's pre-game screen; null (and logged) when the layout data lacks it.
+    static GUILayoutPreNetGame* Find();
+
     void Update(float elapsedSeconds) override;
     void HookUpControls() override;
     void Enter() override;
@@ -73,6 +76,8 @@ private:
     void MakeListener();
     void DropPeer(const char16_t* why);
     void LoseHost(const char16_t* why);
+    // The other player's name (cleaned), difficulty and ready state, as it sent them.
+    void TakePlayerInfo(const NetMsgPlayerInfo& info);
     void ChangeDifficulty(int32_t step);
     bool Connected() const;
     void SendPlayerInfo(bool ready);

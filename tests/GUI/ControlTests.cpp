@@ -342,6 +342,12 @@ TEST_F(TextBoxTest, DigitModeRefusesLettersEverywhere) {
     EXPECT_EQ(box->GetText(), u"3456");
 }
 
+TEST_F(TextBoxTest, AddressModeTakesDigitsDotsAndColonsOnly) {
+    box->SetInputMode(GUICtrlTextBox::kNetworkAddress);
+    Type(u"10.0.a0.1: 55231/x");
+    EXPECT_EQ(box->GetText(), u"10.0.0.1:55231");
+}
+
 TEST_F(TextBoxTest, EditingKeysMoveTheCursorAndRemoveCharacters) {
     struct Case {
         const char* what;

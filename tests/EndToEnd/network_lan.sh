@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# Two copies of the game on a LAN of their own: two network namespaces joined by a veth pair, one
+# game in each, each on a private X server. Nothing of it reaches a real network: the games see
+# only the pair's two addresses (and their own loopback), so their broadcasts stay inside it.
+#
+# The host creates a LAN game; the other lobby lists it, drops it when the host goes back, lists
+# it again and joins; both pre-game screens show both players and difficulties; the joined player
+# gets ready, the host presses Play and hears the answer; the host leaves and the other player is
+# back in a lobby without the game. Timings are printed as figures (not checked).
+#   network_lan.sh
+# Env: KELVADO_BIN_DIR (the built game and data); E2E_SHOTS=<dir> keeps screenshots.
+# Needs root (ip netns), Xvfb and xdotool; skips (77) without them.
+set -euo pipefail
+E2E_HERE=$(cd "$(dirname "$0")" && pwd)
+source "$E2E_HERE/e2e_lib.sh"
+
+for tool in ip Xvfb xdotool import; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIPPED: $tool is not installed"; exit $E2E_SKIP; }
+done
+
+# Names and a subnet nobody else uses: the process id picks them.
+tag=$$
+NS_HOST="kvnet-${tag}-host"
+NS_JOIN="kvnet-${tag}-join"
+IF_HOST="kvh${tag}"
+IF_JOIN="kvj${tag}"
+SUBNET="10.$((200 + tag % 50)).$(((tag / 50) % 250))"
+HOST_IP="$SUBNET.1"
+JOIN_IP="$SUBNET.2"
+
+WORK=$(mktemp -d /tmp/kv-e2e-net-XXXXXX)
+PIDS=()
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    ip netns del "$NS_HOST" 2>/dev/null || true
+    ip netns del "$NS_JOIN" 2>/dev/null || true
+    ip link del "$IF_HOST" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+E2E_WORK=$WORK
+
+log() { echo "[$(date +%T.%N | cut -c1-12)] $*"; }
+fail() {
+    log "FAIL: $*"
+    for side in host join; do
+        echo "--- $side log (last lines)"
+        tail -n 25 "$WORK/$side.log" 2>/dev/null || true
+    done
+    exit 1
+}
+
+# The pair: without the right to make namespaces there is no private LAN, and so no test.
+if ! ip netns add "$NS_HOST" 2>/dev/null; then
+    echo "SKIPPED: cannot create network namespaces (ip netns needs root)"
+    exit $E2E_SKIP
+fi
+ip netns add "$NS_JOIN"
+ip link add "$IF_HOST" type veth peer name "$IF_JOIN"
+ip link set "$IF_HOST" netns "$NS_HOST"
+ip link set "$IF_JOIN" netns "$NS_JOIN"
+ip -n "$NS_HOST" addr add "$HOST_IP/24" dev "$IF_HOST"
+ip -n "$NS_JOIN" addr add "$JOIN_IP/24" dev "$IF_JOIN"
+for ns in "$NS_HOST" "$NS_JOIN"; do
+    ip -n "$ns" link set lo up
+done
+ip -n "$NS_HOST" link set "$IF_HOST" up
+ip -n "$NS_JOIN" link set "$IF_JOIN" up
+# Each namespace holds its loopback and its end of the pair, and nothing else.
+for ns in "$NS_HOST" "$NS_JOIN"; do
+    others=$(ip -n "$ns" -o link show | awk -F': ' '{ print $2 }' | sed 's/@.*//' | grep -v -e '^lo$' -e "^$IF_HOST$" -e "^$IF_JOIN$" || true)
+    [ -z "$others" ] || fail "namespace $ns has other interfaces: $others"
+done
+log "LAN $SUBNET.0/24 between $NS_HOST ($HOST_IP) and $NS_JOIN ($JOIN_IP)"
+
+# A private X server per game, outside the namespaces (their file sockets reach in). Sets
+# DISPLAY_<SIDE>. (No command substitution here or below: it would wait for every process that
+# inherited its pipe, the servers and games included.)
+start_x() {
+    local side=$1 fd_file="$WORK/$1.display" i
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$fd_file" >"$WORK/$side.xvfb.log" 2>&1 &
+    PIDS+=($!)
+    for i in $(seq 1 100); do
+        [ -s "$fd_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$fd_file" ] || fail "Xvfb for $side did not start"
+    printf -v "DISPLAY_${side^^}" ':%s' "$(head -n1 "$fd_file")"
+}
+start_x host
+start_x join
+
+# Every log line carries the time it was written, so that the two games' lines compare.
+stamp() {
+    local line
+    while IFS= read -r line; do printf '%s %s\n' "$(date +%s.%N)" "$line"; done
+}
+
+# Sets PID_<SIDE>.
+start_game() {
+    local side=$1 ns=$2 display=$3
+    (cd "$KELVADO_BIN_DIR" && exec ip netns exec "$ns" env DISPLAY="$display" KELVADO_NO_MESSAGE_BOX=1 \
+        SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        ./kelvado /windowed /noupdate /log) > >(stamp >"$WORK/$side.log") 2>&1 &
+    PIDS+=($!)
+    printf -v "PID_${side^^}" '%s' "$!"
+}
+start_game host "$NS_HOST" "$DISPLAY_HOST"
+start_game join "$NS_JOIN" "$DISPLAY_JOIN"
+
+# Sets WIN_<SIDE>.
+find_window() {
+    local side=$1 display=$2 pid=$3 window="" i
+    for i in $(seq 1 300); do
+        window=$(DISPLAY=$display xdotool search --name '^Kelvado' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "the $side game ended during start-up"
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no game window on $display"
+    printf -v "WIN_${side^^}" '%s' "$window"
+}
+find_window host "$DISPLAY_HOST" "$PID_HOST"
+find_window join "$DISPLAY_JOIN" "$PID_JOIN"
+
+# wait_log SIDE TEXT [SECONDS]: until the side's log holds the text.
+wait_log() {
+    local side=$1 text=$2 seconds=${3:-20} deadline
+    deadline=$(($(date +%s) + seconds))
+    until grep -qF -- "$text" "$WORK/$side.log"; do
+        [ "$(date +%s)" -lt "$deadline" ] || fail "$side never logged: $text"
+        sleep 0.1
+    done
+}
+# Lines after the line numbered $2 that hold the text (for texts that come again).
+count_after() { tail -n +"$(($2 + 1))" "$WORK/$1.log" | grep -cF -- "$3" || true; }
+lines_of() { wc -l <"$WORK/$1.log"; }
+# The time of the first line holding the text, at or after line $3 (default 1).
+time_of() { tail -n +"${3:-1}" "$WORK/$1.log" | grep -F -- "$2" | head -n1 | cut -d' ' -f1; }
+
+click() {
+    local side=$1 x=$2 y=$3 display window
+    if [ "$side" = host ]; then display=$DISPLAY_HOST window=$WIN_HOST; else display=$DISPLAY_JOIN window=$WIN_JOIN; fi
+    DISPLAY=$display xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 0.15
+}
+shot() {
+    [ -n "${E2E_SHOTS:-}" ] || return 0
+    local display
+    if [ "$1" = host ]; then display=$DISPLAY_HOST; else display=$DISPLAY_JOIN; fi
+    DISPLAY=$display import -window root "$E2E_SHOTS/net-$1-$2.png" 2>/dev/null || true
+}
+
+# Where things are on the 1024 x 768 screen (the layouts of the game's data).
+TITLE_TWO_PLAYERS="512 446"
+TYPE_LOCAL_NETWORK="512 216"
+LOBBY_CREATE="331 565"
+LOBBY_JOIN="691 565"
+LOBBY_FIRST_ROW="490 160"
+BACK="134 661"
+READY_PLAY="813 666"
+HOST_DIFF_UP="350 208"
+JOIN_DIFF_DOWN="800 252"
+THE_GAME="Unknown's Kelvado game"
+
+wait_log host "First frame presented" 40
+wait_log join "First frame presented" 40
+# The games chose the pair's addresses themselves: the first interface that can broadcast.
+wait_log host "Entering game..."
+sleep 1
+
+to_lobby() {
+    click "$1" $TITLE_TWO_PLAYERS
+    wait_log "$1" "Local network address" 10
+    sleep 0.6 # the screen's switch
+    click "$1" $TYPE_LOCAL_NETWORK
+}
+to_lobby join
+wait_log join "Created LAN listener on port 32053"
+wait_log join "Local network address $JOIN_IP, mask 255.255.255.0 ($IF_JOIN)"
+to_lobby host
+wait_log host "Created LAN listener on port 32053"
+sleep 0.6
+shot join lobby-empty
+
+# The update thread's cost while the lobby only listens.
+thread_cpu_ns() {
+    local pid=$1 task
+    for task in /proc/"$pid"/task/*; do
+        if [ "$(cat "$task/comm" 2>/dev/null)" = kv-net-update ]; then
+            if [ -r "$task/schedstat" ]; then
+                cut -d' ' -f1 "$task/schedstat"
+            else
+                awk '{ printf "%d\n", ($14 + $15) * 10000000 }' "$task/stat"
+            fi
+            return 0
+        fi
+    done
+    echo -1
+}
+cpu_before=$(thread_cpu_ns "$PID_JOIN")
+sleep 10
+cpu_after=$(thread_cpu_ns "$PID_JOIN")
+[ "$cpu_before" -ge 0 ] || fail "no network update thread in the joining game"
+idle_cpu=$(awk -v a="$cpu_before" -v b="$cpu_after" 'BEGIN { printf "%.3f", (b - a) / 1e9 / 10 * 100 }')
+
+# The host creates a game; the other lobby lists it.
+mark=$(lines_of host)
+click host $LOBBY_CREATE
+wait_log host "Listening on port 55231 for TCP connection"
+wait_log host "Announcing the game on the local network (TCP port 55231)"
+wait_log join "Game listed: $THE_GAME ($HOST_IP:55231)"
+announced=$(time_of host "Announcing the game on the local network" "$mark")
+listed=$(time_of join "Game listed: $THE_GAME")
+shot host waiting
+shot join lobby-listed
+
+# The host goes back: its game is dropped at once, not after ten seconds.
+click host $BACK
+wait_log join "Game removed from the list: $HOST_IP:55231 closed it" 5
+sleep 0.6
+mark_join=$(lines_of join)
+click host $LOBBY_CREATE
+deadline=$(($(date +%s) + 10))
+until [ "$(count_after join "$mark_join" "Game listed: $THE_GAME ($HOST_IP:55231)")" -ge 1 ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the game was not listed again"
+    sleep 0.1
+done
+
+# Join it.
+click join $LOBBY_FIRST_ROW
+click join $LOBBY_JOIN
+wait_log join "Attempting TCP connection at IP $HOST_IP:55231"
+wait_log join "Connected TCP connection"
+wait_log host "Another player joined the game"
+sleep 0.6
+
+# Each side sets its own difficulty: the host Normal (3), the joined player Really Easy (1).
+click host $HOST_DIFF_UP
+click join $JOIN_DIFF_DOWN
+both="Pre-game screen shows Unknown (Normal) vs. Unknown (Really Easy)"
+wait_log host "$both"
+wait_log join "$both"
+shot host pregame
+shot join pregame
+
+# Ready, and the host sees it.
+mark=$(lines_of join)
+click join $READY_PLAY
+wait_log join "Ready: yes"
+wait_log host "$both, the other player is ready"
+pressed=$(time_of join "Ready: yes" "$mark")
+seen=$(time_of host "$both, the other player is ready")
+
+# The host asks to start and hears the answer.
+click host $READY_PLAY
+wait_log host "Asking the other player to start the game"
+wait_log join "The host asked to start the game; answering ready"
+wait_log host "The other player answered the start request: ready"
+
+# The host leaves: the other player is back in a lobby that does not list the game.
+mark_join=$(lines_of join)
+click host $BACK
+wait_log join "The connection to the host was lost" 15
+wait_log join "Created LAN listener on port 32053"
+sleep 3
+[ "$(count_after join "$mark_join" "Game listed:")" -eq 0 ] || fail "the lobby lists a game the host left"
+shot join lobby-after
+
+for pid in "$PID_HOST" "$PID_JOIN"; do
+    kill -0 "$pid" 2>/dev/null || fail "a game ended on its own"
+done
+grep -h "ERROR\|CRITICAL ERROR" "$WORK/host.log" "$WORK/join.log" | grep -v "Invalid resource ID" || true
+awk -v a="$announced" -v b="$listed" -v p="$pressed" -v s="$seen" -v c="$idle_cpu" 'BEGIN {
+    printf "[ figures  ] first announcement to the lobby line: %.0f ms\n", (b - a) * 1000
+    printf "[ figures  ] ready press to the host seeing it: %.0f ms\n", (s - p) * 1000
+    printf "[ figures  ] idle network update thread: %s %% of one core\n", c
+}'
+log "PASS"
