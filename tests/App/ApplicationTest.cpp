@@ -1,5 +1,7 @@
 #include "App/Application.h"
 
+#include "GUI/GUICtrlButton.h"
+#include "GUI/GUICtrlList.h"
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMessage.h"
 #include "GUI/GUIMgr.h"
@@ -7,6 +9,7 @@
 #include "Graphics/NullDisplay.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
+#include "Rules/GameMgr.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -249,6 +252,95 @@ TEST(ApplicationRun, StartsShowsTheTitleAndShutsDown) {
     // A termination signal ends the main loop (here it would otherwise run for ever).
     std::raise(SIGTERM);
     app.MainLoop();
+    app.Shutdown();
+    SetProgramDirectoryForTesting(u"");
+}
+
+// Every entry of every menu, as a player would try them on the built screens: a button or a row
+// leads to a screen from which a way back exists, or starts a game that Escape and Yes end, or
+// does nothing. No entry may leave the player on a screen with no way out.
+TEST(ApplicationRun, EveryMenuEntryLeadsToAScreenWithAWayBack) {
+    SKIP_WITHOUT_BUILT_DATA();
+    SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
+    CommandLine commandLine;
+    commandLine.Parse("/windowed /noupdate");
+    Application& app = Application::Get();
+    ASSERT_TRUE(app.Startup(nullptr, &commandLine, nullptr));
+    GUIMgr& gui = GUIMgr::Get();
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            app.RunFrame(0.02f);
+    };
+    const auto currentId = [&]() -> int64_t {
+        GUILayout* current = gui.GetCurrentLayout();
+        return current ? int64_t{current->GetId()} : -1;
+    };
+    const auto back = [&](GUILayout& screen) {
+        for (const char16_t* name : {u"back_button", u"done_button"})
+            if (auto* button = dynamic_cast<GUICtrlButton*>(screen.FindControl(name));
+                button && button->clickAction)
+                return button;
+        return static_cast<GUICtrlButton*>(nullptr);
+    };
+    constexpr int64_t kInGame = 8;
+    int entriesTried = 0;
+    for (uint32_t from = 0; from < 15; ++from) {
+        if (from == kInGame)
+            continue;
+        GUILayout* screen = gui.GetLayout(from);
+        if (!screen)
+            continue;
+        // (control index, row): row -1 for a button.
+        std::vector<std::pair<size_t, int32_t>> entries;
+        gui.SwitchToLayout(from);
+        frames(20);
+        const auto& controls = screen->GetControls();
+        for (size_t k = 0; k < controls.size(); ++k) {
+            if (auto* button = dynamic_cast<GUICtrlButton*>(controls[k].get()); button && button->clickAction)
+                entries.push_back({k, -1});
+            if (auto* list = dynamic_cast<GUICtrlList*>(controls[k].get()); list && list->selectionAction)
+                for (int32_t row = 0; row < list->GetItemCount(); ++row)
+                    entries.push_back({k, row});
+        }
+        for (auto [k, row] : entries) {
+            SCOPED_TRACE("screen " + std::to_string(from) + " control " + ToUtf8(controls[k]->name) +
+                         " row " + std::to_string(row));
+            gui.SwitchToLayout(from);
+            frames(20);
+            ASSERT_EQ(currentId(), from);
+            if (row < 0) {
+                auto* button = static_cast<GUICtrlButton*>(controls[k].get());
+                button->clickAction(button);
+            } else {
+                auto* list = static_cast<GUICtrlList*>(controls[k].get());
+                list->selectionAction(row, list);
+            }
+            frames(20);
+            ++entriesTried;
+            if (GameMgr::Get().IsRunning()) {
+                gui.PostKeyDown(VirtualKey::kEscape);
+                frames(3);
+                gui.PostKeyDown('Y');
+                frames(20);
+                EXPECT_FALSE(GameMgr::Get().IsRunning());
+                EXPECT_NE(currentId(), kInGame);
+                continue;
+            }
+            const int64_t reached = currentId();
+            ASSERT_NE(reached, -1);
+            EXPECT_NE(reached, kInGame) << "the in-game screen without a game";
+            // The title screen is the hub every way back ends at; the exit screen ends the game.
+            if (reached == from || reached == Application::kTitleLayout ||
+                reached == Application::kExitLayout)
+                continue;
+            GUICtrlButton* way = back(*gui.GetCurrentLayout());
+            ASSERT_NE(way, nullptr) << "no way back from screen " << reached;
+            way->clickAction(way);
+            frames(20);
+            EXPECT_NE(currentId(), reached) << "the way back from screen " << reached << " leads nowhere";
+        }
+    }
+    EXPECT_GT(entriesTried, 0); // the walk found the menus
     app.Shutdown();
     SetProgramDirectoryForTesting(u"");
 }
