@@ -346,6 +346,10 @@ public:
     bool IsOpen() const override { return false; }
     int ChannelCount() const override { return 0; }
     void Update() override {}
+    bool DecodeSound(const uint8_t*, size_t, PcmSound&, std::string&) override { return false; }
+    std::unique_ptr<PcmStreamDecoder> OpenSoundStream(const uint8_t*, size_t, std::string&) override {
+        return nullptr;
+    }
     SoundSampleId CreateSample(const PcmSound&) override { return 0; }
     void FreeSample(SoundSampleId) override {}
     int PlaySample(SoundSampleId, bool) override { return kNoChannel; }

@@ -41,9 +41,6 @@ kill -TERM "$game" 2>/dev/null
 wait "$game"
 set -e
 grep -q "First frame presented" "$log" || { echo "FAIL: the installed game did not reach the title screen"; tail -n 30 "$log"; exit 1; }
-if grep -q "Profiles folder" "$log"; then
-    grep -q "Profiles folder.*$data/kelvado/Profiles" "$log" ||
-        { echo "FAIL: profiles do not go to the user's data folder"; grep "Profiles folder" "$log"; exit 1; }
-    [ -d "$data/kelvado/Profiles" ] || { echo "FAIL: $data/kelvado/Profiles was not made"; exit 1; }
-fi
-echo "PASS: installed game reached the title screen"
+grep -q "Player profiles are kept in $data/kelvado/Profiles" "$log" ||
+    { echo "FAIL: profiles do not go to the user's data folder"; grep "Player profiles" "$log"; exit 1; }
+echo "PASS: the installed game reached the title screen and keeps profiles in $data/kelvado/Profiles"
