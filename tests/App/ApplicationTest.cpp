@@ -318,10 +318,15 @@ TEST(ApplicationRun, EveryMenuEntryLeadsToAScreenWithAWayBack) {
             frames(20);
             ++entriesTried;
             if (GameMgr::Get().IsRunning()) {
-                gui.PostKeyDown(VirtualKey::kEscape);
-                frames(3);
-                gui.PostKeyDown('Y');
-                frames(20);
+                // A lesson opens with a message to read first; then Escape and Yes leave.
+                for (int attempt = 0; attempt < 4 && GameMgr::Get().IsRunning(); ++attempt) {
+                    gui.PostKeyDown(VirtualKey::kReturn);
+                    frames(5);
+                    gui.PostKeyDown(VirtualKey::kEscape);
+                    frames(3);
+                    gui.PostKeyDown('Y');
+                    frames(20);
+                }
                 EXPECT_FALSE(GameMgr::Get().IsRunning());
                 EXPECT_NE(currentId(), kInGame);
                 continue;

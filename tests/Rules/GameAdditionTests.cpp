@@ -331,7 +331,8 @@ TEST_F(AdditionGame, TheClockEndsTheGameRetryStartsAfreshQuitShowsTheResults) {
     EXPECT_EQ(d.services.additionResults->sumsCleared, 2u);
     EXPECT_EQ(d.services.additionResults->timeLimit, 60u);
     EXPECT_NEAR(d.services.additionResults->playTime, 61.0f, 1.0f); // the clock is read once a second
-    ASSERT_EQ(d.profile->addition.size(), 1u);
+    // The attempt lost to the clock was recorded when Retry started the next one.
+    ASSERT_EQ(d.profile->addition.size(), 2u);
     EXPECT_EQ(d.profile->addition.front(), *d.services.additionResults);
 }
 
@@ -341,5 +342,6 @@ TEST_F(AdditionGame, AnUntimedGameNeverEndsByItselfAndItsClockCountsUp) {
     d.RunSeconds(100);
     EXPECT_EQ(d.OpenBox(), 0);
     EXPECT_TRUE(d.mgr.IsRunning());
-    EXPECT_EQ(d.services.display.clock, shown + 100);
+    EXPECT_GE(d.services.display.clock, shown + 100);
+    EXPECT_EQ(d.services.display.clock, static_cast<uint32_t>(d.mgr.Elapsed())) << "whole seconds of play";
 }

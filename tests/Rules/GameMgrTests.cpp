@@ -202,7 +202,7 @@ TEST_F(Manager, AStartThatFailsGoesBackToTheMenuWithItsMusic) {
         {0x0004, true, 6, 6},
         {0x1000, true, 4, 4},
         {0x0005, false, 6, 6},
-        {0x5001, false, 5, 5},
+        {0x2005, false, 5, 5},
         {0x0005, false, -1, GameLayouts::kTitle},
         {0x0005, false, 8, GameLayouts::kTitle},
     };

@@ -10,6 +10,8 @@
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
+#include "Rules/GameLogic.h"
+#include "Rules/GameMgr.h"
 #include "Screens/CurrentGame.h"
 #include "Screens/CurrentPlayer.h"
 #include "Screens/GUILayoutProfileSelection.h"
@@ -219,7 +221,7 @@ TEST_F(ProfileScreenTest, TheNameOfAnExistingProfileLogsIntoIt) {
     EXPECT_EQ(LoggedInProfile()->Multiplication()->Count(), 3u);
 }
 
-TEST_F(ProfileScreenTest, ATutorialThatCannotStartLandsOnTheTitleScreen) {
+TEST_F(ProfileScreenTest, TheTutorialOfferedToANewPlayerStartsTheKelvadoLesson) {
     Visit();
     ClickButton(u"create_button");
     Type(u"Ann");
@@ -227,8 +229,11 @@ TEST_F(ProfileScreenTest, ATutorialThatCannotStartLandsOnTheTitleScreen) {
     ASSERT_NE(screen->TutorialBox(), nullptr);
     Answer('Y');
     NextFrame();
-    EXPECT_FALSE(CurrentFieldLeft().has_value()); // no game
-    EXPECT_EQ(Current(), GUILayoutTitleScreen::kLayoutId);
+    EXPECT_TRUE(CurrentFieldLeft().has_value());
+    EXPECT_EQ(Current(), 8u);
+    ASSERT_NE(GameMgr::Get().Logic(), nullptr);
+    EXPECT_EQ(GameMgr::Get().Logic()->type, 0x2001);
+    GameMgr::Get().Cleanup();
 }
 
 TEST_F(ProfileScreenTest, LeavingTheScreenClosesItsOpenBox) {
