@@ -9,6 +9,7 @@
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/JpegRowDecoder.h"
 #include "Graphics/ResourceFactories.h"
+#include "Learning/LearningScreens.h"
 #include "Net/NetworkMgr.h"
 #include "Platform/JpegDecoder.h"
 #include "Platform/OpenAlDevice.h"
@@ -240,6 +241,7 @@ bool Application::StartGui() {
         return false;
     }
     GUIMgr::Get().SetKeyStateSource(&KeyIsDown);
+    RegisterLearningScreens();
     GUIMgr::Get().SetLayoutFactory(&CreateScreen);
     SetGUIGraphics(&GuiGraphicsPort());
     return true;

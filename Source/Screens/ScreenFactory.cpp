@@ -13,12 +13,24 @@
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GUILayoutTutorials.h"
 
+#include <map>
+
 namespace {
 constexpr uint32_t kTitle = GUILayoutTitleScreen::kLayoutId;
-constexpr uint32_t kHelpMeLearn = 13;
+
+std::map<uint32_t, ScreenMaker>& Makers() {
+    static std::map<uint32_t, ScreenMaker> makers;
+    return makers;
+}
 } // namespace
 
+void RegisterScreenMaker(uint32_t id, ScreenMaker maker) {
+    Makers()[id] = std::move(maker);
+}
+
 std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
+    if (auto it = Makers().find(id); it != Makers().end())
+        return it->second();
     switch (id) {
     case GUILayoutTitleScreen::kLayoutId:
         return std::make_unique<GUILayoutTitleScreen>();
@@ -42,15 +54,12 @@ std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
         return std::make_unique<GUILayoutLANLobby>();
     case GUILayoutPreNetGame::kLayoutId:
         return std::make_unique<GUILayoutPreNetGame>();
-    // Statistics: back to the title screen.
-    case 10:
-        return std::make_unique<GUILayoutSimpleMenu>(id, kTitle);
-    // Help me learn leads to the tutorials, learning assistance and practice.
-    case kHelpMeLearn:
-        return std::make_unique<GUILayoutSimpleMenu>(id, kTitle, std::vector<uint32_t>{5, 3, 14});
+    // Until the learning subsystem registers its screens, its layouts lead back to the title.
     case 3:
+    case 10:
+    case 13:
     case 14:
-        return std::make_unique<GUILayoutSimpleMenu>(id, kHelpMeLearn);
+        return std::make_unique<GUILayoutSimpleMenu>(id, kTitle);
     default:
         return withData ? std::make_unique<GameGUILayout>(id) : nullptr;
     }
