@@ -1,0 +1,69 @@
+#include "Learning/GameplayStatistics.h"
+
+#include <algorithm>
+
+uint32_t PrimeTally::Largest() const {
+    uint32_t largest = 0;
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot)
+        largest = std::max({largest, used[slot], missed[slot]});
+    return largest;
+}
+
+int PrimeTally::WeakestSlot() const {
+    int weakest = -1;
+    double worstShare = 0;
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
+        const uint32_t attempts = Attempts(slot);
+        if (attempts < GameplayStatistics::kWeakestMinAttempts || missed[slot] == 0)
+            continue;
+        const double share = static_cast<double>(missed[slot]) / attempts;
+        if (share > worstShare) {
+            worstShare = share;
+            weakest = slot;
+        }
+    }
+    return weakest;
+}
+
+bool GameplayStatistics::Counts(GameType type) {
+    const GameType variant = GameVariant(type);
+    return variant != kVariantTutorial && variant != kVariantComboTutorial;
+}
+
+bool GameplayStatistics::IsRecent(const SessionTime& start, std::time_t now) {
+    std::tm tm{};
+    tm.tm_sec = start.second;
+    tm.tm_min = start.minute;
+    tm.tm_hour = start.hour;
+    tm.tm_mday = start.dayOfMonth;
+    tm.tm_mon = start.month;
+    tm.tm_year = start.yearsSince1900;
+    tm.tm_isdst = start.daylightSaving;
+    const std::time_t started = std::mktime(&tm);
+    if (started == static_cast<std::time_t>(-1))
+        return false;
+    return started >= now || now - started <= kRecentSeconds;
+}
+
+GameplayStatistics GameplayStatistics::From(const std::vector<GameSessionStatsMult>& newestFirst,
+                                            std::time_t now) {
+    GameplayStatistics stats;
+    auto add = [](PrimeTally& tally, const GameSessionStatsMult& record) {
+        ++tally.games;
+        for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
+            tally.used[slot] += record.primeUsed[slot];
+            tally.missed[slot] += record.primeMissed[slot];
+        }
+    };
+    for (const GameSessionStatsMult& record : newestFirst) {
+        if (!Counts(record.gameType))
+            continue;
+        add(stats.allTime, record);
+        if (IsRecent(record.startTime, now))
+            add(stats.recent, record);
+        if (stats.scores.size() < kScoreGames)
+            stats.scores.push_back(record.score);
+    }
+    std::reverse(stats.scores.begin(), stats.scores.end());
+    return stats;
+}
