@@ -38,6 +38,17 @@ public:
     static bool Counts(GameType type);
     // Whether a game that started then lies within the last two weeks (a start in the future does).
     static bool IsRecent(const SessionTime& start, std::time_t now);
+    // The same answer, quicker over a whole history: only starts near the cutoff are converted.
+    class RecentTest {
+    public:
+        explicit RecentTest(std::time_t now);
+        bool operator()(const SessionTime& start) const;
+
+    private:
+        std::time_t now_;
+        int64_t cutoffDay_ = 0;
+        bool cutoffKnown_ = false;
+    };
 
     PrimeTally allTime;
     PrimeTally recent;

@@ -267,14 +267,24 @@ TEST(GameplayStatistics, RecentMeansTheLastFourteenDays) {
         localtime_r(&when, &tm);
         return SessionTime::From(tm);
     };
+    // A start kept with a time of day out of range is read the way the C library normalises it.
+    SessionTime lateHour = startOf(kNow - 16 * kDay);
+    lateHour.hour += 72;
     struct Case {
-        std::time_t start;
+        const char* what;
+        SessionTime start;
         bool recent;
     };
-    for (const Case& c : {Case{kNow, true}, Case{kNow - 14 * kDay, true}, Case{kNow - 14 * kDay - 1, false},
-                          Case{kNow + kDay, true}})
-        EXPECT_EQ(GameplayStatistics::IsRecent(startOf(c.start), kNow), c.recent) << (kNow - c.start);
-    EXPECT_FALSE(GameplayStatistics::IsRecent(SessionTime{}, kNow)); // a record without its time
+    const GameplayStatistics::RecentTest quick(kNow);
+    for (const Case& c :
+         {Case{"now", startOf(kNow), true}, Case{"13 days", startOf(kNow - 13 * kDay), true},
+          Case{"14 days", startOf(kNow - 14 * kDay), true},
+          Case{"a second more", startOf(kNow - 14 * kDay - 1), false},
+          Case{"30 days", startOf(kNow - 30 * kDay), false}, Case{"tomorrow", startOf(kNow + kDay), true},
+          Case{"16 days and 72 hours", lateHour, true}, Case{"no time kept", SessionTime{}, false}}) {
+        EXPECT_EQ(GameplayStatistics::IsRecent(c.start, kNow), c.recent) << c.what;
+        EXPECT_EQ(quick(c.start), c.recent) << c.what;
+    }
 }
 
 } // namespace
