@@ -21,7 +21,10 @@ e2e_wait_for title 30
 e2e_click 512 495                      # "Statistics"
 sleep 2.5
 e2e_click 425 148                      # "Gameplay"
-e2e_wait_for statistics 15
+# The page's picture is kept apart from the shared ones: its dark panels stand nearer to the quit
+# box over a field than that screen's own picture, and the other scripts compare with every
+# shared picture. Here it only has to be near enough; the bars are checked closely below.
+E2E_EXPECTED="$E2E_HERE/expected/pages" e2e_wait_for statistics 15
 grep -qF "Loaded profile $name" "$E2E_WORK/game.log" || e2e_fail "the player was not logged in"
 d=$(e2e_region_distance "$E2E_WORK/statistics-full.png" "$KELVADO_SOURCE_DIR/docs/screenshots/statistics.png" \
     904x264+60+206)
