@@ -1,5 +1,8 @@
 #include "Learning/LearningScreens.h"
 
+#include "Learning/GUILayoutPracticeSetup.h"
+#include "Learning/GUILayoutViewStats.h"
+
 #include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/ScreenFactory.h"
@@ -16,13 +19,13 @@ constexpr uint32_t kPracticeSetup = 14;
 } // namespace
 
 void RegisterLearningScreens() {
-    RegisterScreenMaker(kStatistics, [] { return std::make_unique<GUILayoutSimpleMenu>(kStatistics, kTitle); });
+    RegisterScreenMaker(kStatistics, [] { return std::make_unique<GUILayoutViewStats>(); });
     RegisterScreenMaker(kHelpMeLearn, [] {
         return std::make_unique<GUILayoutSimpleMenu>(
             kHelpMeLearn, kTitle, std::vector<uint32_t>{kTutorials, kLearningAssistance, kPracticeSetup});
     });
-    RegisterScreenMaker(kLearningAssistance,
-                        [] { return std::make_unique<GUILayoutSimpleMenu>(kLearningAssistance, kHelpMeLearn); });
-    RegisterScreenMaker(kPracticeSetup,
-                        [] { return std::make_unique<GUILayoutSimpleMenu>(kPracticeSetup, kHelpMeLearn); });
+    RegisterScreenMaker(kLearningAssistance, [] {
+        return std::make_unique<GUILayoutSimpleMenu>(kLearningAssistance, kHelpMeLearn);
+    });
+    RegisterScreenMaker(kPracticeSetup, [] { return std::make_unique<GUILayoutPracticeSetup>(); });
 }

@@ -1,5 +1,7 @@
 #include "Screens/ScreenTestSupport.h"
 
+#include "Learning/GUILayoutPracticeSetup.h"
+#include "Learning/GUILayoutViewStats.h"
 #include "Learning/LearningScreens.h"
 #include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/ScreenFactory.h"
@@ -14,11 +16,16 @@ protected:
     }
 };
 
+TEST_F(LearningScreens, StatisticsAndPracticeHaveScreensOfTheirOwn) {
+    EXPECT_NE(dynamic_cast<GUILayoutViewStats*>(CreateScreen(10, true).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GUILayoutPracticeSetup*>(CreateScreen(14, true).get()), nullptr);
+}
+
 TEST_F(LearningScreens, LeadBackAndAlongTheirRows) {
     struct Case {
         uint32_t id, back;
     };
-    for (const Case& c : {Case{10, 0}, Case{13, 0}, Case{14, 13}, Case{3, 13}}) {
+    for (const Case& c : {Case{13, 0}, Case{3, 13}}) {
         auto screen = CreateScreen(c.id, true);
         auto* menu = dynamic_cast<GUILayoutSimpleMenu*>(screen.get());
         ASSERT_NE(menu, nullptr) << c.id;

@@ -1,0 +1,160 @@
+#include "Learning/GUILayoutViewStats.h"
+
+#include "Core/Format.h"
+#include "GUI/GUICtrlButton.h"
+#include "GUI/GUICtrlLabel.h"
+#include "GUI/GUIMgr.h"
+#include "Learning/PlayerStatistics.h"
+#include "Profiles/PlayerProfile.h"
+#include "Profiles/ProfileSubsetAddition.h"
+#include "Profiles/ProfileSubsetMultiplication.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char16_t* kLogOnText = u"You must log-in before you can view stats.";
+// Page buttons in page order.
+constexpr std::array<const char16_t*, GUILayoutViewStats::kPageCount> kPageButtonNames = {
+    u"stat_btn_main", u"stat_btn_mult", u"stat_btn_add", u"stat_btn_game"};
+constexpr std::array<const char16_t*, GUILayoutViewStats::kPageCount> kPageTitles = {
+    u"Main Statistics", u"Multiplication Statistics", u"Addition Statistics", u"Gameplay Statistics"};
+
+int32_t WidthOf(const GUICtrlLabel* label) {
+    return std::max(label->GetRect().width, kMinHitSize);
+}
+} // namespace
+
+GUILayoutViewStats::GUILayoutViewStats() : GameGUILayout(kLayoutId) {
+    HookUp(backButton_, u"back_button");
+    HookUp(titleLabel_, u"title_label");
+    HookUp(noteLabel_, u"chart_font_label");
+    for (int row = 0; row < kRowCount; ++row) {
+        HookUp(names_[row], FormatText(u"%s%u", u"stat_namelabel_", row));
+        HookUp(values_[row], FormatText(u"%s%u", u"stat_valuelabel_", row));
+    }
+    for (int page = 0; page < kPageCount; ++page)
+        HookUp(pageButtons_[page], kPageButtonNames[page]);
+}
+
+GUILayoutViewStats* GUILayoutViewStats::ScreenOf(GUIControl* control) {
+    if (!control || !control->owner || control->owner->GetId() != kLayoutId)
+        return nullptr;
+    return dynamic_cast<GUILayoutViewStats*>(control->owner);
+}
+
+void GUILayoutViewStats::HookUpControls() {
+    GameGUILayout::HookUpControls();
+    if (backButton_)
+        backButton_->clickAction = [](GUICtrlButton* b) {
+            if (ScreenOf(b))
+                GUIMgr::Get().SwitchToLayout(kTitleLayoutId);
+        };
+    for (int page = 0; page < kPageCount; ++page) {
+        if (GUICtrlButton* button = pageButtons_[page]) {
+            buttonPictures_[page] = button->normalSprite;
+            button->clickAction = [](GUICtrlButton* b) {
+                if (auto* screen = ScreenOf(b))
+                    screen->PressPageButton(b);
+            };
+        }
+    }
+    for (GUICtrlLabel* value : values_) {
+        if (value)
+            value->SetPosition(kValueLeft, value->y);
+    }
+    if (noteLabel_)
+        noteLabel_->visible = false;
+    // The chart is the screen's own control, added once and found again after a new hook-up.
+    chart_ = dynamic_cast<GameplayChart*>(FindControl(GameplayChart::kName));
+    if (!chart_)
+        chart_ = static_cast<GameplayChart*>(AddControl(std::make_unique<GameplayChart>()));
+    chart_->SetFonts(names_[0] ? names_[0]->GetFont() : 0, noteLabel_ ? noteLabel_->GetFont() : 0);
+    chart_->visible = false;
+}
+
+void GUILayoutViewStats::Enter() {
+    GameGUILayout::Enter();
+    // Every visit starts on the overview with the buttons as the layout drew them, whatever page
+    // the last visit ended on.
+    for (int page = 0; page < kPageCount; ++page) {
+        if (pageButtons_[page])
+            pageButtons_[page]->normalSprite = buttonPictures_[page];
+    }
+    ShowPage(kPageMain);
+}
+
+void GUILayoutViewStats::PressPageButton(GUICtrlButton* button) {
+    const auto found = std::find(pageButtons_.begin(), pageButtons_.end(), button);
+    if (found == pageButtons_.end())
+        return;
+    const int page = static_cast<int>(found - pageButtons_.begin());
+    const int shown = page_;
+    ShowPage(page);
+    if (page == shown)
+        return;
+    if (GUICtrlButton* previous = pageButtons_[shown])
+        previous->normalSprite = button->normalSprite;
+    button->normalSprite = button->hoverSprite;
+}
+
+void GUILayoutViewStats::FillRows(const std::vector<StatRow>& rows, bool fixedRows) {
+    size_t next = 0;
+    for (int row = 0; row < kRowCount && next < rows.size(); ++row) {
+        if (!names_[row] || !values_[row]) {
+            if (fixedRows)
+                ++next; // this row's statistic has nowhere to go
+            continue;
+        }
+        names_[row]->SetText(rows[next].name);
+        values_[row]->SetText(rows[next].value);
+        ++next;
+    }
+}
+
+void GUILayoutViewStats::ShowPage(int page) {
+    if (page < 0 || page >= kPageCount)
+        return;
+    page_ = page;
+    for (int row = 0; row < kRowCount; ++row) {
+        if (names_[row])
+            names_[row]->SetText(u"");
+        if (values_[row])
+            values_[row]->SetText(u"");
+    }
+    if (chart_)
+        chart_->visible = false;
+    if (titleLabel_) {
+        titleLabel_->SetText(kPageTitles[page]);
+        CenterHorizontally(titleLabel_);
+    }
+
+    PlayerProfile* player = LoggedInProfile();
+    if (!player) {
+        if (names_[0])
+            names_[0]->SetText(kLogOnText);
+        return;
+    }
+    const std::vector<GameSessionStatsMult>& mult = player->Multiplication()->Records();
+    const std::vector<GameSessionStatsAdd>& add = player->Addition()->Records();
+    switch (page) {
+    case kPageMain:
+        FillRows(PlayerStatistics::Overview(mult, add), true);
+        break;
+    case kPageMultiplication:
+        FillRows(PlayerStatistics::Multiplication(mult), false);
+        break;
+    case kPageAddition:
+        FillRows(PlayerStatistics::Addition(add), false);
+        break;
+    case kPageGameplay:
+        if (chart_) {
+            chart_->SetStatistics(GameplayStatistics::From(mult, clock_ ? clock_() : std::time(nullptr)));
+            chart_->visible = true;
+        }
+        break;
+    }
+    for (GUICtrlLabel* name : names_) {
+        if (name && !name->GetText().empty())
+            name->SetPosition(kNameRight - WidthOf(name), name->y);
+    }
+}

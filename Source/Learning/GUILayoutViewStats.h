@@ -1,0 +1,55 @@
+#pragma once
+// The statistics screen: the logged-in player's totals on four pages (overview, multiplication,
+// addition and the gameplay picture), worked out afresh each time a page is shown. The button of
+// the page on show keeps its hover look.
+#include "Learning/GameplayChart.h"
+#include "Learning/PlayerStatistics.h"
+#include "Screens/GameGUILayout.h"
+
+#include <array>
+#include <ctime>
+#include <functional>
+
+class GUICtrlButton;
+class GUICtrlLabel;
+
+class GUILayoutViewStats : public GameGUILayout {
+public:
+    static constexpr uint32_t kLayoutId = 10;
+    static constexpr uint32_t kTitleLayoutId = 0;
+    static constexpr int kRowCount = 6;
+    static constexpr int kPageCount = 4;
+    enum Page : int { kPageMain = 0, kPageMultiplication = 1, kPageAddition = 2, kPageGameplay = 3 };
+    // Values start here; names end here.
+    static constexpr int32_t kValueLeft = 750;
+    static constexpr int32_t kNameRight = 740;
+
+    GUILayoutViewStats();
+
+    void HookUpControls() override;
+    void Enter() override;
+
+    void ShowPage(int page);
+    // What a page button does: another page is shown and the buttons swap their pictures.
+    void PressPageButton(GUICtrlButton* button);
+    int CurrentPage() const { return page_; }
+    GUICtrlButton* PageButton(int page) const { return pageButtons_[page]; }
+    const GameplayChart* Chart() const { return chart_; }
+    // The clock that decides which games are recent (tests set their own).
+    void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+
+private:
+    static GUILayoutViewStats* ScreenOf(GUIControl* control);
+    void FillRows(const std::vector<StatRow>& rows, bool fixedRows);
+
+    std::array<GUICtrlLabel*, kRowCount> names_{};
+    std::array<GUICtrlLabel*, kRowCount> values_{};
+    std::array<GUICtrlButton*, kPageCount> pageButtons_{};
+    std::array<uint32_t, kPageCount> buttonPictures_{};
+    GUICtrlLabel* titleLabel_ = nullptr;
+    GUICtrlLabel* noteLabel_ = nullptr;
+    GUICtrlButton* backButton_ = nullptr;
+    GameplayChart* chart_ = nullptr;
+    std::function<std::time_t()> clock_;
+    int page_ = kPageMain;
+};

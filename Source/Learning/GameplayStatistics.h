@@ -1,0 +1,56 @@
+#pragma once
+// What the gameplay page of the statistics screen shows, worked out from the multiplication
+// history without drawing anything: for each of the eight primes how often it was part of a
+// correct product and how often of a wrong one, over the whole history and over the last two
+// weeks, and the scores of the latest games. Tutorial games follow a script, not the player, and
+// are left out; every other multiplication game counts.
+#include "Rules/GameDefines.h"
+#include "Rules/GameSessionStatsMult.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+struct PrimeTally {
+    uint32_t games = 0;
+    std::array<uint32_t, kPrimeSlotCount> used{};   // factors of correct products
+    std::array<uint32_t, kPrimeSlotCount> missed{}; // factors of wrong selections
+
+    uint32_t Attempts(int slot) const { return used[slot] + missed[slot]; }
+    // The largest used or missed count (the length of the longest bar).
+    uint32_t Largest() const;
+    // The slot whose share of mistakes is highest among the primes tried at least
+    // kWeakestMinAttempts times, when it missed at all; the smaller prime wins a tie; -1 for none.
+    int WeakestSlot() const;
+    friend bool operator==(const PrimeTally&, const PrimeTally&) = default;
+};
+
+class GameplayStatistics {
+public:
+    static constexpr std::time_t kRecentSeconds = 14 * 86400;
+    static constexpr size_t kScoreGames = 20;
+    static constexpr uint32_t kWeakestMinAttempts = 20;
+
+    // From a history, newest first, as the profile keeps it; `now` decides what is recent.
+    static GameplayStatistics From(const std::vector<GameSessionStatsMult>& newestFirst, std::time_t now);
+    // Whether a game of this type counts at all.
+    static bool Counts(GameType type);
+    // Whether a game that started then lies within the last two weeks (a start in the future does).
+    static bool IsRecent(const SessionTime& start, std::time_t now);
+    // The same answer, quicker over a whole history: only starts near the cutoff are converted.
+    class RecentTest {
+    public:
+        explicit RecentTest(std::time_t now);
+        bool operator()(const SessionTime& start) const;
+
+    private:
+        std::time_t now_;
+        int64_t cutoffDay_ = 0;
+        bool cutoffKnown_ = false;
+    };
+
+    PrimeTally allTime;
+    PrimeTally recent;
+    std::vector<uint32_t> scores; // of the latest games that count, oldest first
+};
