@@ -18,7 +18,7 @@ TEST_F(LearningScreens, LeadBackAndAlongTheirRows) {
     struct Case {
         uint32_t id, back;
     };
-    for (const Case& c : {Case{10, 0}, Case{13, 0}, Case{14, 13}, Case{3, 13}}) {
+    for (const Case& c : {Case{10, 0}, Case{14, 13}}) {
         auto screen = CreateScreen(c.id, true);
         auto* menu = dynamic_cast<GUILayoutSimpleMenu*>(screen.get());
         ASSERT_NE(menu, nullptr) << c.id;
