@@ -59,8 +59,10 @@ void GUILayoutLearningAssistance::Enter() {
         playButton_->visible = decision_.HasGame();
     if (!instLabel_)
         return;
-    // The advice runs from the label to the right and bottom edges of the screen.
-    textArea_ = {instLabel_->x, instLabel_->y, kScreenWidth - instLabel_->x, kScreenHeight - instLabel_->y};
+    // The advice runs from the label down to the bottom of the screen and keeps the label's left
+    // margin on the right too: the television's frame covers the screen's edges.
+    textArea_ = {instLabel_->x, instLabel_->y, kScreenWidth - 2 * instLabel_->x,
+                 kScreenHeight - instLabel_->y};
     instLabel_->SetText(GetGUIGraphics().WrapText(instLabel_->GetFont(), decision_.text, textArea_));
 }
 

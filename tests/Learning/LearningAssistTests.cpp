@@ -167,6 +167,8 @@ TEST_F(LearningAssistTest, TooLittleRecentPlayTellsHowMuchAndOffersNoGame) {
         EXPECT_EQ(Text(learning, u"inst_label"), u"You have " + c.phrase + tail) << c.seconds;
         EXPECT_FALSE(PlayShown()) << c.seconds;
     }
+    // The text keeps clear of the television's frame on the right.
+    EXPECT_EQ(learning->TextArea(), (Rect{110, 150, 804, 618}));
     // Ten minutes exactly are enough.
     LogInWithHistory({Flawless(3, 600)});
     EXPECT_EQ(ShowLearning().kind, LearningDecision::Kind::Challenge);
