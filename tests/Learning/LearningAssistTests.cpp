@@ -472,7 +472,14 @@ TEST_F(LearningAssistTest, HelpFollowsTheRowUnderThePointer) {
               u"setup game field that focuses on your weakest points.");
 }
 
-TEST_F(LearningAssistTest, WithoutAPlayerTheScreenGoesBackToTheMenu) {
+TEST_F(LearningAssistTest, BackAndTheLoggedOutPlayerLeadToTheMenu) {
+    LogInWithHistory({});
+    ShowLearning();
+    ASSERT_EQ(gui.GetCurrentLayout()->GetId(), 3u);
+    Click(70, 650);
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout()->GetId(), 13u);
+
     LogOutPlayer();
     gui.SwitchToLayout(GUILayoutLearningAssistance::kLayoutId);
     Frame();
