@@ -155,6 +155,7 @@ bool GameLogicProduct::Start() {
     stats.difficulty = mgr_.Difficulty();
     stats.timeLimit = mgr_.TimeLimit();
     stats.startTime = SessionTime::Now();
+    stats.focusMark = mgr_.Focus().focusMark;
 
     SetLevel(1);
 
@@ -169,6 +170,8 @@ bool GameLogicProduct::Start() {
         screen->ShowCount(0);
         screen->ShowClock(0);
         screen->ArrangeForGame(type);
+        if (!mgr_.Focus().note.empty())
+            screen->ShowTutorialNote(mgr_.Focus().note);
     }
 
     if (GameMode(type) == kModeCeiling)

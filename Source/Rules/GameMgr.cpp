@@ -61,7 +61,8 @@ std::unique_ptr<GameLogic> GameMgr::MakeLogic(GameType type) {
     return nullptr;
 }
 
-int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
+int GameMgr::StartGame(GameType type, const PracticeParameters& params, const GameFocus& focus) {
+    focus_ = focus;
     elapsed_ = 0;
     running_ = true;
     paused_ = false;
@@ -97,7 +98,9 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params) {
         services.SetStreamVolume(dangerMusic_, 0.0f);
     }
 
-    if (GameVariant(type) == kVariantPractice)
+    // Practice and learning-assistance games keep the products they were given for their whole
+    // length; every other game follows the level rules of its difficulty.
+    if (GameVariant(type) == kVariantPractice || GameVariant(type) == kVariantLearning)
         if (auto* product = dynamic_cast<GameLogicProduct*>(logic_.get()))
             product->SetPracticeParameters(params);
 

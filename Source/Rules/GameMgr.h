@@ -7,8 +7,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class GameLogic;
+
+// What a learning-assistance game is about: the tag its session record keeps in focusMark, and a
+// short note shown beside the field for as long as the game (and each retry of it) runs.
+struct GameFocus {
+    uint32_t focusMark = 0;
+    std::u16string note;
+};
 
 class GameMgr {
 public:
@@ -24,8 +32,10 @@ public:
     GameMgr(const GameMgr&) = delete;
     GameMgr& operator=(const GameMgr&) = delete;
 
-    // Starts a game; returns 1 when it runs, 0 otherwise.
-    int StartGame(GameType type, const PracticeParameters& params = PracticeParameters{});
+    // Starts a game; returns 1 when it runs, 0 otherwise. Practice and learning-assistance games
+    // take their products from `params`; the focus is kept for the game's record and screen.
+    int StartGame(GameType type, const PracticeParameters& params = PracticeParameters{},
+                  const GameFocus& focus = GameFocus{});
     virtual void Update(float seconds);
     // Opens a box over the game and pauses it; the handler hears the answer once, or -1 when the
     // box is closed unanswered. A box handle of 0 only closes the open box.
@@ -45,6 +55,7 @@ public:
     void SetPaused(bool paused) { paused_ = paused; }
     float Elapsed() const { return elapsed_; }
     IGameProfile* Profile() const { return profile_.get(); }
+    const GameFocus& Focus() const { return focus_; }
     int32_t Difficulty() const { return difficulty_; }
     void SetDifficulty(int32_t difficulty) { difficulty_ = difficulty; }
     uint32_t TimeLimit() const { return timeLimit_; }
@@ -78,6 +89,7 @@ private:
     bool restartRequested_ = false;
     bool paused_ = false;
     std::unique_ptr<IGameProfile> profile_;
+    GameFocus focus_;
     int32_t difficulty_ = 2;
     uint32_t timeLimit_ = 0;
     MsgBoxHandle messageBox_ = 0;

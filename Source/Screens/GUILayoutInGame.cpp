@@ -186,7 +186,8 @@ void GUILayoutInGame::ArrangeForGame(GameType type) {
         Show(comboBlockLabel_, mode == kModeKelvado);
         SetLabel(countNameLabel_, u"Products Cleared");
         Show(countNameLabel_, true);
-        if (variant != kVariantPractice) {
+        // Practice and learning-assistance games keep their products and speed: they have no levels.
+        if (variant != kVariantPractice && variant != kVariantLearning) {
             SetLabel(levelLabel_, u"1");
             Show(levelLabel_, true);
             Show(levelNameLabel_, true);

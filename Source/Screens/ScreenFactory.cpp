@@ -9,14 +9,12 @@
 #include "Screens/GUILayoutPlayMode.h"
 #include "Screens/GUILayoutPreNetGame.h"
 #include "Screens/GUILayoutProfileSelection.h"
-#include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GUILayoutTutorials.h"
 
 #include <map>
 
 namespace {
-constexpr uint32_t kTitle = GUILayoutTitleScreen::kLayoutId;
 
 std::map<uint32_t, ScreenMaker>& Makers() {
     static std::map<uint32_t, ScreenMaker> makers;
@@ -54,12 +52,6 @@ std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
         return std::make_unique<GUILayoutLANLobby>();
     case GUILayoutPreNetGame::kLayoutId:
         return std::make_unique<GUILayoutPreNetGame>();
-    // Until the learning subsystem registers its screens, its layouts lead back to the title.
-    case 3:
-    case 10:
-    case 13:
-    case 14:
-        return std::make_unique<GUILayoutSimpleMenu>(id, kTitle);
     default:
         return withData ? std::make_unique<GameGUILayout>(id) : nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Makes the screen object for a layout id: the screen classes that exist, and the plain TV screen
-// base for layouts whose screens are data alone.
+// Makes the screen object for a layout id: the screen classes of this layer, the ones registered
+// from above (the learning screens), and the plain TV screen base for layouts whose screens are
+// data alone.
 #include <cstdint>
 #include <functional>
 #include <memory>

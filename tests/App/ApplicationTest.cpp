@@ -294,6 +294,10 @@ TEST(ApplicationRun, EveryMenuEntryLeadsToAScreenWithAWayBack) {
         std::vector<std::pair<size_t, int32_t>> entries;
         gui.SwitchToLayout(from);
         frames(20);
+        // A screen that sends the player elsewhere on entry (learning assistance without a
+        // logged-in player) has no entries of its own to try.
+        if (currentId() != from)
+            continue;
         const auto& controls = screen->GetControls();
         for (size_t k = 0; k < controls.size(); ++k) {
             if (auto* button = dynamic_cast<GUICtrlButton*>(controls[k].get()); button && button->clickAction)

@@ -295,3 +295,36 @@ TEST_F(Manager, ClicksReachTheFieldThroughTheControl) {
     EXPECT_EQ(d.services.sprites[0].spriteId, GameResources::kSpritePrimePointer[0]);
     EXPECT_EQ(d.services.sprites.back().spriteId, GameResources::kSpriteFrameSingle);
 }
+
+TEST_F(Manager, PracticeAndLearningGamesKeepTheirProductsAndLearningItsFocus) {
+    const PracticeParameters focus{0b11111, 0, 0, 39, 1, 4};
+    struct Case {
+        GameType type;
+        bool keepsParameters;
+    };
+    for (const Case& c : {Case{0x1001, true}, Case{0x3001, true}, Case{0x0001, false}, Case{0x0002, false}}) {
+        d.profile->multiplication.clear();
+        d.services.SwitchToLayout(GameLayouts::kInGame);
+        ASSERT_EQ(d.mgr.StartGame(c.type, focus, {0x102, u"Focus on 7"}), 1) << c.type;
+        EXPECT_EQ(d.Logic().params == focus, c.keepsParameters) << c.type;
+        EXPECT_EQ(d.Logic().practice, c.keepsParameters) << c.type;
+        // Each attempt, the one before a retry included, keeps the focus in its record.
+        d.Step(30);
+        d.mgr.RequestRestart();
+        d.Step(30);
+        d.mgr.RequestEnd();
+        d.Step();
+        ASSERT_EQ(d.profile->multiplication.size(), 2u) << c.type;
+        for (const GameSessionStatsMult& record : d.profile->multiplication) {
+            EXPECT_EQ(record.gameType, c.type);
+            EXPECT_EQ(record.focusMark, 0x102u);
+        }
+    }
+    // A game started without a focus records none.
+    d.services.SwitchToLayout(GameLayouts::kInGame);
+    ASSERT_EQ(d.mgr.StartGame(kModeKelvado), 1);
+    d.Step(30);
+    d.mgr.RequestEnd();
+    d.Step();
+    EXPECT_EQ(d.profile->multiplication.front().focusMark, 0u);
+}

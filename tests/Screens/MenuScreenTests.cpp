@@ -7,7 +7,6 @@
 #include "Rules/GameMgr.h"
 #include "Screens/GUILayoutModeOptions.h"
 #include "Screens/GUILayoutPlayMode.h"
-#include "Screens/GUILayoutSimpleMenu.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/ScreenFactory.h"
 
