@@ -58,6 +58,13 @@ int32_t GUICtrlList::RowAt(int32_t px, int32_t py) const {
     return row < GetItemCount() ? row : -1;
 }
 
+Rect GUICtrlList::RowRect(int32_t row) const {
+    const Rect rect = GetRect();
+    const int32_t pitch = RowPitch();
+    const int32_t top = rect.y + row * pitch;
+    return {rect.x, top, rect.width, std::max(0, std::min(pitch, rect.y + rect.height - top))};
+}
+
 void GUICtrlList::Update(float) {
     Point mouse = GUIMgr::Get().GetMousePos();
     hoveredIndex = RowAt(mouse.x, mouse.y);
