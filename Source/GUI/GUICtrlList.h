@@ -25,6 +25,9 @@ public:
 
     uint32_t selectorSprite = 0;
     SelectionAction selectionAction = nullptr;
+    // The row the keyboard marks (-1: none): drawn as the row under the pointer is, while the
+    // pointer is not on the list.
+    int32_t keyRow = -1;
 
 private:
     Rect ComputeRect() const;

@@ -98,7 +98,7 @@ public:
     bool StepKeyStop(int direction);
     // A left click at the middle of the marked stop, through this screen's message handling.
     bool ClickKeyStop();
-    void ClearKeyStop() { keyControl = nullptr, keyRow = -1; }
+    void ClearKeyStop();
 
     GUIControl* GetFocus() const { return focus; }
     void SetFocus(GUIControl* control) { focus = control; }
@@ -118,6 +118,7 @@ protected:
     bool HandleWalkKey(uint32_t key);
     // A frame around the marked stop.
     void DrawKeyMark() const;
+    void MarkKeyStop(GUIControl* control, int32_t row);
 
     std::vector<HookUpEntry> hookUps;
     GUIControl* hover = nullptr;

@@ -72,6 +72,20 @@ std::vector<GUILayout::KeyStop> GUILayout::KeyStops() const {
     return stops;
 }
 
+// A menu list shows its marked row as it shows the row under the pointer.
+void GUILayout::MarkKeyStop(GUIControl* control, int32_t row) {
+    if (keyControl && keyControl->GetType() == kCtrlList)
+        static_cast<GUICtrlList*>(keyControl)->keyRow = -1;
+    keyControl = control;
+    keyRow = control ? row : -1;
+    if (keyControl && keyControl->GetType() == kCtrlList)
+        static_cast<GUICtrlList*>(keyControl)->keyRow = keyRow;
+}
+
+void GUILayout::ClearKeyStop() {
+    MarkKeyStop(nullptr, -1);
+}
+
 std::optional<GUILayout::KeyStop> GUILayout::MarkedKeyStop() const {
     if (!keyControl)
         return std::nullopt;
@@ -94,8 +108,7 @@ bool GUILayout::StepKeyStop(int direction) {
         index = std::min(static_cast<size_t>(at - stops.begin()) + 1, stops.size() - 1);
     else
         index = at == stops.begin() ? 0 : static_cast<size_t>(at - stops.begin()) - 1;
-    keyControl = stops[index].control;
-    keyRow = stops[index].row;
+    MarkKeyStop(stops[index].control, stops[index].row);
     if (keyControl->GetType() == kCtrlScrollList)
         static_cast<GUICtrlScrollList*>(keyControl)->ScrollIntoView(keyRow);
     return true;

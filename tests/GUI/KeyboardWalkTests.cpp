@@ -22,10 +22,12 @@ void NoteRow(int32_t row, GUICtrlList*) {
 
 class KeyboardWalkTest : public GUITest {
 protected:
+    static constexpr uint32_t kHighlight = 301;
     void SetUp() override {
         GUITest::SetUp();
         gfx.AddSprite(200, 40, 30);
         gfx.AddFont(300, 20);
+        gfx.AddFont(kHighlight, 20);
         pressedNames.clear();
     }
     void Build(std::vector<ControlRecord> records) {
@@ -51,7 +53,7 @@ protected:
         return Narrow8(stop->control->name) + (stop->row >= 0 ? " " + std::to_string(stop->row) : "");
     }
     static ControlRecord Menu(int32_t x, int32_t y) {
-        return {{u"menu", x, y, false}, ListData{{u"Play", u"Options", u"Exit"}, 300, 300, 0}};
+        return {{u"menu", x, y, false}, ListData{{u"Play", u"Options", u"Exit"}, 300, kHighlight, 0}};
     }
 
     GUILayout layout{1};
@@ -116,6 +118,27 @@ TEST_F(KeyboardWalkTest, TheMarkIsFramedAndGoesWhenTheScreenIsEnteredAgain) {
     EXPECT_GE(gfx.CountDrawn("outline 96,96,48,38"), 1) << "a frame around the 40 x 30 button";
     layout.Enter();
     EXPECT_EQ(Marked(), "none");
+}
+
+TEST_F(KeyboardWalkTest, AMarkedMenuRowIsDrawnAsTheRowUnderThePointerUntilTheMarkMovesOn) {
+    Build({Menu(400, 300), ButtonRecord(u"a", 100, 600, 200)});
+    auto highlighted = [&] {
+        gfx.drawn.clear();
+        layout.Draw();
+        std::string rows;
+        for (const std::string& line : gfx.drawn)
+            if (line.rfind("font " + std::to_string(kHighlight), 0) == 0)
+                rows += line.substr(line.find('\''), line.rfind('\'') - line.find('\'') + 1);
+        return rows;
+    };
+    EXPECT_EQ(highlighted(), "");
+    Key(vk::kDown);
+    Key(vk::kDown);
+    EXPECT_EQ(highlighted(), "'Options'");
+    Key(vk::kDown);
+    Key(vk::kDown);
+    EXPECT_EQ(Marked(), "a");
+    EXPECT_EQ(highlighted(), "") << "the list forgets the mark once it left";
 }
 
 TEST_F(KeyboardWalkTest, AScrollListItemScrolledAwayIsScrolledToAndSelectedByEnter) {
