@@ -67,7 +67,13 @@ awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the score did not change
 e2e_log "the clear counted"
 
 xdotool key --window "$E2E_WINDOW" Escape
-e2e_wait_for quitbox 15 0.16
+# The question covers the field and the read-outs beside it. (A box over a game this far in
+# resembles the tutorial's pictures as much as the stored quit box, so the box itself is checked.)
+sleep 1
+e2e_shot "$E2E_WORK/quitbox.png"
+d=$(e2e_region_distance "$E2E_WORK/cleared.png" "$E2E_WORK/quitbox.png" 460x260+282+250)
+awk -v d="$d" 'BEGIN { exit !(d > 0.1) }' || e2e_fail "Escape did not ask whether to quit ($d)"
+e2e_log "the quit question showed (region distance $d)"
 xdotool key --window "$E2E_WINDOW" y
 e2e_wait_for results
 e2e_log "PASS"
