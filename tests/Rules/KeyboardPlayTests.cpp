@@ -1,5 +1,6 @@
 // Playing with the keyboard: the cursor's moves and limits, Space and Enter as a click under the
 // cursor, Backspace as the right click, the cursor riding up with the rows, and its frame.
+#include "AdditionPlay.h"
 #include "GameDriver.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,11 @@ protected:
             d.Step();
         }
     }
+    // The running game's field, of any kind.
+    GameField& AnyField() const { return *d.mgr.Logic()->GetField(); }
     // Moves the cursor to a cell from wherever it is.
     void CursorTo(int column, int row) {
-        const Point at = d.Field().CursorCellIndex();
+        const Point at = AnyField().CursorCellIndex();
         for (int c = at.x; c < column; ++c)
             Keys({kRight});
         for (int c = at.x; c > column; --c)
@@ -169,6 +172,26 @@ TEST_F(KeyboardPlay, TheCursorIsFramedOverTheFieldOnceTheKeyboardIsUsed) {
     EXPECT_EQ(cell.y + cell.height, f.y + f.height);
     EXPECT_EQ(cell.width, 55);
     EXPECT_EQ(cell.height, 55);
+}
+
+TEST_F(KeyboardPlay, AnAdditionIsClearedWithTheKeyboardAloneTheSumBeingAColumnRightOfTheStacks) {
+    ASSERT_TRUE(d.Start(kModeAddition, 2, 11));
+    d.Step(120); // the field fills and comes to rest
+    GameFieldAdd& field = AddField(d);
+    ASSERT_NE(field.SumBlock(), nullptr);
+    const std::vector<GameFieldBlockAdd*> addends = FindAddends(field, field.SumBlock()->value);
+    ASSERT_FALSE(addends.empty());
+    for (const GameFieldBlockAdd* block : addends) {
+        const Point middle = field.ToFieldPoint(MiddleOf(field, *block));
+        CursorTo(middle.x / kBlockPixels, middle.y / kBlockPixels);
+        Keys({kEnter});
+    }
+    EXPECT_EQ(field.selection.size(), addends.size());
+    Keys({kRight, kRight, kRight, kRight, kRight, kRight});
+    EXPECT_EQ(field.CursorCellIndex().x, GameFieldAdd::kColumns);
+    Keys({kSpace});
+    EXPECT_EQ(AddLogic(d).stats.sumsCleared, 1u);
+    EXPECT_TRUE(field.selection.empty());
 }
 
 } // namespace
