@@ -1,11 +1,12 @@
 // The profile reader on arbitrary bytes: as a whole file, or as the payload of one known record
-// (the first byte chooses). The profile must load, hand out every subset, save, and load again
-// with the same histories; a file it could not read must be left exactly as it was.
+// (the first byte chooses: 0 MULT, 1 ADDI, 2 STNS, 3 VOLS). The profile must load, hand out every subset,
+// save, and load again with the same histories; a file it could not read must be left exactly as it was.
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Profiles/ProfileSubsetAddition.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
 #include "Profiles/ProfileSubsetSettings.h"
+#include "Profiles/ProfileSubsetVolumes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +42,9 @@ void Put(Bytes& out, uint32_t v) {
 }
 
 Bytes FileFor(const uint8_t* data, size_t size) {
-    if (size == 0 || data[0] > 2)
+    if (size == 0 || data[0] > 3)
         return Bytes(data + (size ? 1 : 0), data + size);
-    static const char* const kCodes[] = {"MULT", "ADDI", "STNS"};
+    static const char* const kCodes[] = {"MULT", "ADDI", "STNS", "VOLS"};
     Bytes file = {'K', 'V', 'P', 'R'};
     Put(file, 1);
     file.insert(file.end(), kCodes[data[0]], kCodes[data[0]] + 4);
@@ -60,20 +61,24 @@ Bytes Read(const std::filesystem::path& path) {
 struct Seen {
     size_t mult, add;
     bool multUnreadable, addUnreadable;
+    uint32_t effects, music;
 };
 
 Seen Look(PlayerProfile& profile) {
     ProfileSubsetMultiplication* mult = profile.Multiplication();
     ProfileSubsetAddition* add = profile.Addition();
     ProfileSubsetSettings* settings = profile.Settings();
-    if (!mult || !add || !settings || !settings->Mode(1) || settings->Mode(4))
+    auto* volumes = static_cast<ProfileSubsetVolumes*>(profile.GetSubset(kSubsetVolumes));
+    if (!mult || !add || !settings || !settings->Mode(1) || settings->Mode(4) || !volumes ||
+        volumes->effects > ProfileSubsetVolumes::kFull || volumes->music > ProfileSubsetVolumes::kFull)
         __builtin_trap();
     size_t walked = 0;
     for (const GameSessionStatsMult* r = mult->First(); r; r = mult->Next())
         ++walked;
     if (walked != mult->Count())
         __builtin_trap();
-    return {mult->Count(), add->Count(), mult->IsUnreadable(), add->IsUnreadable()};
+    return {mult->Count(),       add->Count(),     mult->IsUnreadable(),
+            add->IsUnreadable(), volumes->effects, volumes->music};
 }
 
 } // namespace
@@ -101,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<PlayerProfile> again = LoadProfile(u"Fuzz");
     const Seen second = Look(*again);
     if (second.mult != first.mult || second.add != first.add ||
-        second.multUnreadable != first.multUnreadable || second.addUnreadable != first.addUnreadable)
+        second.multUnreadable != first.multUnreadable || second.addUnreadable != first.addUnreadable ||
+        second.effects != first.effects || second.music != first.music)
         __builtin_trap();
     return 0;
 }

@@ -5,6 +5,9 @@
 namespace {
 constexpr OptionHelp kOptions[] = {
     {"windowed", "", "play in a 1024 x 768 window instead of full screen"},
+    {"scale", "N",
+     "open the window at N times 1024 x 768 (1 to 4), for high-density screens; the window "
+     "can also be resized or maximised, the picture keeps its proportions"},
     {"depth", "16", "draw in 16 bits per pixel (the default is 32)"},
     {"login", "NAME", "log the player profile NAME in at start (may be given more than once)"},
     {"noupdate", "", "do not start the updater"},
@@ -20,8 +23,12 @@ constexpr OptionHelp kOptions[] = {
 constexpr KeyHelp kKeys[] = {
     {"left click", "select a block / press a button"},
     {"right click", "empty the selection"},
+    {"arrow keys", "move the cursor over the field's blocks; in menus, move between buttons and rows"},
+    {"Space, Enter", "select the block under the cursor; in menus, press the marked button or row"},
+    {"Backspace", "empty the selection (in menus: back)"},
     {"Ctrl (hold)", "the field rises faster"},
-    {"S", "change the sound effects volume"},
+    {"S", "change the sound effects volume (full, half, off)"},
+    {"M", "change the music volume (full, half, off)"},
     {"Escape", "leave the game or close the current screen"},
     {"Alt+Enter", "switch between full screen and window"},
 };

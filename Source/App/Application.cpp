@@ -26,6 +26,7 @@
 #include "Screens/LocalPlayer.h"
 #include "Screens/ScreenFactory.h"
 #include "Screens/ScreenGameServices.h"
+#include "Screens/Volumes.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
@@ -54,6 +55,7 @@ bool LogInProfile(const std::u16string& name) {
         return false;
     if (std::unique_ptr<PlayerProfile> profile = LoadProfile(name))
         GameMgr::Get().SetProfile(std::move(profile));
+    Volumes::Get().ApplyPlayer();
     return true;
 }
 
@@ -131,6 +133,21 @@ int Application::DisplayDepth(const CommandLine* commandLine) {
     return 32;
 }
 
+int Application::WindowScale(const CommandLine* commandLine) {
+    if (commandLine) {
+        for (const CommandLineOption& option : commandLine->Options()) {
+            if (option.name != u"scale")
+                continue;
+            if (option.values.size() == 1 && option.values[0].size() == 1 && option.values[0][0] >= u'1' &&
+                option.values[0][0] <= u'0' + PlatformWindow::kMaxScale)
+                return option.values[0][0] - u'0';
+            LOG_WARNING(u"The option scale takes a whole number from 1 to %d; the window keeps its size.",
+                        PlatformWindow::kMaxScale);
+        }
+    }
+    return 1;
+}
+
 void Application::InstallRealDevices() {
     GraphicsMgr::Get().SetDefaultBackEnd([](int bitsPerPixel) -> std::unique_ptr<DDrawInterface> {
         return std::make_unique<SdlDisplay>(bitsPerPixel);
@@ -148,7 +165,8 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
 
     const bool started = started_.StartAll({
         {StartVideo, PlatformWindow::QuitVideo},
-        {[&] { return CreateGameWindow(fullScreen); }, [this] { window_.Destroy(); }},
+        {[&] { return CreateGameWindow(fullScreen, WindowScale(commandLine)); },
+         [this] { window_.Destroy(); }},
         {[&] { return StartGraphics(commandLine, fullScreen); }, [] { GraphicsMgr::Get().Terminate(); }},
         // Resources are terminated while the sound device is still open, so samples and streams
         // are freed on a live device.
@@ -193,8 +211,8 @@ bool Application::StartVideo() {
     return false;
 }
 
-bool Application::CreateGameWindow(bool fullScreen) {
-    if (!window_.Create(kWindowTitle, fullScreen)) {
+bool Application::CreateGameWindow(bool fullScreen, int scale) {
+    if (!window_.Create(kWindowTitle, fullScreen, scale)) {
         LOG_CRITICAL(u"Failed to create window");
         ShowStartupFailure(
             u"Kelvado could not create a window for the game. Try restarting your computer and "
@@ -333,6 +351,7 @@ void Application::RunFrame(float elapsedSeconds) {
         toggleRequested_ = false;
     }
     GUIMgr::Get().Update(elapsedSeconds);
+    Volumes::Get().Update(elapsedSeconds);
     AudioMgr::Get().Update(elapsedSeconds);
     if (GameMgr::Get().IsRunning())
         GameMgr::Get().Update(elapsedSeconds);
@@ -399,6 +418,7 @@ void Application::Redisplay() {
     if (minimised_)
         return;
     GUIMgr::Get().Draw();
+    Volumes::Get().Draw();
     GraphicsMgr& graphics = GraphicsMgr::Get();
     if (graphics.Present(false)) {
         if (!firstFramePresented_) {

@@ -24,6 +24,9 @@ public:
     // The back buffer depth the command line asks for with "/depth 16" or "/depth 32" (32 when
     // it asks for nothing or for something else).
     static int DisplayDepth(const CommandLine* commandLine);
+    // How many times 1024 x 768 the window opens at, from "/scale N" (1 to 4; 1 without it or
+    // for anything else).
+    static int WindowScale(const CommandLine* commandLine);
     // Makes the SDL display, the libjpeg decoder and the OpenAL device the ones the managers use
     // (they start on their null devices).
     static void InstallRealDevices();
@@ -60,7 +63,7 @@ private:
     Application() = default;
     // The steps of start-up, in order; each undoes its own half-done work when it fails.
     static bool StartVideo();
-    bool CreateGameWindow(bool fullScreen);
+    bool CreateGameWindow(bool fullScreen, int scale);
     bool StartGraphics(const CommandLine* commandLine, bool fullScreen);
     static bool StartResourcesAndAudio();
     bool StartGui();

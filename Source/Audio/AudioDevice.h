@@ -93,10 +93,14 @@ public:
     // Playback rate in Hz; the sound's own rate plays it at normal speed. 0 for a stale channel.
     virtual int GetFrequency(int channel) const = 0;
     virtual void SetFrequency(int channel, int hertz) = 0;
-    // The gain the channel is mixed with: its volume, times the master for effects. 0 when stale.
+    // The gain the channel is mixed with: its volume times the master of its kind (effects or
+    // music). 0 when stale.
     virtual float OutputGain(int channel) const = 0;
 
     // Effects master volume 0 to 255 (clamped). It scales sample channels, never streams.
     virtual void SetEffectsMasterVolume(int volume) = 0;
     virtual int EffectsMasterVolume() const = 0;
+    // Music master volume 0 to 255 (clamped). It scales stream channels, never samples.
+    virtual void SetMusicMasterVolume(int volume) = 0;
+    virtual int MusicMasterVolume() const = 0;
 };

@@ -262,6 +262,14 @@ float AudioMgr::MasterVolume() const {
     return static_cast<float>(device_->EffectsMasterVolume()) / static_cast<float>(AudioDevice::kMaxVolume);
 }
 
+void AudioMgr::SetMusicVolume(float level) {
+    device_->SetMusicMasterVolume(LevelToVolume(level));
+}
+
+float AudioMgr::MusicVolume() const {
+    return static_cast<float>(device_->MusicMasterVolume()) / static_cast<float>(AudioDevice::kMaxVolume);
+}
+
 void AudioMgr::SetStreamSpeed(MusicStream* stream, float factor) {
     if (!stream)
         return;

@@ -87,6 +87,9 @@ public:
     // The effects master volume: it scales every sample channel and never the music.
     void SetMasterVolume(float level);
     float MasterVolume() const;
+    // The music master volume: it scales every music stream and never the effects.
+    void SetMusicVolume(float level);
+    float MusicVolume() const;
 
     // Plays the stream at factor times the frequency it started with.
     void SetStreamSpeed(MusicStream* stream, float factor);

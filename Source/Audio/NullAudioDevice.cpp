@@ -172,11 +172,14 @@ float NullAudioDevice::OutputGain(int channel) const {
     if (!found)
         return 0.0f;
     float gain = static_cast<float>(found->volume) / static_cast<float>(kMaxVolume);
-    if (found->effect)
-        gain *= static_cast<float>(masterVolume_) / static_cast<float>(kMaxVolume);
-    return gain;
+    const int master = found->effect ? masterVolume_ : musicVolume_;
+    return gain * static_cast<float>(master) / static_cast<float>(kMaxVolume);
 }
 
 void NullAudioDevice::SetEffectsMasterVolume(int volume) {
     masterVolume_ = std::clamp(volume, 0, kMaxVolume);
+}
+
+void NullAudioDevice::SetMusicMasterVolume(int volume) {
+    musicVolume_ = std::clamp(volume, 0, kMaxVolume);
 }

@@ -46,6 +46,8 @@ public:
 
     void SetEffectsMasterVolume(int volume) override;
     int EffectsMasterVolume() const override { return masterVolume_; }
+    void SetMusicMasterVolume(int volume) override;
+    int MusicMasterVolume() const override { return musicVolume_; }
 
 private:
     struct Channel {
@@ -69,4 +71,5 @@ private:
     std::map<SoundStreamId, int> streamRates_;
     uint32_t nextId_ = 1;
     int masterVolume_ = kMaxVolume;
+    int musicVolume_ = kMaxVolume;
 };

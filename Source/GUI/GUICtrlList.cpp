@@ -58,6 +58,13 @@ int32_t GUICtrlList::RowAt(int32_t px, int32_t py) const {
     return row < GetItemCount() ? row : -1;
 }
 
+Rect GUICtrlList::RowRect(int32_t row) const {
+    const Rect rect = GetRect();
+    const int32_t pitch = RowPitch();
+    const int32_t top = rect.y + row * pitch;
+    return {rect.x, top, rect.width, std::max(0, std::min(pitch, rect.y + rect.height - top))};
+}
+
 void GUICtrlList::Update(float) {
     Point mouse = GUIMgr::Get().GetMousePos();
     hoveredIndex = RowAt(mouse.x, mouse.y);
@@ -79,21 +86,24 @@ void GUICtrlList::Draw() {
     if (selector)
         selector->Update(GUIMgr::Get().GetFrameTime());
 
+    // The row under the pointer, else the row the keyboard marks.
+    const int32_t highlighted = hoveredIndex >= 0 ? hoveredIndex : keyRow;
     for (int32_t i = 0; i < GetItemCount(); ++i) {
         const GUIListItem& item = items[i];
-        if (i == hoveredIndex && highlightFont)
+        if (i == highlighted && highlightFont)
             gfx.DrawText(highlightFont, item.text, item.at);
         else if (item.laidOut)
             item.laidOut->Draw();
     }
 
-    if (!mouseInside || !selector || hoveredIndex < 0 || hoveredIndex >= GetItemCount())
+    const int32_t shown = hoveredIndex >= 0 ? (mouseInside ? hoveredIndex : -1) : keyRow;
+    if (!selector || shown < 0 || shown >= GetItemCount())
         return;
-    const GUIListItem& hovered = items[hoveredIndex];
+    const GUIListItem& hovered = items[shown];
     GUISize selectorSize = gfx.SpriteSize(selectorSprite);
     int32_t pitch = RowPitch();
     int32_t left = x + (GetRect().width - hovered.size.width) / 2;
-    int32_t top = y + hoveredIndex * pitch + pitch / 2 - FontHeight() / 4 - selectorSize.height / 2;
+    int32_t top = y + shown * pitch + pitch / 2 - FontHeight() / 4 - selectorSize.height / 2;
     selector->Draw({left - selectorSize.width, top});
     selector->DrawMirrored({left + hovered.size.width, top});
 }

@@ -20,9 +20,14 @@ public:
     // The entry under the point, or -1.
     int32_t RowAt(int32_t px, int32_t py) const;
     int32_t GetHoveredIndex() const { return hoveredIndex; }
+    // Where the entry lies: the list's width, one row pitch high (less for the last entry).
+    Rect RowRect(int32_t row) const;
 
     uint32_t selectorSprite = 0;
     SelectionAction selectionAction = nullptr;
+    // The row the keyboard marks (-1: none): drawn as the row under the pointer is, while the
+    // pointer is not on the list.
+    int32_t keyRow = -1;
 
 private:
     Rect ComputeRect() const;

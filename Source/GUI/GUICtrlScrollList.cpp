@@ -77,6 +77,21 @@ int32_t GUICtrlScrollList::ItemAt(int32_t px, int32_t py) const {
     return item < GetItemCount() ? item : -1;
 }
 
+Rect GUICtrlScrollList::RowRect(int32_t index) const {
+    const int32_t pitch = RowPitch();
+    const int32_t row = index - firstVisible;
+    if (!font || pitch <= 0 || row < 0 || row >= visibleRows || index >= GetItemCount())
+        return {};
+    return {x, y - FontHeight() / 4 + row * pitch, width, pitch};
+}
+
+void GUICtrlScrollList::ScrollIntoView(int32_t index) {
+    if (index < firstVisible)
+        Scroll(index - firstVisible);
+    else if (visibleRows > 0 && index >= firstVisible + visibleRows)
+        Scroll(index - (firstVisible + visibleRows) + 1);
+}
+
 bool GUICtrlScrollList::OnMouseDown(uint32_t, int32_t px, int32_t py) {
     selectedIndex = ItemAt(px, py);
     return true;

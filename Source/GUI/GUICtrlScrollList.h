@@ -26,6 +26,10 @@ public:
     int32_t ItemAt(int32_t px, int32_t py) const;
     int32_t GetFirstVisible() const { return firstVisible; }
     int32_t GetVisibleRows() const { return visibleRows; }
+    // Where the item lies while shown (the hit area ItemAt gives it); empty while scrolled away.
+    Rect RowRect(int32_t index) const;
+    // Scrolls just far enough for the item to be shown.
+    void ScrollIntoView(int32_t index);
 
     int32_t width = 200;
     int32_t height = 600;

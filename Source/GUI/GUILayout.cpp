@@ -28,6 +28,7 @@ void GUILayout::Draw() {
     for (GUIControl* control : drawList)
         if (control->visible)
             control->Draw();
+    DrawKeyMark();
 }
 
 void GUILayout::HookUpControls() {
@@ -64,8 +65,16 @@ bool GUILayout::HandleMessage(const GUIMessage* message) {
     }
 
     if (!handled && focus) {
-        if (type == kMsgKeyDown)
-            return focus->OnKeyDown(static_cast<const GUIMessageKeyDown*>(message)->key);
+        // What the focused control leaves alone may still walk the screen; a text box keeps the
+        // keys that move its caret and the space it types.
+        if (type == kMsgKeyDown) {
+            const uint32_t key = static_cast<const GUIMessageKeyDown*>(message)->key;
+            if (focus->OnKeyDown(key))
+                return true;
+            const bool caretKey = focus->GetType() == kCtrlTextBox &&
+                                  (key == vk::kLeft || key == vk::kRight || key == vk::kSpace);
+            return !caretKey && HandleWalkKey(key);
+        }
         if (type == kMsgKeyUp)
             return focus->OnKeyUp(static_cast<const GUIMessageKeyUp*>(message)->key);
         if (type == kMsgKeyChar)
@@ -74,6 +83,8 @@ bool GUILayout::HandleMessage(const GUIMessage* message) {
     }
     if (handled)
         return true;
+    if (type == kMsgKeyDown)
+        return HandleWalkKey(static_cast<const GUIMessageKeyDown*>(message)->key);
 
     if (type == kMsgMouseDown) {
         const auto* mouse = static_cast<const GUIMessageMouseDown*>(message);
@@ -100,6 +111,7 @@ bool GUILayout::HandleMessage(const GUIMessage* message) {
 }
 
 void GUILayout::Enter() {
+    ClearKeyStop();
     drawList.clear();
     for (const auto& control : controls) {
         drawList.push_back(control.get());
@@ -112,6 +124,7 @@ void GUILayout::DestroyControls() {
     hover = nullptr;
     pressed = {};
     focus = nullptr;
+    ClearKeyStop();
     background = nullptr;
     drawList.clear();
     controls.clear();
@@ -235,6 +248,8 @@ std::unique_ptr<GUIControl> GUILayout::RemoveControl(GUIControl* control) {
         hover = nullptr;
     if (focus == control)
         focus = nullptr;
+    if (keyControl == control)
+        ClearKeyStop();
     for (auto& p : pressed)
         if (p == control)
             p = nullptr;

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,23 @@ public:
         hookUps.push_back({{}, std::move(name), type});
     }
 
+    // Walking the screen with the keyboard: the arrow keys step through the places a click can
+    // act on (buttons with an action, menu and scroll list rows, check boxes) in reading order,
+    // and Enter or Space clicks the marked one as the left mouse button would.
+    struct KeyStop {
+        GUIControl* control = nullptr;
+        int32_t row = -1; // the list row, -1 for a whole control
+        Rect rect;
+    };
+    std::vector<KeyStop> KeyStops() const;
+    // The marked stop, or none (nothing marked yet, or it went away).
+    std::optional<KeyStop> MarkedKeyStop() const;
+    // Marks the next (direction > 0) or previous stop; the first step marks the first or last.
+    bool StepKeyStop(int direction);
+    // A left click at the middle of the marked stop, through this screen's message handling.
+    bool ClickKeyStop();
+    void ClearKeyStop();
+
     GUIControl* GetFocus() const { return focus; }
     void SetFocus(GUIControl* control) { focus = control; }
     GUIControl* GetHover() const { return hover; }
@@ -96,11 +114,18 @@ protected:
     // Makes an empty control of a kind read from data; null for other codes.
     static std::unique_ptr<GUIControl> CreateControl(uint32_t type);
     void DestroyControls();
+    // Arrows step, Enter and Space click; false for other keys and where there is nothing to walk.
+    bool HandleWalkKey(uint32_t key);
+    // A frame around the marked stop.
+    void DrawKeyMark() const;
+    void MarkKeyStop(GUIControl* control, int32_t row);
 
     std::vector<HookUpEntry> hookUps;
     GUIControl* hover = nullptr;
     std::array<GUIControl*, 3> pressed{};
     GUIControl* focus = nullptr;
+    GUIControl* keyControl = nullptr;
+    int32_t keyRow = -1;
     std::vector<std::unique_ptr<GUIControl>> controls;
     std::vector<GUIControl*> drawList;
     uint32_t id = 0;

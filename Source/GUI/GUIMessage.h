@@ -23,6 +23,9 @@ constexpr uint32_t kEnd = VirtualKey::kEnd;
 constexpr uint32_t kHome = VirtualKey::kHome;
 constexpr uint32_t kLeft = VirtualKey::kLeft;
 constexpr uint32_t kRight = VirtualKey::kRight;
+constexpr uint32_t kUp = VirtualKey::kUp;
+constexpr uint32_t kDown = VirtualKey::kDown;
+constexpr uint32_t kSpace = VirtualKey::kSpace;
 constexpr uint32_t kDelete = VirtualKey::kDelete;
 } // namespace vk
 

@@ -204,6 +204,8 @@ void OpenAlDevice::ApplyGain(const Channel& channel) {
     float gain = static_cast<float>(channel.volume) / kMaxVolume;
     if (channel.kind == ChannelKind::Sample)
         gain *= static_cast<float>(masterVolume_) / kMaxVolume;
+    else if (channel.kind == ChannelKind::Stream)
+        gain *= static_cast<float>(musicVolume_) / kMaxVolume;
     alSourcef(channel.source, AL_GAIN, gain);
 }
 
@@ -533,6 +535,17 @@ void OpenAlDevice::SetEffectsMasterVolume(int volume) {
     MakeCurrent();
     for (const Channel& channel : channels_) {
         if (channel.kind == ChannelKind::Sample)
+            ApplyGain(channel);
+    }
+}
+
+void OpenAlDevice::SetMusicMasterVolume(int volume) {
+    musicVolume_ = std::clamp(volume, 0, kMaxVolume);
+    if (!context_)
+        return;
+    MakeCurrent();
+    for (const Channel& channel : channels_) {
+        if (channel.kind == ChannelKind::Stream)
             ApplyGain(channel);
     }
 }

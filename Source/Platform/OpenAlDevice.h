@@ -61,6 +61,8 @@ public:
 
     void SetEffectsMasterVolume(int volume) override;
     int EffectsMasterVolume() const override { return masterVolume_; }
+    void SetMusicMasterVolume(int volume) override;
+    int MusicMasterVolume() const override { return musicVolume_; }
 
 private:
     std::string failure_;
@@ -112,4 +114,5 @@ private:
     std::vector<int16_t> scratch_;
     uint32_t nextId_ = 1;
     int masterVolume_ = kMaxVolume;
+    int musicVolume_ = kMaxVolume;
 };

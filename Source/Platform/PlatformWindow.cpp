@@ -1,10 +1,12 @@
 #include "Platform/PlatformWindow.h"
 
 #include "Core/Logger.h"
+#include "Graphics/FramePlacement.h"
 #include "shared/TextConv.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,21 @@ char16_t ControlCharacterOf(int virtualKey) {
     default:
         return 0;
     }
+}
+
+// A pointer position on the window as a position on the frame the window shows (scaled to the
+// window's size with black bars where its proportions differ).
+void ToFrame(Uint32 windowId, int& x, int& y) {
+    SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+    if (!window)
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width == kScreenWidth && height == kScreenHeight)
+        return;
+    const Point at = WindowToFrame({x, y}, FramePlacement(width, height));
+    x = at.x;
+    y = at.y;
 }
 
 std::vector<WindowMessage> Translate(const SDL_Event& event) {
@@ -110,6 +127,7 @@ std::vector<WindowMessage> Translate(const SDL_Event& event) {
         WindowMessage m = Message(WindowMessage::Kind::MouseMove);
         m.x = event.motion.x;
         m.y = event.motion.y;
+        ToFrame(event.motion.windowID, m.x, m.y);
         out.push_back(m);
         break;
     }
@@ -123,12 +141,13 @@ std::vector<WindowMessage> Translate(const SDL_Event& event) {
         WindowMessage move = Message(WindowMessage::Kind::MouseMove);
         move.x = event.button.x;
         move.y = event.button.y;
+        ToFrame(event.button.windowID, move.x, move.y);
         out.push_back(move);
         WindowMessage m = Message(event.type == SDL_MOUSEBUTTONDOWN ? WindowMessage::Kind::MouseDown
                                                                     : WindowMessage::Kind::MouseUp);
         m.button = button;
-        m.x = event.button.x;
-        m.y = event.button.y;
+        m.x = move.x;
+        m.y = move.y;
         out.push_back(m);
         break;
     }
@@ -272,13 +291,17 @@ void PlatformWindow::QuitVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool PlatformWindow::Create(const std::u16string& title, bool fullScreen) {
+bool PlatformWindow::Create(const std::u16string& title, bool fullScreen, int scale) {
     Destroy();
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    scale_ = std::clamp(scale, 1, kMaxScale);
+    // The player may resize or maximise the window; the frame is scaled to whatever size it has.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kClientWidth, kClientHeight, flags);
+                               kClientWidth * scale_, kClientHeight * scale_, flags);
+    if (window_)
+        SDL_SetWindowMinimumSize(window_, kClientWidth / 4, kClientHeight / 4);
     fullScreen_ = fullScreen;
     if (window_)
         SDL_StartTextInput();
@@ -307,7 +330,7 @@ void PlatformWindow::SetFullScreen(bool fullScreen) {
         return;
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen)
-        SDL_SetWindowSize(window_, kClientWidth, kClientHeight);
+        SDL_SetWindowSize(window_, kClientWidth * scale_, kClientHeight * scale_);
     fullScreen_ = fullScreen;
 }
 

@@ -39,6 +39,7 @@ class PlatformWindow {
 public:
     static constexpr int kClientWidth = 1024;
     static constexpr int kClientHeight = 768;
+    static constexpr int kMaxScale = 4;
 
     PlatformWindow() = default;
     ~PlatformWindow();
@@ -51,14 +52,16 @@ public:
     static std::string LastError();
     static void QuitVideo();
 
-    // Creates the (hidden) window with a 1024 x 768 drawing area, full screen or windowed.
-    bool Create(const std::u16string& title, bool fullScreen);
+    // Creates the (hidden) window, full screen or windowed with a drawing area of `scale` times
+    // 1024 x 768 (1 to kMaxScale). The window can be resized; the frame is scaled to fit it.
+    bool Create(const std::u16string& title, bool fullScreen, int scale = 1);
     void Destroy();
     void Show();
     void Hide();
-    // Switches between full screen and a window whose drawing area is 1024 x 768.
+    // Switches between full screen and a window whose drawing area is the size it was created with.
     void SetFullScreen(bool fullScreen);
     bool IsFullScreen() const { return fullScreen_; }
+    int Scale() const { return scale_; }
 
     SDL_Window* Handle() const { return window_; }
 
@@ -88,6 +91,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     bool fullScreen_ = false;
+    int scale_ = 1;
 };
 
 // Translates one SDL key symbol (SDL_Keycode) into the virtual-key code, 0 when unmapped.

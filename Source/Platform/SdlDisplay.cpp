@@ -1,6 +1,7 @@
 #include "Platform/SdlDisplay.h"
 
 #include "Core/Logger.h"
+#include "Graphics/FramePlacement.h"
 #include "Platform/PlatformWindow.h"
 
 #include <SDL.h>
@@ -80,17 +81,9 @@ struct SdlDisplay::Device {
         surface = newSurface;
         surfaceWidth = newSurface->w;
         surfaceHeight = newSurface->h;
-        const int64_t w = newSurface->w;
-        const int64_t h = newSurface->h;
-        int32_t width, height;
-        if (w * kScreenHeight <= h * kScreenWidth) {
-            width = int32_t(w);
-            height = int32_t(w * kScreenHeight / kScreenWidth);
-        } else {
-            height = int32_t(h);
-            width = int32_t(h * kScreenWidth / kScreenHeight);
-        }
-        placement = {int32_t((w - width) / 2), int32_t((h - height) / 2), width, height};
+        placement = FramePlacement(newSurface->w, newSurface->h);
+        const int32_t width = placement.width;
+        const int32_t height = placement.height;
         columnOf.resize(size_t(width));
         for (int32_t x = 0; x < width; ++x)
             columnOf[size_t(x)] = int32_t(int64_t(x) * kScreenWidth / width);

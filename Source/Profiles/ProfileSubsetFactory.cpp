@@ -2,6 +2,7 @@
 #include "Profiles/ProfileSubsetAddition.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
 #include "Profiles/ProfileSubsetSettings.h"
+#include "Profiles/ProfileSubsetVolumes.h"
 
 std::unique_ptr<ProfileSubset> CreateProfileSubset(SubsetCode code) {
     switch (code) {
@@ -11,6 +12,8 @@ std::unique_ptr<ProfileSubset> CreateProfileSubset(SubsetCode code) {
         return std::make_unique<ProfileSubsetMultiplication>();
     case kSubsetSettings:
         return std::make_unique<ProfileSubsetSettings>();
+    case kSubsetVolumes:
+        return std::make_unique<ProfileSubsetVolumes>();
     default:
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "Rules/GameServices.h"
 
 #include <algorithm>
+#include <cmath>
 
 GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product, GameServices& services) {
     value = v;
@@ -65,6 +66,61 @@ void GameField::OnMouseDown(int button, Point screenPoint) {
     clicked = true;
     clickX = p.x;
     clickY = p.y;
+}
+
+void GameField::MoveCursor(int32_t columns, int32_t rows) {
+    const int32_t lastRow = rect.height / kBlockPixels - 1;
+    cursorColumn = std::clamp(cursorColumn + columns, CursorFirstColumn(),
+                              std::max(CursorFirstColumn(), CursorLastColumn()));
+    cursorRow = std::clamp(cursorRow + rows, 0, std::max(0, lastRow));
+    if (!cursorShown)
+        lastPhase = RowPhase();
+    cursorShown = true;
+}
+
+void GameField::SelectAtCursor() {
+    cursorShown = true;
+    OnMouseDown(kMouseLeft, CursorScreenPoint());
+}
+
+void GameField::ClearSelectionFromKeyboard() {
+    OnMouseDown(kMouseRight, CursorScreenPoint());
+}
+
+void GameField::FollowRise() {
+    const float phase = RowPhase();
+    // The phase climbs toward 0 while a row rises and falls back a whole cell when the next row
+    // starts below: the blocks the cursor was on are one row higher now.
+    if (phase < lastPhase - kBlockSize / 2)
+        cursorRow = std::min(cursorRow + 1, std::max(0, rect.height / kBlockPixels - 1));
+    lastPhase = phase;
+}
+
+Rect GameField::CursorCellAt(int32_t column, int32_t row) const {
+    return {column * kBlockPixels, static_cast<int32_t>(std::lround(RowPhase())) + row * kBlockPixels,
+            kBlockPixels, kBlockPixels};
+}
+
+Rect GameField::CursorCell() const {
+    const int32_t column =
+        std::clamp(cursorColumn, CursorFirstColumn(), std::max(CursorFirstColumn(), CursorLastColumn()));
+    return CursorCellAt(column, cursorRow);
+}
+
+Point GameField::CursorScreenPoint() const {
+    const Rect cell = CursorCell();
+    // The middle of the part inside the field: a cell half below the edge is clicked where it shows.
+    const int32_t bottom = std::max(cell.y, 0);
+    const int32_t top = std::min(cell.y + cell.height, rect.height);
+    const int32_t y = top > bottom ? (bottom + top) / 2 : cell.y + cell.height / 2;
+    return {rect.x + cell.x + cell.width / 2, rect.y + rect.height - y};
+}
+
+Rect GameField::CursorScreenRect() const {
+    const Rect cell = CursorCell();
+    const int32_t bottom = std::max(cell.y, 0);
+    const int32_t top = std::min(cell.y + cell.height, rect.height);
+    return {rect.x + cell.x, rect.y + rect.height - top, cell.width, std::max(0, top - bottom)};
 }
 
 bool GameField::IsSelected(const GameFieldBlock* block) const {

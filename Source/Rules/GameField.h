@@ -105,6 +105,24 @@ public:
     // tutorials that script every click), any other button is kept for the next Update.
     void OnMouseDown(int button, Point screenPoint);
 
+    // The keyboard's cursor: a cell of the block grid (column from the left, row from the bottom)
+    // that the arrow keys move, riding up with the rows as they rise. Selecting at the cursor is a
+    // left click at the middle of the cell's visible part, and emptying the selection is a right
+    // click, so the keyboard plays by exactly the mouse's rules.
+    void MoveCursor(int32_t columns, int32_t rows);
+    void SelectAtCursor();
+    void ClearSelectionFromKeyboard();
+    // Keeps the cursor on its row when the rows rise by a whole cell; once per frame.
+    void FollowRise();
+    bool CursorShown() const { return cursorShown; }
+    Point CursorCellIndex() const { return {cursorColumn, cursorRow}; }
+    // The cursor's cell in field coordinates (y up from the bottom edge).
+    Rect CursorCell() const;
+    // Where a click at the cursor lands, in screen coordinates.
+    Point CursorScreenPoint() const;
+    // The cursor's cell on the screen, cut to the field's height.
+    Rect CursorScreenRect() const;
+
     void SetRect(const Rect& r) { rect = r; }
     Point ToFieldPoint(Point screenPoint) const {
         return {screenPoint.x - rect.x, rect.y + rect.height - screenPoint.y};
@@ -124,6 +142,15 @@ public:
     int landSound = 0;
 
 protected:
+    // The columns the cursor may stand in, and how far the grid's rows stand above the bottom
+    // edge (between a cell below and 0; rising fields move it).
+    virtual int32_t CursorFirstColumn() const { return 0; }
+    virtual int32_t CursorLastColumn() const { return rect.width / kBlockPixels - 1; }
+    virtual float RowPhase() const { return 0.0f; }
+    // The cell of a column and row in field coordinates; fields with places beside the grid
+    // give those for their own columns.
+    virtual Rect CursorCellAt(int32_t column, int32_t row) const;
+
     // Handles the pending click (if any) and clears it.
     void ProcessClick();
     GameServices& Services() const;
@@ -135,4 +162,10 @@ protected:
 
     GameMgr& mgr_;
     GameLogic* logic_;
+
+private:
+    int32_t cursorColumn = 2;
+    int32_t cursorRow = 0;
+    bool cursorShown = false;
+    float lastPhase = 0.0f;
 };

@@ -128,6 +128,13 @@ void GameFieldAdd::RemoveBlock(GameFieldBlock* block) {
             return;
 }
 
+Rect GameFieldAdd::CursorCellAt(int32_t column, int32_t row) const {
+    if (column >= kColumns && sumBlock)
+        return {sumX - rect.x, rect.y + rect.height - sumY - kBlockPixels, sumBlock->Width() * kBlockPixels,
+                kBlockPixels};
+    return GameField::CursorCellAt(std::min(column, kColumns - 1), row);
+}
+
 GameFieldBlock* GameFieldAdd::BlockAt(Point p) {
     if (sumBlock) {
         const int32_t width = sumBlock->Width() * kBlockPixels;

@@ -73,6 +73,11 @@ public:
     int32_t sumY = 0;
     std::array<bool, kColumns> changed{};
 
+protected:
+    // The sum block is a column of its own right of the stacks while there is one.
+    int32_t CursorLastColumn() const override { return sumBlock ? kColumns : kColumns - 1; }
+    Rect CursorCellAt(int32_t column, int32_t row) const override;
+
 private:
     void MoveColumn(Stack& stack, bool upperHalf, float seconds);
     void SettleColumn(Stack& stack, bool upperHalf);

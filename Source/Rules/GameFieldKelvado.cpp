@@ -62,6 +62,12 @@ GameFieldBlock* GameFieldKelvado::BlockAt(Point p) {
     return GameFieldMult::BlockAt(p);
 }
 
+Rect GameFieldKelvado::CursorCellAt(int32_t column, int32_t row) const {
+    if (column < 0 && comboBlock)
+        return comboFieldRect;
+    return GameFieldMult::CursorCellAt(std::max(column, 0), row);
+}
+
 void GameFieldKelvado::SetComboBlock(std::unique_ptr<GameFieldBlockProduct> block) {
     if (comboBlock) {
         Deselect(comboBlock.get());

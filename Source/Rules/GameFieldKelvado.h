@@ -30,6 +30,11 @@ public:
     SpriteAnim staticSingle;
     SpriteAnim staticDouble;
 
+protected:
+    // The combo block is a column of its own left of the grid while there is one.
+    int32_t CursorFirstColumn() const override { return comboBlock ? -1 : 0; }
+    Rect CursorCellAt(int32_t column, int32_t row) const override;
+
 private:
     void PlaceComboRects();
     // In column c, the lowest block whose y is within 2 pixels of `y`, looking no higher than it.

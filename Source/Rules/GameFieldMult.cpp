@@ -333,3 +333,15 @@ void GameFieldMult::Draw() {
         DrawSelectionFrame(ScreenPosition(*block), block->width, block->y < 0 ? &clip : nullptr);
     }
 }
+
+float GameFieldMult::RowPhase() const {
+    for (const auto& block : blocks) {
+        if (block->falling || !SpansGrid(*block))
+            continue;
+        float phase = std::fmod(block->y, kBlockSize);
+        if (phase > 0.0f)
+            phase -= kBlockSize;
+        return phase;
+    }
+    return 0.0f;
+}

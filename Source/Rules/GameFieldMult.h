@@ -50,6 +50,9 @@ public:
     Point shakeOffset{};
 
 protected:
+    // The rows stand where the resting blocks in the grid do.
+    float RowPhase() const override;
+
     // How far the waiting rows rise this frame, and whether they rise at all.
     struct Rise {
         float pixels;

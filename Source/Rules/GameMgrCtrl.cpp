@@ -33,7 +33,37 @@ bool GameMgrCtrl::OnKeyDown(int key) {
             return true;
         }
     }
-    return false;
+    return OnFieldKey(key);
+}
+
+bool GameMgrCtrl::OnFieldKey(int key) {
+    GameLogic* logic = mgr_.Logic();
+    GameField* field = logic ? logic->GetField() : nullptr;
+    if (!field)
+        return false;
+    switch (key) {
+    case VirtualKey::kLeft:
+        field->MoveCursor(-1, 0);
+        return true;
+    case VirtualKey::kRight:
+        field->MoveCursor(1, 0);
+        return true;
+    case VirtualKey::kUp:
+        field->MoveCursor(0, 1);
+        return true;
+    case VirtualKey::kDown:
+        field->MoveCursor(0, -1);
+        return true;
+    case VirtualKey::kSpace:
+    case VirtualKey::kReturn:
+        field->SelectAtCursor();
+        return true;
+    case VirtualKey::kBack:
+        field->ClearSelectionFromKeyboard();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool GameMgrCtrl::OnKeyUp(int key) {
@@ -53,12 +83,31 @@ bool GameMgrCtrl::OnMouseDown(int button, int x, int y) {
 }
 
 void GameMgrCtrl::Draw() {
-    if (GameLogic* logic = mgr_.Logic())
-        if (GameField* field = logic->GetField())
-            field->Draw();
+    GameLogic* logic = mgr_.Logic();
+    GameField* field = logic ? logic->GetField() : nullptr;
+    if (!field)
+        return;
+    field->Draw();
+    if (!field->CursorShown())
+        return;
+    // A bright frame with a dark one inside, three pixels each, over the blocks.
+    GameServices& services = mgr_.Services();
+    const Rect r = field->CursorScreenRect();
+    for (const auto& [inset, colour] : {std::pair{0, kCursorColour}, std::pair{3, kCursorInnerColour}}) {
+        const Rect f{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+        if (f.width < 6 || f.height < 6)
+            continue;
+        services.FillRect({f.x, f.y, f.width, 3}, colour);
+        services.FillRect({f.x, f.y + f.height - 3, f.width, 3}, colour);
+        services.FillRect({f.x, f.y + 3, 3, f.height - 6}, colour);
+        services.FillRect({f.x + f.width - 3, f.y + 3, 3, f.height - 6}, colour);
+    }
 }
 
 void GameMgrCtrl::Update(float) {
+    if (GameLogic* logic = mgr_.Logic())
+        if (GameField* field = logic->GetField())
+            field->FollowRise();
     if (!quitBox_)
         return;
     GameServices& services = mgr_.Services();

@@ -12,6 +12,8 @@ class GameMgrCtrl {
 public:
     static constexpr int kTypeCode = 7;
     static constexpr std::u16string_view kName = u"gamefield_ctrl";
+    static constexpr uint32_t kCursorColour = 0xFFD000;
+    static constexpr uint32_t kCursorInnerColour = 0x000000;
     static constexpr std::u16string_view kQuitQuestion =
         u"Would you like to quit the current game and exit back to the main menu?";
 
@@ -34,6 +36,10 @@ public:
     bool QuitBoxOpen() const { return quitBox_ != 0; }
 
 private:
+    // The keyboard's play on the field: arrows move the cursor, Space or Enter selects under it,
+    // Backspace empties the selection.
+    bool OnFieldKey(int key);
+
     GameMgr& mgr_;
     MsgBoxHandle quitBox_ = 0;
 };

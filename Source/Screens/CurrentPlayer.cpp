@@ -4,6 +4,7 @@
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Rules/GameMgr.h"
+#include "Screens/Volumes.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/CurrentPlayer";
@@ -20,6 +21,7 @@ bool LogInPlayer(std::u16string_view name) {
         return false;
     }
     GameMgr::Get().SetProfile(std::move(profile));
+    Volumes::Get().ApplyPlayer();
     return true;
 }
 

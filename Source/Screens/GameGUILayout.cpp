@@ -10,6 +10,7 @@
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Screens/BaseResources.h"
+#include "Screens/Volumes.h"
 
 #include <random>
 
@@ -59,11 +60,7 @@ void GameGUILayout::Draw() {
 }
 
 float GameGUILayout::NextEffectsVolume(float volume) {
-    if (volume < 0.1f)
-        return 1.0f;
-    if (volume < 0.6f)
-        return 0.0f;
-    return 0.5f;
+    return Volumes::Next(volume);
 }
 
 bool GameGUILayout::HandleMessage(const GUIMessage* message) {
@@ -73,10 +70,10 @@ bool GameGUILayout::HandleMessage(const GUIMessage* message) {
         return true;
     if (message->GetType() != kMsgKeyDown)
         return false;
-    if (static_cast<const GUIMessageKeyDown*>(message)->key == kKeyS) {
-        AudioMgr& audio = AudioMgr::Get();
-        audio.SetMasterVolume(NextEffectsVolume(audio.MasterVolume()));
-    }
+    // Letters typed into a name are no volume keys.
+    const GUIControl* typing = GetFocus();
+    if (!typing || typing->GetType() != kCtrlTextBox)
+        Volumes::Get().HandleKey(static_cast<const GUIMessageKeyDown*>(message)->key);
     return true;
 }
 

@@ -89,6 +89,23 @@ TEST(Application, DepthOptionChoosesTheBackBufferDepth) {
     EXPECT_EQ(Application::DisplayDepth(nullptr), 32);
 }
 
+TEST(Application, ScaleOptionChoosesTheWindowsSize) {
+    const struct {
+        const char* arguments;
+        int expected;
+    } cases[] = {
+        {"", 1},         {"/windowed /scale 2", 2}, {"/scale 4", 4}, {"/scale 5", 1},
+        {"/scale 0", 1}, {"/scale two", 1},         {"/scale", 1},   {"/scale 2 3", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        CommandLine commandLine;
+        commandLine.Parse(c.arguments);
+        EXPECT_EQ(Application::WindowScale(&commandLine), c.expected);
+    }
+    EXPECT_EQ(Application::WindowScale(nullptr), 1);
+}
+
 TEST(Application, CaptionDecoding) {
     const char16_t ok[] = {2, u'O' * 3, u'K' * 3, 0};
     const char16_t longer[] = {1, u'A' * 3, u'B' * 3, 0};

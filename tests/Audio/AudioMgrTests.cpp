@@ -240,6 +240,25 @@ TEST_F(AudioMgrTest, MasterVolumeTouchesEffectsOnly) {
     EXPECT_NEAR(mgr.Device().OutputGain(music->channel), 1.0f, 1e-6);
 }
 
+TEST_F(AudioMgrTest, MusicVolumeTouchesMusicOnly) {
+    auto sample = Sample();
+    auto music = Music(300);
+    const int effect = mgr.PlaySample(sample, true, 0.0f);
+    ASSERT_TRUE(mgr.PlayStream(music, true, 0.0f));
+    mgr.SetMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(mgr.MusicVolume(), 127.0f / 255.0f);
+    EXPECT_FLOAT_EQ(mgr.MasterVolume(), 1.0f);
+    EXPECT_EQ(Volume(music->channel), 255);
+    EXPECT_NEAR(mgr.Device().OutputGain(music->channel), 127.0f / 255.0f, 1e-6);
+    EXPECT_NEAR(mgr.Device().OutputGain(effect), 1.0f, 1e-6);
+    // A fade scales the channel under the music master.
+    mgr.SetChannelVolume(music->channel, 0.5f);
+    EXPECT_NEAR(mgr.Device().OutputGain(music->channel), (127.0f / 255.0f) * (127.0f / 255.0f), 1e-6);
+    mgr.SetMusicVolume(-0.5f);
+    EXPECT_NEAR(mgr.Device().OutputGain(music->channel), 0.0f, 1e-6);
+    EXPECT_NEAR(mgr.Device().OutputGain(effect), 1.0f, 1e-6);
+}
+
 TEST_F(AudioMgrTest, LoadingBadBytesGivesSilentResourcesAndALogLine) {
     CapturedLog log;
     const std::vector<uint8_t> junk(64, 0x7F);
@@ -370,6 +389,8 @@ public:
     float OutputGain(int) const override { return 0; }
     void SetEffectsMasterVolume(int) override {}
     int EffectsMasterVolume() const override { return 0; }
+    void SetMusicMasterVolume(int) override {}
+    int MusicMasterVolume() const override { return 0; }
 
 private:
     float version_;

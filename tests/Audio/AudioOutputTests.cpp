@@ -38,10 +38,11 @@ void PlayFor(AudioMgr& mgr, int milliseconds) {
 }
 
 // The scene, run only inside the child: the same tone as an effect at master volume 1, as an
-// effect at master volume 0.5, and as music at master volume 0.5, with silence between.
+// effect at master volume 0.5, as music at master volume 0.5, and as music at music volume 0.25
+// (effects back at 1), with silence between.
 TEST(AudioOutputScene, Play) {
     if (!std::getenv(kSceneVariable))
-        GTEST_SKIP() << "runs inside AudioOutput.MasterVolumeScalesEffectsButNotMusic";
+        GTEST_SKIP() << "runs inside AudioOutput.EachMasterVolumeScalesOnlyItsOwnKind";
     AudioMgr mgr{std::make_unique<OpenAlDevice>()};
     ASSERT_TRUE(mgr.Init());
     ASSERT_TRUE(mgr.IsActive());
@@ -63,6 +64,12 @@ TEST(AudioOutputScene, Play) {
     PlayFor(mgr, 400);
     mgr.StopChannel(channel);
     PlayFor(mgr, 300);
+    ASSERT_TRUE(mgr.PlayStream(music.get(), true, 0.0f));
+    PlayFor(mgr, 400);
+    mgr.StopChannel(music->channel);
+    PlayFor(mgr, 300);
+    mgr.SetMasterVolume(1.0f);
+    mgr.SetMusicVolume(0.25f);
     ASSERT_TRUE(mgr.PlayStream(music.get(), true, 0.0f));
     PlayFor(mgr, 400);
     mgr.StopChannel(music->channel);
@@ -129,7 +136,7 @@ std::vector<double> Stretches(const Capture& capture, int rate) {
     return levels;
 }
 
-TEST(AudioOutput, MasterVolumeScalesEffectsButNotMusic) {
+TEST(AudioOutput, EachMasterVolumeScalesOnlyItsOwnKind) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kelvado-audio-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -166,9 +173,10 @@ TEST(AudioOutput, MasterVolumeScalesEffectsButNotMusic) {
     std::filesystem::remove_all(dir);
     ASSERT_GT(capture.channels, 0);
     const std::vector<double> levels = Stretches(capture, 44100);
-    ASSERT_EQ(levels.size(), 3u) << "effect, quieter effect, music";
+    ASSERT_EQ(levels.size(), 4u) << "effect, quieter effect, music, quieter music";
     EXPECT_NEAR(levels[1] / levels[0], 127.0 / 255.0, 0.05);
     EXPECT_NEAR(levels[2] / levels[0], 1.0, 0.05);
+    EXPECT_NEAR(levels[3] / levels[0], 63.0 / 255.0, 0.05);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // Plays the first moments of a game headless with the seed the end-to-end run gives the game, and
 // prints where a correct clear lies on the screen: the factor blocks, then the product block.
 //
-//   e2e_field_plan <program dir> <seed> <game type> <difficulty>
+//   e2e_field_plan <program dir> <seed> <game type> <difficulty> [keys]
 //
 // Output, one item a line: "rise <pixels per second>", "at <seconds of play the positions hold
-// for>", then "click <x> <y> <value>" per block, in click order. Exits 1 when the field offers no
+// for>", then "click <x> <y> <value>" per block, in click order. With "keys" the blocks are given
+// as cells of the keyboard's cursor instead: "cursor <column> <row>" where the cursor stands,
+// then "cell <column> <row> <value>" per block; the cursor rides up with the rows, so the moves
+// between these cells stay right however long the keys take. Exits 1 when the field offers no
 // clear.
 #include "GameDriver.h"
 
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +31,12 @@ constexpr int32_t kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19};
 Point Centre(const GameFieldBlockProduct& block) {
     return {kFieldLeft + block.column * kCell + block.width * kCell / 2,
             kFieldBottom - static_cast<int32_t>(block.y) - block.height * kCell / 2};
+}
+
+// The cursor row of a block: the rows stand where the resting blocks do, the lowest one (row 0)
+// partly below the bottom edge while it rises.
+int32_t CellRow(const GameFieldBlockProduct& block) {
+    return static_cast<int32_t>(std::ceil(block.y / static_cast<float>(kCell) - 0.001f));
 }
 
 // On screen with room to spare for the rise before the clicks land.
@@ -64,10 +74,11 @@ bool TouchesProduct(const GameFieldBlockProduct& block,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <program dir> <seed> <game type> <difficulty>\n", argv[0]);
+    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "keys")) {
+        std::fprintf(stderr, "usage: %s <program dir> <seed> <game type> <difficulty> [keys]\n", argv[0]);
         return 2;
     }
+    const bool keys = argc == 6;
     std::string dir = argv[1];
     if (dir.empty() || dir.back() != '/')
         dir += '/';
@@ -120,9 +131,16 @@ int main(int argc, char** argv) {
             if (chosen.size() != factors.size())
                 continue;
             chosen.push_back(product.get());
+            if (keys) {
+                const Point cursor = driver.Field().CursorCellIndex();
+                std::printf("cursor %d %d\n", cursor.x, cursor.y);
+            }
             for (const GameFieldBlockProduct* block : chosen) {
                 const Point at = Centre(*block);
-                std::printf("click %d %d %d\n", at.x, at.y, block->value);
+                if (keys)
+                    std::printf("cell %d %d %d\n", block->column, CellRow(*block), block->value);
+                else
+                    std::printf("click %d %d %d\n", at.x, at.y, block->value);
             }
             return 0;
         }

@@ -38,10 +38,11 @@ e2e_fail() {
     exit 1
 }
 
-# Starts a private X server on a free display and exports DISPLAY.
+# Starts a private X server (a 1024 x 768 screen, or E2E_SCREEN such as 2048x1536x24) on a free
+# display and exports DISPLAY.
 e2e_start_x() {
     local fd_file="$E2E_WORK/display"
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 9 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 9>"$fd_file" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     local i
     for i in $(seq 1 100); do
@@ -54,8 +55,10 @@ e2e_start_x() {
 }
 
 # Starts the game with a fixed seed and any words of E2E_GAME_ARGS; E2E_GAME_PID is its process.
+# Its sound goes nowhere unless E2E_ALSOFT_DRIVERS names another OpenAL back end (with the
+# settings of ALSOFT_CONF).
 e2e_start_game() {
-    (cd "$KELVADO_BIN_DIR" && KELVADO_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
+    (cd "$KELVADO_BIN_DIR" && KELVADO_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS="${E2E_ALSOFT_DRIVERS:-null}" \
         KELVADO_RANDOM_SEED="${E2E_SEED:-7}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         exec ./kelvado /windowed /noupdate /log ${E2E_GAME_ARGS:-}) >"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
@@ -96,7 +99,15 @@ e2e_cleanup() {
     return 0
 }
 
-e2e_shot() { import -window root "$1" 2>/dev/null; }
+# A screenshot of the screen, or with E2E_FRAME_GEOMETRY (WxH+X+Y on the screen) of the game's
+# frame shown there at another size, brought back to 1024 x 768 so that it compares as any other.
+e2e_shot() {
+    if [ -n "${E2E_FRAME_GEOMETRY:-}" ]; then
+        import -window root -crop "$E2E_FRAME_GEOMETRY" +repage -resize '1024x768!' "$1" 2>/dev/null
+    else
+        import -window root "$1" 2>/dev/null
+    fi
+}
 
 # Root mean square difference (0 to 1) between the thumbnail of the last screenshot and an
 # expected picture.

@@ -103,6 +103,38 @@ TEST_F(PlatformWindowTest, ClicksCarryTheirPositionAndButton) {
     EXPECT_EQ(m[1].x, 500);
 }
 
+TEST_F(PlatformWindowTest, PointerPositionsOnAScaledWindowAreMappedToTheFrame) {
+    PlatformWindow window;
+    ASSERT_TRUE(window.Create(u"Kelvado", false, 2));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.Handle(), &w, &h);
+    ASSERT_EQ(w, 2 * PlatformWindow::kClientWidth);
+    ASSERT_EQ(h, 2 * PlatformWindow::kClientHeight);
+    EXPECT_TRUE(SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_RESIZABLE);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window.Handle());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 1001;
+    e.button.y = 801;
+    SDL_PushEvent(&e);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = e.button.windowID;
+    move.motion.x = 2047;
+    move.motion.y = 3;
+    SDL_PushEvent(&move);
+    auto m = DrainAll();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].kind, WindowMessage::Kind::MouseDown);
+    EXPECT_EQ(m[1].x, 500);
+    EXPECT_EQ(m[1].y, 400);
+    EXPECT_EQ(m[0].x, 500) << "the move before the click lands there too";
+    EXPECT_EQ(m[2].x, 1023);
+    EXPECT_EQ(m[2].y, 1);
+}
+
 TEST_F(PlatformWindowTest, WindowCreatesTogglesAndCloses) {
     PlatformWindow window;
     ASSERT_TRUE(window.Create(u"Kelvado", false));

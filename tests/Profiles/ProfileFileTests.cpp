@@ -3,6 +3,7 @@
 #include "Profiles/ProfileSubsetAddition.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
 #include "Profiles/ProfileSubsetSettings.h"
+#include "Profiles/ProfileSubsetVolumes.h"
 #include "Profiles/ProfileTestSupport.h"
 
 #include <cmath>
@@ -182,6 +183,45 @@ TEST_F(ProfileFile, SavingOrdersLiveSubsetsByCodeThenStoredRecordsUnchanged) {
             }
         }
         EXPECT_EQ(order, c.order) << c.what;
+    }
+}
+
+TEST_F(ProfileFile, VolumesAreReadChangedAndWrittenBesideASubsetThisVersionDoesNotKnow) {
+    const Bytes unknown = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70};
+    struct Case {
+        const char* what;
+        Bytes stored;     // the VOLS payload in the file
+        uint32_t effects; // as read
+        uint32_t music;
+    } cases[] = {
+        {"version 1", ByteWriter().U32(1).U32(127).U32(0), 127, 0},
+        {"a level above full", ByteWriter().U32(1).U32(900).U32(255), 255, 255},
+        {"another version", ByteWriter().U32(2).U32(0).U32(0).U32(9), 255, 255},
+        {"cut short", ByteWriter().U32(1).U32(0), 255, 255},
+    };
+    for (const Case& c : cases) {
+        auto profile = LoadFrom(ByteWriter().Header().Record("QQQQ", unknown).Record("VOLS", c.stored));
+        auto* volumes = static_cast<ProfileSubsetVolumes*>(profile->GetSubset(kSubsetVolumes));
+        ASSERT_NE(volumes, nullptr);
+        EXPECT_EQ(volumes->effects, c.effects) << c.what;
+        EXPECT_EQ(volumes->music, c.music) << c.what;
+        volumes->effects = 0;
+        volumes->music = 127;
+        profile->Save();
+        auto again = LoadProfile(u"Ann");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->StoredCodes(), (std::vector<SubsetCode>{MakeSubsetCode("QQQQ"), kSubsetVolumes}))
+            << c.what;
+        bool sawUnknown = false;
+        for (const auto& [code, payload] : SplitRecords(SavedBytes(*again))) {
+            if (code == "QQQQ") {
+                sawUnknown = true;
+                EXPECT_EQ(payload, unknown) << c.what << ": an unknown subset is kept byte for byte";
+            } else if (code == "VOLS") {
+                EXPECT_EQ(payload, Bytes(ByteWriter().U32(1).U32(0).U32(127))) << c.what;
+            }
+        }
+        EXPECT_TRUE(sawUnknown) << c.what;
     }
 }
 
