@@ -55,8 +55,20 @@ fast=$(e2e_region_distance "$E2E_WORK/rest1.png" "$E2E_WORK/fast.png" "$field")
 e2e_log "field change in 0.6 s: on its own $resting, with Ctrl $fast"
 awk -v r="$resting" -v f="$fast" 'BEGIN { exit !(f > 1.3 * r && f > 0.02) }' || e2e_fail "Ctrl did not speed the field up"
 
+# The question covers the field and the read-outs beside it. A box over a game this far in
+# resembles the tutorial's pictures as much as the stored quit box, so the box's own region is
+# compared with the game just before Escape.
+e2e_shot "$E2E_WORK/before-quit.png"
 xdotool key --window "$E2E_WINDOW" Escape
-e2e_wait_for quitbox 15 0.16
+deadline=$(($(date +%s) + 15))
+while :; do
+    sleep 0.5
+    e2e_shot "$E2E_WORK/quitbox.png"
+    d=$(e2e_region_distance "$E2E_WORK/before-quit.png" "$E2E_WORK/quitbox.png" 460x260+282+250)
+    awk -v d="$d" 'BEGIN { exit !(d > 0.1) }' && break
+    [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "Escape did not ask whether to quit ($d)"
+done
+e2e_log "the quit question showed (region distance $d)"
 xdotool key --window "$E2E_WINDOW" y
 e2e_wait_for results
 e2e_click 512 665                      # "Done"
