@@ -1,5 +1,7 @@
 #include "Learning/GameplayStatistics.h"
 
+#include "Learning/LearningAnalysis.h"
+
 #include <algorithm>
 
 uint32_t PrimeTally::Largest() const {
@@ -49,21 +51,10 @@ bool DayOf(const SessionTime& start, int64_t& day) {
     return true;
 }
 
-std::time_t ToTime(const SessionTime& start) {
-    std::tm tm{};
-    tm.tm_sec = start.second;
-    tm.tm_min = start.minute;
-    tm.tm_hour = start.hour;
-    tm.tm_mday = start.dayOfMonth;
-    tm.tm_mon = start.month;
-    tm.tm_year = start.yearsSince1900;
-    tm.tm_isdst = start.daylightSaving;
-    return std::mktime(&tm);
-}
 } // namespace
 
 bool GameplayStatistics::IsRecent(const SessionTime& start, std::time_t now) {
-    const std::time_t started = ToTime(start);
+    const std::time_t started = SessionStartTime(start);
     if (started == static_cast<std::time_t>(-1))
         return false;
     return started >= now || now - started <= kRecentSeconds;

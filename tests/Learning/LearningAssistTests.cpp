@@ -103,6 +103,12 @@ protected:
                           LabelRecord(u"tutorial_note_label", 45, 424, u"", kFont)});
     }
     void TearDown() override {
+        // The manager outlives the test: end a game a test started, or the next test finds it
+        // still running.
+        if (GameMgr::Get().IsRunning()) {
+            GameMgr::Get().RequestEnd();
+            GameMgr::Get().Update(0);
+        }
         GameMgr::Get().Cleanup();
         LogOutPlayer();
         services.CloseAllBoxes();

@@ -64,6 +64,12 @@ protected:
         Install(std::make_unique<GUILayoutInGame>(), {});
     }
     void TearDown() override {
+        // The manager outlives the test: end a game a test started, or the next test finds it
+        // still running.
+        if (GameMgr::Get().IsRunning()) {
+            GameMgr::Get().RequestEnd();
+            GameMgr::Get().Update(0);
+        }
         GameMgr::Get().Cleanup();
         services.CloseAllBoxes();
         GameMgr::Get().SetServices(nullptr);
