@@ -28,7 +28,6 @@ struct PrimeTally {
 
 class GameplayStatistics {
 public:
-    static constexpr std::time_t kRecentSeconds = 14 * 86400;
     static constexpr size_t kScoreGames = 20;
     static constexpr uint32_t kWeakestMinAttempts = 20;
 
@@ -36,19 +35,6 @@ public:
     static GameplayStatistics From(const std::vector<GameSessionStatsMult>& newestFirst, std::time_t now);
     // Whether a game of this type counts at all.
     static bool Counts(GameType type);
-    // Whether a game that started then lies within the last two weeks (a start in the future does).
-    static bool IsRecent(const SessionTime& start, std::time_t now);
-    // The same answer, quicker over a whole history: only starts near the cutoff are converted.
-    class RecentTest {
-    public:
-        explicit RecentTest(std::time_t now);
-        bool operator()(const SessionTime& start) const;
-
-    private:
-        std::time_t now_;
-        int64_t cutoffDay_ = 0;
-        bool cutoffKnown_ = false;
-    };
 
     PrimeTally allTime;
     PrimeTally recent;

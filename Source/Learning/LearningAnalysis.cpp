@@ -69,8 +69,6 @@ constexpr const char16_t* kNoAdviceText =
     u"make "
     u"too many mistakes for a harder challenge. Keep playing the multiplication modes and try again later.";
 
-constexpr std::time_t kUnknownTime = -1;
-
 } // namespace
 
 PracticeParameters LearningStepParameters(int32_t step) {
@@ -81,28 +79,8 @@ PracticeParameters ChallengeParameters(ChallengeLevel level) {
     return FromStep(level == ChallengeLevel::Insane ? kInsaneStep : kSpecialStep);
 }
 
-std::time_t SessionStartTime(const SessionTime& start) {
-    std::tm tm{};
-    tm.tm_sec = start.second;
-    tm.tm_min = start.minute;
-    tm.tm_hour = start.hour;
-    tm.tm_mday = start.dayOfMonth;
-    tm.tm_mon = start.month;
-    tm.tm_year = start.yearsSince1900;
-    tm.tm_wday = start.dayOfWeek;
-    tm.tm_yday = start.dayOfYear;
-    tm.tm_isdst = start.daylightSaving;
-    return std::mktime(&tm);
-}
-
-bool LearningAnalysis::Qualifies(const GameSessionStatsMult& record, std::time_t now) {
-    if (GameVariant(record.gameType) != kVariantNormal)
-        return false;
-    const std::time_t start = SessionStartTime(record.startTime);
-    // A time the C library cannot convert says nothing about when the game was played.
-    if (start == kUnknownTime)
-        return false;
-    return start >= now || now - start <= kWindowSeconds;
+bool LearningAnalysis::Qualifies(const GameSessionStatsMult& record, const RecentGames& recent) {
+    return GameVariant(record.gameType) == kVariantNormal && recent(record.startTime);
 }
 
 bool LearningAnalysis::MeetsChallengeBar(const GameSessionStatsMult& record) {
@@ -115,6 +93,7 @@ void LearningAnalysis::Gather(const std::vector<GameSessionStatsMult>& newestFir
     int64_t difficultySum = 0;
     uint64_t kelvadoClearsSum = 0;
     uint64_t longestChainSum = 0;
+    const RecentGames recent(now);
     for (const GameSessionStatsMult& record : newestFirst) {
         oldest = &record;
         if (record.gameType & (kVariantPractice | kVariantTutorial)) {
@@ -126,7 +105,7 @@ void LearningAnalysis::Gather(const std::vector<GameSessionStatsMult>& newestFir
                     latestChallenge = &record;
             }
         }
-        if (!Qualifies(record, now))
+        if (!Qualifies(record, recent))
             continue;
         ++sessionCount;
         playTime += record.playTime;

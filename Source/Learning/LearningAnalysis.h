@@ -3,6 +3,7 @@
 // prime the player gets wrong most often and builds a game around it; a player who makes few
 // mistakes gets a game harder than usual instead, up to the two secret challenge levels. The
 // analysis is made afresh each time from the history and keeps nothing.
+#include "Learning/RecentGames.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameSessionStatsMult.h"
 
@@ -32,12 +33,9 @@ constexpr uint32_t ChallengeLevelOf(uint32_t focusMark) {
     return (focusMark >> 8) & 0xF;
 }
 
-// Seconds since the epoch of a stored local start time.
-std::time_t SessionStartTime(const SessionTime& start);
-
 class LearningAnalysis {
 public:
-    static constexpr std::time_t kWindowSeconds = 1209600; // 14 days
+    static constexpr std::time_t kWindowSeconds = RecentGames::kWindowSeconds;
     static constexpr float kEnoughPlaySeconds = 600;
     static constexpr uint32_t kMinAttempts = 20;
 
@@ -46,7 +44,7 @@ public:
 
     // Whether a record counts: a plain Kelvado-mode or Ceiling game started at most two weeks
     // before `now` (or after it).
-    static bool Qualifies(const GameSessionStatsMult& record, std::time_t now);
+    static bool Qualifies(const GameSessionStatsMult& record, const RecentGames& recent);
     // A challenge game good enough to go one level up: more than 20 clears, more than five minutes
     // and fewer than one mistake in ten selections.
     static bool MeetsChallengeBar(const GameSessionStatsMult& record);

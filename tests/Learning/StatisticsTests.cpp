@@ -8,6 +8,7 @@
 #include "Learning/GameplayChart.h"
 #include "Learning/HistoryFiles.h"
 #include "Learning/PlayerStatistics.h"
+#include "Learning/RecentGames.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST(GameplayStatistics, BarsGrowWithTheirCounts) {
             << c.count << " of " << c.largest;
 }
 
-TEST(GameplayStatistics, RecentMeansTheLastFourteenDays) {
+TEST(RecentGames, MeansTheLastFourteenDays) {
     auto startOf = [](std::time_t when) {
         std::tm tm{};
         localtime_r(&when, &tm);
@@ -275,14 +276,14 @@ TEST(GameplayStatistics, RecentMeansTheLastFourteenDays) {
         SessionTime start;
         bool recent;
     };
-    const GameplayStatistics::RecentTest quick(kNow);
+    const RecentGames quick(kNow);
     for (const Case& c :
          {Case{"now", startOf(kNow), true}, Case{"13 days", startOf(kNow - 13 * kDay), true},
           Case{"14 days", startOf(kNow - 14 * kDay), true},
           Case{"a second more", startOf(kNow - 14 * kDay - 1), false},
           Case{"30 days", startOf(kNow - 30 * kDay), false}, Case{"tomorrow", startOf(kNow + kDay), true},
           Case{"16 days and 72 hours", lateHour, true}, Case{"no time kept", SessionTime{}, false}}) {
-        EXPECT_EQ(GameplayStatistics::IsRecent(c.start, kNow), c.recent) << c.what;
+        EXPECT_EQ(RecentGames::Contains(c.start, kNow), c.recent) << c.what;
         EXPECT_EQ(quick(c.start), c.recent) << c.what;
     }
 }
