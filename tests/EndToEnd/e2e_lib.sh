@@ -159,6 +159,17 @@ e2e_wait_for() {
     done
 }
 
+# Waits (up to $2 seconds) for a line of the game's log holding the text $1.
+e2e_wait_for_log() {
+    local deadline=$(($(date +%s) + ${2:-15}))
+    until grep -qF "$1" "$E2E_WORK/game.log"; do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for '$1' in the log"
+        [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "the log never said '$1'"
+        sleep 0.2
+    done
+    e2e_log "log: $1"
+}
+
 e2e_click() {
     xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click 1
     sleep 0.15

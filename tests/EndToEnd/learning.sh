@@ -20,29 +20,19 @@ E2E_GAME_ARGS="--login $name"
 e2e_begin
 trap 'e2e_cleanup; rm -rf "$E2E_WORK"; rm -f "$profiles/$name.kvp"' EXIT
 
-wait_for_log() {
-    local deadline=$(($(date +%s) + ${2:-15}))
-    until grep -qF "$1" "$E2E_WORK/game.log"; do
-        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for '$1' in the log"
-        [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "the log never said '$1'"
-        sleep 0.2
-    done
-    e2e_log "log: $1"
-}
-
-wait_for_log "Loaded profile $name" 30
+e2e_wait_for_log "Loaded profile $name" 30
 e2e_wait_for title 30
 e2e_click 512 544                      # "Help Me Learn"
 e2e_wait_for helpmelearn
 e2e_click 512 265                      # "Learning Assistance"
 e2e_wait_for learning
-wait_for_log "the weakest prime is 7"
+e2e_wait_for_log "the weakest prime is 7"
 [ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/learning-full.png" "$E2E_SHOTS/learning.png"
 [ -n "${E2E_RECORD:-}" ] && exit 0
 
 e2e_click 512 578                      # "Play"
 e2e_wait_for ingame 15 0.12
-wait_for_log "Learning assistance starts a game"
+e2e_wait_for_log "Learning assistance starts a game"
 sleep 2
 xdotool key --window "$E2E_WINDOW" Escape
 sleep 1.5

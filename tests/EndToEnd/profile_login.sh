@@ -14,18 +14,7 @@ profiles="$KELVADO_BIN_DIR/Profiles"
 e2e_begin
 trap 'e2e_cleanup; rm -rf "$E2E_WORK"; rm -f "$profiles/$name.kvp"' EXIT
 
-# Waits (up to $2 seconds) for a line of the game's log holding the text $1.
-wait_for_log() {
-    local deadline=$(($(date +%s) + ${2:-15}))
-    until grep -qF "$1" "$E2E_WORK/game.log"; do
-        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while waiting for '$1' in the log"
-        [ "$(date +%s)" -lt "$deadline" ] || e2e_fail "the log never said '$1'"
-        sleep 0.2
-    done
-    e2e_log "log: $1"
-}
-
-wait_for_log "Player profiles are kept in"
+e2e_wait_for_log "Player profiles are kept in"
 e2e_wait_for title 30
 e2e_click 512 348                      # "Player Profiles"
 sleep 1.5
@@ -33,7 +22,7 @@ e2e_click 282 564                      # "New Profile"
 sleep 1
 xdotool type --window "$E2E_WINDOW" --delay 60 "$name"
 xdotool key --window "$E2E_WINDOW" Return
-wait_for_log "Creating profile $name"
+e2e_wait_for_log "Creating profile $name"
 [ -f "$profiles/$name.kvp" ] || e2e_fail "no profile file in $profiles"
 sleep 1
 xdotool key --window "$E2E_WINDOW" n  # no tutorial, thanks
@@ -59,7 +48,7 @@ grep -qF "Saved profile $name" "$E2E_WORK/game.log" || e2e_fail "the profile was
 # Again, logged in from the command line; leaving at once must keep the game played before.
 mv "$E2E_WORK/game.log" "$E2E_WORK/first.log"
 E2E_GAME_ARGS="--login $name" e2e_start_game
-wait_for_log "Loaded profile $name"
+e2e_wait_for_log "Loaded profile $name"
 e2e_wait_for title 30
 e2e_leave_through_exit_screen
 
