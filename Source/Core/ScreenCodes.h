@@ -36,5 +36,5 @@ constexpr int32_t kOption3 = 6;
 namespace VirtualKey {
 constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18, kPause = 19,
               kEscape = 27, kSpace = 32, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37,
-              kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kDelete = 46, kF1 = 112;
+              kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kDelete = 46, kM = 77, kS = 83, kF1 = 112;
 } // namespace VirtualKey

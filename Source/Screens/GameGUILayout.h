@@ -13,7 +13,6 @@ public:
     static constexpr uint32_t kChannelFontId = ResourceIds::kChannelFont;
     static constexpr uint32_t kSwitchSoundId = ResourceIds::kSoundChannelSwitch;
     static constexpr uint32_t kInGameLayoutId = LayoutIds::kInGame;
-    static constexpr uint32_t kKeyS = 83;
 
     explicit GameGUILayout(uint32_t layoutId) : GUILayout(layoutId) {}
 

@@ -4,14 +4,15 @@
 // in the logged-in player's profile; logging in brings that player's levels back, and nobody
 // logged in keeps the levels the game plays at.
 #include "Core/ResourceIds.h"
+#include "Core/ScreenCodes.h"
 
 #include <cstdint>
 #include <string>
 
 class Volumes {
 public:
-    static constexpr uint32_t kKeyM = 77;
-    static constexpr uint32_t kKeyS = 83;
+    static constexpr uint32_t kKeyM = VirtualKey::kM;
+    static constexpr uint32_t kKeyS = VirtualKey::kS;
     static constexpr float kShownSeconds = 1.5f;
     static constexpr uint32_t kFont = ResourceIds::kMessageFont;
     // The panel's top edge; it is centred across the screen.
