@@ -399,10 +399,10 @@ void GUILayoutPreNetGame::ShowHostStatus() {
                 others +=
                     FormatText(i == 1 ? u"%s:%d" : u", %s:%d", SocketMgr::AddressText(addresses[i]), port);
             if (!others.empty()) {
-                more = u"Or at " + others + u" (from this computer).";
+                more = u"Or at " + others + u" (this computer).";
                 if (readyHelpLabel2_)
                     more = ElideToWidth(readyHelpLabel2_->GetFont(), more,
-                                        kScreenWidth - 2 * readyHelpLabel2_->x);
+                                        kScreenWidth - readyHelpLabel2_->x - kStatusRightMargin);
             }
         }
     } else if (opponentName_.empty()) {

@@ -28,6 +28,8 @@ public:
     static constexpr float kListenRetrySeconds = 5.0f;
     static constexpr int32_t kArrowOffset = 180;
     static constexpr int32_t kNameGap = 10;
+    // The host's status lines end this far from the right edge (inside the TV frame).
+    static constexpr int32_t kStatusRightMargin = 60;
     static constexpr int32_t kHighestDifficulty = 7;
     // The one game type this version hosts (and so the only one it can join).
     static constexpr uint16_t kHostedGameType = kModeKelvado;

@@ -423,8 +423,7 @@ TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageLeavesOrFallsSilen
     const int port = preGame->Connection()->BoundPort();
     EXPECT_EQ(Text(preGame, u"ready_help_label"),
               FormatText(u"Waiting for another player to join at 127.0.0.2:%d.", port));
-    EXPECT_EQ(Text(preGame, u"ready_help_label2"),
-              FormatText(u"Or at 127.0.0.1:%d (from this computer).", port));
+    EXPECT_EQ(Text(preGame, u"ready_help_label2"), FormatText(u"Or at 127.0.0.1:%d (this computer).", port));
     for (uint32_t address : {Loopback(0, 0, 1), CardAddress()}) {
         SCOPED_TRACE(ToUtf8(SocketMgr::AddressText(address)));
         TcpPeer peer(preGame->Connection()->BoundPort(), 2000, address);
