@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     for (int32_t difficulty = 0; difficulty < kLadderSteps; ++difficulty)
         std::printf("  %11s%d", "difficulty ", difficulty);
     std::printf("\n");
-    double lowest = 100.0;
+    double lowest = 101.0;
     int lowestPrime = 0;
     int lowestDifficulty = 0;
     for (int slot = 0; slot < kPrimeSlotCount; ++slot) {

@@ -1,6 +1,7 @@
 #include "AdditionPlay.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -148,12 +149,18 @@ bool CanMake(const std::vector<int32_t>& values, int32_t sum) {
 }
 
 std::vector<GameFieldBlockAdd*> ChooseAddends(const GameFieldAdd& field, int32_t sum, AddendStyle style) {
-    std::vector<GameFieldBlockAdd*> blocks = AllAddends(field);
-    std::stable_sort(blocks.begin(), blocks.end(), [&](const auto* a, const auto* b) {
-        return style == AddendStyle::Stingy ? a->value < b->value : a->value > b->value;
-    });
     if (sum <= 0)
         return {};
+    // The blocks in the player's order: by value (at most 99), smallest or largest first.
+    std::array<std::vector<GameFieldBlockAdd*>, GameFieldBlockAdd::kMaxAddend + 1> byValue;
+    for (GameFieldBlockAdd* block : AllAddends(field))
+        byValue[static_cast<size_t>(std::clamp(block->value, 0, GameFieldBlockAdd::kMaxAddend))].push_back(
+            block);
+    std::vector<GameFieldBlockAdd*> blocks;
+    for (size_t i = 0; i < byValue.size(); ++i) {
+        const auto& same = byValue[style == AddendStyle::Stingy ? i : byValue.size() - 1 - i];
+        blocks.insert(blocks.end(), same.begin(), same.end());
+    }
     // after[i]: the sums the blocks from i on can make.
     std::vector<Reachable> after(blocks.size() + 1, Reachable(sum));
     for (size_t i = blocks.size(); i-- > 0;) {

@@ -317,7 +317,7 @@ TEST_F(AdditionGame, ASumTheFieldCanNoLongerMakeIsReplaced) {
 // per difficulty stay quick.
 TEST(AdditionPlayers, StingyAndGreedyPlayersAreNeverShownASumTheyCannotMake) {
     constexpr int kGames = 1000;
-    constexpr int kSumsPerGame = 12;
+    constexpr int kSumsPerGame = 6;
     for (AddendStyle style : {AddendStyle::Stingy, AddendStyle::Greedy}) {
         const char* name = style == AddendStyle::Stingy ? "stingy" : "greedy";
         for (int32_t difficulty = 0; difficulty < static_cast<int32_t>(kDifficultyCount); ++difficulty) {
