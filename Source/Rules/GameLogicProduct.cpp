@@ -168,7 +168,7 @@ bool GameLogicProduct::Start() {
         screen->ShowScore(0);
         screen->ShowLevel(1);
         screen->ShowCount(0);
-        screen->ShowClock(0);
+        ShowStartClock();
         screen->ArrangeForGame(type);
         if (!mgr_.Focus().note.empty())
             screen->ShowTutorialNote(mgr_.Focus().note);
