@@ -45,6 +45,7 @@ std::unique_ptr<MsgBox> MsgBox::CreateMsgBox(const std::u16string& text, int32_t
     GUICtrlButton* first = nullptr;
     switch (buttonLayout) {
     case kMsgBoxOk:
+    case kMsgBoxOkEscapeCancels:
         first = msgBox->AddButton(u"OK", u"msgbox_ok", 1, 1);
         break;
     case kMsgBoxOkCancel:
@@ -221,6 +222,12 @@ bool MsgBox::HandleMessage(const GUIMessage* message) {
         case kMsgBoxOk:
             if (key == vk::kReturn || key == vk::kEscape) {
                 result = kMsgBoxResultOk;
+                return true;
+            }
+            break;
+        case kMsgBoxOkEscapeCancels:
+            if (key == vk::kReturn || key == vk::kEscape) {
+                result = key == vk::kReturn ? kMsgBoxResultOk : kMsgBoxResultCancel;
                 return true;
             }
             break;
