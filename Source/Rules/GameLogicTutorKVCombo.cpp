@@ -30,7 +30,8 @@ std::vector<TutorialStep> Script() {
          u"field. Use that block like a factor by clicking on it to clear the 28.",
          u"Clear the 28 by using the combo block to the upper left of the field", S::kClearProduct, 28},
         {u"If you make a mistake or clear a non-static product then the chain will end. Clear the 18, which "
-         u"is not static, to see the combo end. Wait for it to rise into view if it is still below the field.",
+         u"is not static, to see the combo end. Wait for it to rise into view if it is still below the "
+         u"field.",
          u"Clear the 18 once it has risen into view", S::kClearProduct, 18},
         {u"Before you go, here's a tip: try to group as many products together as possible before "
          u"clearing, this way it will be easier to grow the chain.",
