@@ -30,7 +30,7 @@ bool GameLogicAdd::Start() {
 
     stats = GameSessionStatsAdd{};
     stats.difficulty = static_cast<uint32_t>(std::max(mgr_.Difficulty(), 0));
-    stats.timeLimit = mgr_.TimeLimit();
+    stats.timeLimit = timeLimit; // the limit this game plays against
     stats.startTime = SessionTime::Now();
 
     if (screen) {

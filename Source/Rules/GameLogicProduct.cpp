@@ -153,7 +153,7 @@ bool GameLogicProduct::Start() {
     stats.Reset();
     stats.gameType = type;
     stats.difficulty = mgr_.Difficulty();
-    stats.timeLimit = mgr_.TimeLimit();
+    stats.timeLimit = timeLimit; // the limit this game plays against
     stats.startTime = SessionTime::Now();
     stats.focusMark = mgr_.Focus().focusMark;
 
