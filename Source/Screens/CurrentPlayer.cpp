@@ -7,7 +7,6 @@
 #include "Rules/GameMgr.h"
 #include "Screens/PlayerNotices.h"
 #include "Screens/Volumes.h"
-#include "shared/TextConv.h"
 
 #include <filesystem>
 
@@ -32,10 +31,8 @@ void TellAboutOpening(const ProfileOpening& opening, std::u16string_view name) {
         PlayerNotices::Get().Post(FormatText(PlayerTexts::kInUse, player));
         break;
     case ProfileOpenResult::kDamaged:
-        PlayerNotices::Get().Post(
-            opening.keptAside.empty()
-                ? FormatText(PlayerTexts::kDamagedNotKept, player)
-                : FormatText(PlayerTexts::kDamaged, player, FromUtf8(opening.keptAside.filename().string())));
+        PlayerNotices::Get().Post(FormatText(
+            opening.keptAside.empty() ? PlayerTexts::kDamagedNotKept : PlayerTexts::kDamaged, player));
         break;
     case ProfileOpenResult::kNewerVersion:
         PlayerNotices::Get().Post(FormatText(PlayerTexts::kNewerVersion, player));

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-// What the player is told when logging in goes wrong or a save fails (%s: the player's name; the
-// second %s of the damaged text: the name the unreadable file was kept under).
+// What the player is told when logging in goes wrong or a save fails (%s: the player's name). The
+// name the unreadable file was kept under goes to the log and the README explains it: a long
+// name cannot be broken over the box's lines.
 namespace PlayerTexts {
 inline constexpr const char16_t* kInUse = u"%s is playing in another window. Close it there first.";
-inline constexpr const char16_t* kDamaged =
-    u"%s's saved games could not be read, so the file was kept aside as \"%s\". New games will be saved as "
-    u"before.";
+inline constexpr const char16_t* kDamaged = u"%s's saved games could not be read. A copy of the file was "
+                                            u"kept, and new games will be saved as before.";
 inline constexpr const char16_t* kDamagedNotKept = u"%s's saved games could not be read. The file is left as "
                                                    u"it is, so this time your games cannot be saved.";
 inline constexpr const char16_t* kNewerVersion =

@@ -20,7 +20,6 @@
 #include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/PlayerNotices.h"
-#include "shared/TextConv.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -352,12 +351,12 @@ TEST_F(ProfileScreenTest, AProfileThatCannotBeReadOrSavedIsToldToThePlayer) {
     SelectProfile(u"Eve");
     NextFrame();
     ASSERT_EQ(Player(), u"Eve");
-    const std::u16string damaged = Notice();
-    EXPECT_EQ(
-        damaged.rfind(
-            u"Eve's saved games could not be read, so the file was kept aside as \"Eve.kvp.damaged-", 0),
-        0u)
-        << ToUtf8(damaged);
+    EXPECT_EQ(Notice(), u"Eve's saved games could not be read. A copy of the file was kept, and new games "
+                        u"will be saved as before.");
+    size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        copies += entry.path().filename().string().rfind("Eve.kvp.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(copies, 1u);
     Answer(kReturn);
 
     // A game, then a log-out on a full disk: the player hears of it, and the file keeps what it had.
