@@ -25,7 +25,7 @@ GameMgr& GameMgr::Get() {
 GameMgr::GameMgr() : services_(&NullServices()) {}
 
 GameMgr::~GameMgr() {
-    Cleanup();
+    FinishRunningGame();
     SetProfile(nullptr);
 }
 
@@ -241,6 +241,16 @@ void GameMgr::ShowMessage(MsgBoxHandle box, MessageHandler handler) {
     messageHandler_ = std::move(handler);
     Services().ShowMsgBox(box);
     paused_ = true;
+}
+
+void GameMgr::FinishRunningGame() {
+    if (logic_ && running_) {
+        LOG_NOTE(u"The game still running ends with the program; it is recorded.");
+        running_ = false;
+        logic_->End();
+    }
+    running_ = false;
+    Cleanup();
 }
 
 void GameMgr::Cleanup() {
