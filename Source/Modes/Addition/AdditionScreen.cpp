@@ -13,9 +13,10 @@ extern const GameModeScreen kAdditionModeScreen;
 constinit const GameModeScreen kAdditionModeScreen{
     .mode = kModeAddition,
     .menuName = u"Zivizaze Daraze",
-    .menuHelp = u"This game mode challenges your addition skills at insane speeds.  You must select blocks on the "
-                u"field that add up to the sum block alongside the field.  Clear as many sums as you can before time "
-                u"runs out!",
+    .menuHelp =
+        u"This game mode challenges your addition skills at insane speeds.  You must select blocks on the "
+        u"field that add up to the sum block alongside the field.  Clear as many sums as you can before time "
+        u"runs out!",
     .inGame = {.countName = u"Sums Cleared", .comboBlock = false, .levels = false, .sum = true},
     .lessons = kLessons,
     .timedByDefault = true,

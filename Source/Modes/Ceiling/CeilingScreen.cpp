@@ -13,7 +13,8 @@ extern const GameModeScreen kCeilingModeScreen;
 constinit const GameModeScreen kCeilingModeScreen{
     .mode = kModeCeiling,
     .menuName = u"Ceiling",
-    .menuHelp = u"Similar to Kelvado mode, but there are crates at the top of the playfield.  You must clear pieces to "
+    .menuHelp = u"Similar to Kelvado mode, but there are crates at the top of the playfield.  You must clear "
+                u"pieces to "
                 u"try and fit the playfield into the top of the screen perfectly.",
     .inGame = {.countName = u"Products Cleared", .comboBlock = false, .levels = true, .sum = false},
     .lessons = kLessons,

@@ -14,8 +14,9 @@ extern const GameModeScreen kKelvadoModeScreen;
 constinit const GameModeScreen kKelvadoModeScreen{
     .mode = kModeKelvado,
     .menuName = u"Kelvado Mode",
-    .menuHelp = u"The standard play style where you select prime number blocks (the white blocks) then select the "
-                u"block that contains the product of the selected primes (the black blocks).",
+    .menuHelp =
+        u"The standard play style where you select prime number blocks (the white blocks) then select the "
+        u"block that contains the product of the selected primes (the black blocks).",
     .inGame = {.countName = u"Products Cleared", .comboBlock = true, .levels = true, .sum = false},
     .lessons = kLessons,
     .timedByDefault = false,
