@@ -13,8 +13,11 @@ constexpr const char16_t* kLogSource = u"Source/NetworkMgr";
 
 NetConnTCP::NetConnTCP(uint16_t port, uint32_t remoteAddress, SocketConnectionTCP socket)
     : NetworkConnection(port), socket_(std::move(socket)), remoteAddress_(remoteAddress) {
-    if (socket_.HasHandle() && socket_.BoundPort() == 0)
-        state_ = kConnected; // an outgoing connection that connected
+    if (socket_.HasHandle() && socket_.BoundPort() == 0) {
+        state_ = socket_.IsConnecting() ? kConnecting : kConnected; // an outgoing connection
+        connectDeadline_ = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(SocketMgr::kConnectTimeoutMilliseconds);
+    }
 }
 
 NetConnTCP::~NetConnTCP() {
@@ -30,6 +33,16 @@ void NetConnTCP::Close() {
 }
 
 void NetConnTCP::Update() {
+    if (state_ == kConnecting) {
+        const int progress = socket_.FinishConnect();
+        if (progress == 0 && std::chrono::steady_clock::now() > connectDeadline_) {
+            socket_.AbandonConnect();
+            state_ = kIdle;
+        } else if (progress != 0) {
+            state_ = progress > 0 ? kConnected : kIdle;
+        }
+        return;
+    }
     if (state_ != kConnected)
         return;
     NetMsgList received;
@@ -68,6 +81,7 @@ void NetConnTCP::ListenLoop(const std::atomic<bool>* managerStop) {
         if (!socket_.IsListening())
             break;
         if (socket_.CheckIncoming()) {
+            peerAccepted_ = true;
             state_ = kConnected;
             break;
         }

@@ -5,11 +5,14 @@
 #include "Net/SocketConnectionTCP.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 class NetConnTCP : public NetworkConnection {
 public:
-    enum State : int32_t { kIdle = 0, kListening = 1, kConnected = 2 };
+    // kConnecting: an outgoing connection whose connect is under way; the update thread finishes
+    // it (connected, or idle when refused or after SocketMgr::kConnectTimeoutMilliseconds).
+    enum State : int32_t { kIdle = 0, kListening = 1, kConnected = 2, kConnecting = 3 };
 
     NetConnTCP(uint16_t port, uint32_t remoteAddress, SocketConnectionTCP socket);
     ~NetConnTCP() override;
@@ -23,6 +26,8 @@ public:
     State GetState() const { return state_; }
     uint32_t RemoteAddress() const { return remoteAddress_; }
     uint16_t BoundPort() const { return socket_.BoundPort(); }
+    // Whether this listener accepted its peer (which may have gone again since).
+    bool PeerAccepted() const { return peerAccepted_; }
     // Starts listening and the thread that waits for the peer; false (logged, and the state
     // stays idle) when listening failed or the thread could not start.
     bool StartListenThread(const std::atomic<bool>& managerStop);
@@ -34,5 +39,7 @@ private:
     std::atomic<State> state_{kIdle};
     uint32_t remoteAddress_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> peerAccepted_{false};
     std::thread listenThread_;
+    std::chrono::steady_clock::time_point connectDeadline_{};
 };

@@ -101,6 +101,7 @@ void RegisterNetMessages();
 
 // Names from the network are shown on screen: at most this many UTF-16 units.
 constexpr size_t kMaxNetNameUnits = 32;
-// The name as it may be shown: control and direction-changing characters and unpaired
-// surrogates removed, cut to kMaxNetNameUnits units; "Unknown" when nothing is left.
+// The name as it may be shown: control, direction-changing and invisible characters (such as
+// the Hangul filler U+3164) and unpaired surrogates removed, cut to kMaxNetNameUnits units,
+// blanks around it trimmed; "Unknown" when nothing is left.
 std::u16string SanitizeNetName(std::u16string_view name);

@@ -1,13 +1,27 @@
 #include "Net/NetworkConnection.h"
 
 #include "Core/Logger.h"
+#include "Net/NetworkMgr.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/NetworkMgr";
 }
 
+void NetConnRelease::operator()(NetworkConnection* connection) const {
+    if (!connection)
+        return;
+    NetworkMgr::Instance().RemoveConnection(connection);
+    delete connection;
+}
+
+NetworkConnection::~NetworkConnection() {
+    std::lock_guard guard(queueLock_);
+    ReportDropsLocked(true);
+}
+
 std::unique_ptr<NetMsg> NetworkConnection::TakeMessage() {
     std::lock_guard guard(queueLock_);
+    ReportDropsLocked(false);
     if (queue_.empty())
         return nullptr;
     std::unique_ptr<NetMsg> message = std::move(queue_.front());
@@ -20,14 +34,20 @@ bool NetworkConnection::Deliver(std::unique_ptr<NetMsg> message) {
         return false;
     std::lock_guard guard(queueLock_);
     if (queue_.size() >= kMaxQueuedMessages) {
-        if (!overflowReported_)
-            LOG_WARNING(u"Too many network messages waiting on port %d: dropping new ones", port);
-        overflowReported_ = true;
+        ++dropped_;
+        lastDrop_ = Now();
         return false;
     }
-    overflowReported_ = false;
+    ReportDropsLocked(false);
     queue_.push_back(std::move(message));
     return true;
+}
+
+void NetworkConnection::ReportDropsLocked(bool force) {
+    if (dropped_ == 0 || (!force && Now() - lastDrop_ < kDropEpisodeGap))
+        return;
+    LOG_WARNING(u"Too many network messages waiting on port %d: %u new ones were dropped", port, dropped_);
+    dropped_ = 0;
 }
 
 size_t NetworkConnection::QueuedCount() const {

@@ -4,21 +4,37 @@
 // it. The queue is bounded: a peer that floods it loses the newest messages, not memory.
 #include "Net/NetMsg.h"
 
+#include <chrono>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 
+class NetworkConnection;
+
+// Gives a connection back: takes it off the network manager's list first, so that the update
+// thread can no longer reach it, then closes and destroys it. Every connection the manager makes
+// is handed out in a NetConnHandle, so dropping the handle is all an owner has to do.
+struct NetConnRelease {
+    void operator()(NetworkConnection* connection) const;
+};
+template <class Connection> using NetConnHandle = std::unique_ptr<Connection, NetConnRelease>;
+
 class NetworkConnection {
 public:
     static constexpr size_t kMaxQueuedMessages = 256;
+    // A stretch of dropped messages ends when none was dropped for this long; it is then logged
+    // as one line with its count (a flood refills the queue every frame, so a report per refill
+    // would flood the log in turn).
+    static constexpr std::chrono::milliseconds kDropEpisodeGap{2000};
 
     explicit NetworkConnection(uint16_t port) : port(port) {}
     NetworkConnection(const NetworkConnection&) = delete;
     NetworkConnection& operator=(const NetworkConnection&) = delete;
 
     virtual void Close() = 0;
-    virtual ~NetworkConnection() = default;
+    virtual ~NetworkConnection();
     virtual bool Send(const NetMsg& message) = 0;
     // Polls the receiving socket once and queues what arrived (the update thread).
     virtual void Update() = 0;
@@ -34,8 +50,16 @@ public:
     // The port the connection was made for (informational).
     const uint16_t port;
 
+protected:
+    // The clock the drop report runs on (tests replace it).
+    virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
+
 private:
+    // Logs a finished stretch of drops (or, with `force`, the one still going); the lock is held.
+    void ReportDropsLocked(bool force);
+
     mutable std::mutex queueLock_;
     std::deque<std::unique_ptr<NetMsg>> queue_;
-    bool overflowReported_ = false;
+    unsigned dropped_ = 0;
+    std::chrono::steady_clock::time_point lastDrop_{};
 };

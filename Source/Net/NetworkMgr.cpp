@@ -102,40 +102,41 @@ void NetworkMgr::RemoveConnection(NetworkConnection* connection) {
     connection->Close();
 }
 
-std::unique_ptr<NetConnLAN> NetworkMgr::OpenLANListener() {
+NetConnHandle<NetConnLAN> NetworkMgr::OpenLANListener() {
     SocketConnectionBroadcast receiver = SocketMgr::Instance().OpenBroadcastListener(lanPortValue_);
     const uint16_t port = receiver.PortValue();
-    auto connection = std::make_unique<NetConnLAN>(port, SocketConnectionBroadcast(), std::move(receiver));
+    NetConnHandle<NetConnLAN> connection(
+        new NetConnLAN(port, SocketConnectionBroadcast(), std::move(receiver)));
     Register(connection.get());
     return connection;
 }
 
-std::unique_ptr<NetConnLAN> NetworkMgr::OpenLANBroadcaster() {
-    return std::make_unique<NetConnLAN>(lanPortValue_, SocketMgr::Instance().OpenBroadcaster(lanPortValue_),
-                                        SocketConnectionBroadcast());
+NetConnHandle<NetConnLAN> NetworkMgr::OpenLANBroadcaster() {
+    return NetConnHandle<NetConnLAN>(new NetConnLAN(
+        lanPortValue_, SocketMgr::Instance().OpenBroadcaster(lanPortValue_), SocketConnectionBroadcast()));
 }
 
-std::unique_ptr<NetConnLAN> NetworkMgr::OpenLANTestPair() {
+NetConnHandle<NetConnLAN> NetworkMgr::OpenLANTestPair() {
     SocketConnectionBroadcast receiver = SocketMgr::Instance().OpenBroadcastListener(kTestListenPortValue);
     SocketConnectionBroadcast sender = SocketMgr::Instance().OpenBroadcaster(kTestSendPortValue);
-    auto connection =
-        std::make_unique<NetConnLAN>(kTestSendPortValue, std::move(sender), std::move(receiver));
+    NetConnHandle<NetConnLAN> connection(
+        new NetConnLAN(kTestSendPortValue, std::move(sender), std::move(receiver)));
     Register(connection.get());
     return connection;
 }
 
-std::unique_ptr<NetConnTCP> NetworkMgr::OpenTCPConnection(uint16_t port, uint32_t address) {
-    auto connection =
-        std::make_unique<NetConnTCP>(port, address, SocketMgr::Instance().ConnectTCP(port, address));
+NetConnHandle<NetConnTCP> NetworkMgr::OpenTCPConnection(uint16_t port, uint32_t address) {
+    NetConnHandle<NetConnTCP> connection(
+        new NetConnTCP(port, address, SocketMgr::Instance().StartConnectTCP(port, address)));
     Register(connection.get());
     return connection;
 }
 
-std::unique_ptr<NetConnTCP> NetworkMgr::OpenTCPListener() {
+NetConnHandle<NetConnTCP> NetworkMgr::OpenTCPListener() {
     SocketConnectionTCP socket = SocketMgr::Instance().OpenTCPListener();
     const uint16_t port = socket.BoundPort();
     const bool bound = socket.HasHandle();
-    auto connection = std::make_unique<NetConnTCP>(port, 0, std::move(socket));
+    NetConnHandle<NetConnTCP> connection(new NetConnTCP(port, 0, std::move(socket)));
     if (bound)
         connection->StartListenThread(listenerStop_);
     Register(connection.get());
@@ -221,7 +222,5 @@ void NetworkMgr::ReportBadData() {
 
 void NetworkMgr::TestFirewall() {
     LOG_NOTE(u"Testing creation of a UDP sender/receiver connection");
-    std::unique_ptr<NetConnLAN> pair = OpenLANTestPair();
-    if (pair)
-        RemoveConnection(pair.get());
+    OpenLANTestPair(); // made and given back at once
 }

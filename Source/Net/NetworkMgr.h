@@ -3,7 +3,7 @@
 // registered connections that its update thread polls every 50 milliseconds under the list's
 // lock, turns received frames into messages through a registry of message kinds, and makes the
 // four kinds of connection the multiplayer screens use. The screens own the connections they
-// make; the manager only lists them.
+// make through handles that take them off the list when dropped; the manager only lists them.
 #include "Net/NetConnLAN.h"
 #include "Net/NetConnTCP.h"
 #include "Net/NetMsg.h"
@@ -39,15 +39,17 @@ public:
     void Shutdown();
     bool IsStarted() const { return started_; }
 
-    std::unique_ptr<NetConnLAN> OpenLANListener();
+    NetConnHandle<NetConnLAN> OpenLANListener();
     // Only sends, so it is not registered.
-    std::unique_ptr<NetConnLAN> OpenLANBroadcaster();
-    std::unique_ptr<NetConnLAN> OpenLANTestPair();
-    // Registered whether or not it connected; its state tells.
-    std::unique_ptr<NetConnTCP> OpenTCPConnection(uint16_t port, uint32_t address);
+    NetConnHandle<NetConnLAN> OpenLANBroadcaster();
+    NetConnHandle<NetConnLAN> OpenLANTestPair();
+    // Starts connecting without waiting: the update thread finishes the connect, and the state
+    // tells (kConnecting, then kConnected or kIdle). Registered whether or not it connects.
+    NetConnHandle<NetConnTCP> OpenTCPConnection(uint16_t port, uint32_t address);
     // Registered whether or not it listens; its state tells.
-    std::unique_ptr<NetConnTCP> OpenTCPListener();
-    // Takes the connection off the list (if it is there) and closes it; the owner destroys it.
+    NetConnHandle<NetConnTCP> OpenTCPListener();
+    // Takes the connection off the list (if it is there) and closes it. Dropping its handle does
+    // this and then destroys it.
     void RemoveConnection(NetworkConnection* connection);
     size_t ConnectionCount() const;
 

@@ -49,6 +49,13 @@ public:
     virtual SocketHandle Accept(SocketHandle socket) = 0;
     // Connects, giving up after the time-out (LastError kTimedOut).
     virtual bool Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) = 0;
+    // Starts a connect without waiting for it: false when it failed at once.
+    virtual bool StartConnect(SocketHandle socket, uint32_t address, uint16_t port) = 0;
+    // How a started connect stands, without waiting: 1 connected, 0 still under way, -1 failed
+    // (LastError tells why).
+    virtual int ConnectProgress(SocketHandle socket) = 0;
+    // The port the socket is bound to (network order), 0 when unknown.
+    virtual uint16_t LocalPort(SocketHandle socket) = 0;
     // 1 when data (or a connection, or the end of the stream) waits, 0 when nothing does within
     // the time-out, -1 on failure.
     virtual int WaitReadable(SocketHandle socket, int timeoutMilliseconds) = 0;

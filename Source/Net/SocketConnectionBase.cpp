@@ -96,8 +96,9 @@ bool SocketConnectionBase::ReceiveLocked(NetMsgList& received) {
     const long length = ReadLocked(address, port);
     if (length < 0)
         return false;
-    // The machine's own broadcast coming back.
-    if (address == SocketMgr::Instance().LocalAddress())
+    // The game's own announcement coming back. Another copy on this computer sends from the same
+    // address, but from a port of its own, and is heard.
+    if (SocketMgr::Instance().IsOwnBroadcast(address, port))
         return true;
     MemoryInBuffer frame(ReceiveHalf(), static_cast<size_t>(length));
     if (auto message = NetworkMgr::Instance().CreateMessage(frame, address, port))

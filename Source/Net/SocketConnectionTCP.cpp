@@ -9,12 +9,19 @@ constexpr const char16_t* kLogSource = u"Source/SocketConnectionTCP";
 }
 
 SocketConnectionTCP::SocketConnectionTCP(SocketConnectionTCP&& other) noexcept
-    : SocketConnectionBase(std::move(other)), listening_(other.listening_), boundPort_(other.boundPort_),
-      reader_(std::move(other.reader_)) {}
+    : SocketConnectionBase(std::move(other)), listening_(other.listening_), connecting_(other.connecting_),
+      boundPort_(other.boundPort_), reader_(std::move(other.reader_)) {}
+
+SocketConnectionTCP SocketConnectionTCP::Connecting(SocketHandle handle) {
+    SocketConnectionTCP connection(handle, 0);
+    connection.connecting_ = true;
+    return connection;
+}
 
 SocketConnectionTCP& SocketConnectionTCP::operator=(SocketConnectionTCP&& other) noexcept {
     SocketConnectionBase::operator=(std::move(other));
     listening_ = other.listening_;
+    connecting_ = other.connecting_;
     boundPort_ = other.boundPort_;
     reader_ = std::move(other.reader_);
     return *this;
@@ -23,12 +30,48 @@ SocketConnectionTCP& SocketConnectionTCP::operator=(SocketConnectionTCP&& other)
 void SocketConnectionTCP::CloseLocked() {
     SocketConnectionBase::CloseLocked();
     listening_ = false;
+    connecting_ = false;
     reader_.Clear();
 }
 
 bool SocketConnectionTCP::IsListening() const {
     std::lock_guard guard(lock_);
     return listening_;
+}
+
+bool SocketConnectionTCP::IsConnecting() const {
+    std::lock_guard guard(lock_);
+    return connecting_;
+}
+
+int SocketConnectionTCP::FinishConnect() {
+    std::lock_guard guard(lock_);
+    if (handle_ == kNoSocket)
+        return -1;
+    if (!connecting_)
+        return 1;
+    const int progress = Api().ConnectProgress(handle_);
+    if (progress == 0)
+        return 0;
+    if (progress < 0) {
+        const int error = Api().LastError();
+        CloseLocked();
+        LOG_ERROR(u"Failed to connect TCP connection");
+        LOG_NOTE(u"%s", SocketMgr::WinsockErrorText(error));
+        return -1;
+    }
+    connecting_ = false;
+    LOG_NOTE(u"Connected TCP connection");
+    return 1;
+}
+
+void SocketConnectionTCP::AbandonConnect() {
+    std::lock_guard guard(lock_);
+    if (!connecting_)
+        return;
+    CloseLocked();
+    LOG_ERROR(u"Failed to connect TCP connection");
+    LOG_NOTE(u"%s", SocketMgr::WinsockErrorText(SocketError::kTimedOut));
 }
 
 bool SocketConnectionTCP::Send(const NetMsg* message) {

@@ -13,6 +13,15 @@ public:
         : SocketConnectionBase(handle), boundPort_(boundPort) {}
     SocketConnectionTCP(SocketConnectionTCP&& other) noexcept;
     SocketConnectionTCP& operator=(SocketConnectionTCP&& other) noexcept;
+    // An outgoing connection whose connect is under way.
+    static SocketConnectionTCP Connecting(SocketHandle handle);
+
+    // Where a connect under way stands, without waiting: 1 connected (logged), 0 still under way,
+    // -1 failed (logged; the socket is closed).
+    int FinishConnect();
+    // Gives up a connect under way that took too long (logged; the socket is closed).
+    void AbandonConnect();
+    bool IsConnecting() const;
 
     bool Send(const NetMsg* message) override;
     // Starts listening (a backlog of one); true when already listening.
@@ -29,6 +38,7 @@ protected:
 
 private:
     bool listening_ = false;
+    bool connecting_ = false;
     uint16_t boundPort_ = 0;
     NetFrameReader reader_;
 };

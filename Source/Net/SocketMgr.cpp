@@ -2,6 +2,7 @@
 
 #include "Core/Logger.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -9,6 +10,7 @@ namespace {
 constexpr const char16_t* kLogSource = u"Source/SocketMgr";
 
 constexpr uint32_t kLoopbackHostOrder = 0x7F000001;
+constexpr uint32_t kLoopbackNetMaskHostOrder = 0xFF000000;
 
 // Parses a decimal number of at most `digits` digits that fills the whole text.
 bool ParseNumber(std::u16string_view text, size_t digits, uint32_t& value) {
@@ -152,8 +154,40 @@ void SocketMgr::ChooseInterface() {
                  AddressText(subnetMask_), entry.name);
         return;
     }
+    // Announced to the loopback's broadcast address, which every copy on this computer hears;
+    // their own come back from their own broadcaster's port and are told apart by it.
+    localAddress_ = ToNetworkOrder(kLoopbackHostOrder);
+    subnetMask_ = ToNetworkOrder(kLoopbackNetMaskHostOrder);
     LOG_NOTE(u"No network interface that can broadcast: LAN games stay on this computer (%s)",
              AddressText(localAddress_));
+}
+
+std::vector<uint32_t> SocketMgr::JoinAddresses() const {
+    std::vector<uint32_t> addresses;
+    if (api_) {
+        for (const NetInterfaceInfo& entry : api_->Interfaces()) {
+            if (!entry.up || entry.loopback || entry.address == 0)
+                continue;
+            if (std::find(addresses.begin(), addresses.end(), entry.address) == addresses.end())
+                addresses.push_back(entry.address);
+        }
+    }
+    addresses.push_back(ToNetworkOrder(kLoopbackHostOrder));
+    return addresses;
+}
+
+bool SocketMgr::IsOwnBroadcast(uint32_t address, uint16_t port) const {
+    if (address != localAddress_)
+        return false;
+    std::lock_guard guard(broadcastersLock_);
+    return broadcasterPorts_.contains(port);
+}
+
+void SocketMgr::ForgetBroadcaster(uint16_t port) {
+    std::lock_guard guard(broadcastersLock_);
+    auto found = broadcasterPorts_.find(port);
+    if (found != broadcasterPorts_.end())
+        broadcasterPorts_.erase(found);
 }
 
 SocketConnectionTCP SocketMgr::OpenTCPListener() {
@@ -164,32 +198,49 @@ SocketConnectionTCP SocketMgr::OpenTCPListener() {
     }
     // A new listener must get its port back while the connections of the last one close.
     api_->EnableAddressReuse(socket);
+    int error = 0;
     for (uint32_t port = kFirstListenPort; port <= kLastListenPort; ++port) {
-        if (api_->Bind(socket, localAddress_, PortToNetworkOrder(static_cast<uint16_t>(port))))
+        if (api_->Bind(socket, 0, PortToNetworkOrder(static_cast<uint16_t>(port)))) {
+            // One line for the ports that were taken, however many.
+            if (port == kFirstListenPort + 1u)
+                LOG_NOTE(u"Failed to bind socket (port %d) for listening for TCP connection : %s",
+                         kFirstListenPort, WinsockErrorText(error));
+            else if (port > kFirstListenPort + 1u)
+                LOG_NOTE(
+                    u"Failed to bind socket (ports %d to %d, %u ports) for listening for TCP connection : %s",
+                    kFirstListenPort, port - 1, port - kFirstListenPort, WinsockErrorText(error));
+            if (failedListenAttempts_ > 0)
+                LOG_NOTE(u"A port for listening for TCP connection was free again after %u failed attempts",
+                         failedListenAttempts_);
+            failedListenAttempts_ = 0;
             return SocketConnectionTCP(socket, static_cast<uint16_t>(port));
-        LOG_NOTE(u"Failed to bind socket (port %d) for listening for TCP connection : %s", port,
-                 LastErrorText());
+        }
+        error = api_->LastError();
     }
+    // Tried again every few seconds while the ports stay taken: said once, not every time.
+    if (failedListenAttempts_++ == 0)
+        LOG_NOTE(u"Failed to bind socket (ports %d to %d, %u ports) for listening for TCP connection : %s",
+                 kFirstListenPort, kLastListenPort, kLastListenPort - kFirstListenPort + 1u,
+                 WinsockErrorText(error));
     api_->Close(socket);
     return {};
 }
 
-SocketConnectionTCP SocketMgr::ConnectTCP(uint16_t port, uint32_t address) {
+SocketConnectionTCP SocketMgr::StartConnectTCP(uint16_t port, uint32_t address) {
     SocketHandle socket = api_ ? api_->OpenStream() : kNoSocket;
     if (socket == kNoSocket) {
         LOG_ERROR(u"%s (%s)", u"Failed to create socket, error :", LastErrorText());
         return {};
     }
     LOG_NOTE(u"Attempting TCP connection at IP %s:%d", AddressText(address), port);
-    if (!api_->Connect(socket, address, PortToNetworkOrder(port), kConnectTimeoutMilliseconds)) {
+    if (!api_->StartConnect(socket, address, PortToNetworkOrder(port))) {
         const int error = api_->LastError();
         api_->Close(socket);
         LOG_ERROR(u"Failed to connect TCP connection");
         LOG_NOTE(u"%s", WinsockErrorText(error));
         return {};
     }
-    LOG_NOTE(u"Connected TCP connection");
-    return SocketConnectionTCP(socket, 0);
+    return SocketConnectionTCP::Connecting(socket);
 }
 
 SocketConnectionBroadcast SocketMgr::OpenBroadcaster(uint16_t portValue) {
@@ -205,11 +256,18 @@ SocketConnectionBroadcast SocketMgr::OpenBroadcaster(uint16_t portValue) {
     }
     // Sent from the local address, so that the game's own announcements are recognised when
     // they come back, whichever interface carries them.
+    uint16_t ownPort = 0;
     if (!api_->Bind(socket, localAddress_, 0))
         LOG_WARNING(u"Failed to bind the LAN broadcaster to %s : %s", AddressText(localAddress_),
                     LastErrorText());
+    else
+        ownPort = api_->LocalPort(socket);
+    if (ownPort != 0) {
+        std::lock_guard guard(broadcastersLock_);
+        broadcasterPorts_.insert(ownPort);
+    }
     LOG_NOTE(u"Create LAN broadcaster to send to port %d", portValue);
-    return SocketConnectionBroadcast(portValue, socket);
+    return SocketConnectionBroadcast(portValue, socket, ownPort);
 }
 
 SocketConnectionBroadcast SocketMgr::OpenBroadcastListener(uint16_t portValue) {

@@ -7,8 +7,11 @@
 #include "Net/SocketConnectionTCP.h"
 
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SocketMgr {
 public:
@@ -24,8 +27,9 @@ public:
     SocketApi* Api() const { return api_; }
 
     // Chooses the local address and mask, unless they were pinned: the first interface that is
-    // up, is not the loopback and can broadcast. Without one the defaults (127.0.0.1, mask
-    // 255.255.255.255) stay and announcements never leave this machine. False without sockets.
+    // up, is not the loopback and can broadcast. Without one, games are announced on the loopback
+    // (127.0.0.1, mask 255.0.0.0) and so reach other copies on this computer only. False without
+    // sockets.
     bool Init();
     // Pins the local address and mask; Init keeps them (the --lan-address option and the tests).
     void PinLocalAddress(uint32_t address, uint32_t mask);
@@ -36,15 +40,29 @@ public:
     // The subnet's directed broadcast address: (address AND mask) OR NOT mask.
     uint32_t BroadcastAddress() const { return (localAddress_ & subnetMask_) | ~subnetMask_; }
 
-    // A TCP socket bound to the local address at the first free port from 55231 to 55730.
+    // A TCP socket bound to every local address at the first free port from 55231 to 55730: a
+    // player may reach this computer through any of its networks (or, from a second copy, through
+    // 127.0.0.1). Only announcements keep to the chosen interface.
     SocketConnectionTCP OpenTCPListener();
-    // Connects to the address (network order) and port (host order), waiting at most
-    // kConnectTimeoutMilliseconds. Without a handle when that failed.
-    SocketConnectionTCP ConnectTCP(uint16_t port, uint32_t address);
+    // Starts connecting to the address (network order) and port (host order) without waiting;
+    // the connection finishes it (SocketConnectionTCP::FinishConnect). Without a handle when the
+    // connect failed at once.
+    SocketConnectionTCP StartConnectTCP(uint16_t port, uint32_t address);
+    // The addresses another player can join this computer at: every IPv4 address of an interface
+    // that is up and not the loopback, in the system's order, then 127.0.0.1 for a second copy on
+    // this computer.
+    std::vector<uint32_t> JoinAddresses() const;
     // A UDP socket that broadcasts to the subnet at the port value (see WirePort).
     SocketConnectionBroadcast OpenBroadcaster(uint16_t portValue);
     // A UDP socket that receives broadcasts at the port value, on every local address.
     SocketConnectionBroadcast OpenBroadcastListener(uint16_t portValue);
+
+    // Whether a datagram from this address and port (network order) is one of this game's own
+    // announcements coming back: sent from the local address by one of its open broadcasters.
+    // Another copy on this computer sends from the same address but from another port.
+    bool IsOwnBroadcast(uint32_t address, uint16_t port) const;
+    // A broadcaster closing gives its port back (see IsOwnBroadcast).
+    void ForgetBroadcaster(uint16_t port);
 
     // The explanation of a Windows Sockets error number.
     static std::u16string_view WinsockErrorText(int code);
@@ -79,4 +97,8 @@ private:
     uint32_t localAddress_;
     uint32_t subnetMask_;
     bool pinned_ = false;
+    // Set while every port of the listening range is refused; one log line per such stretch.
+    unsigned failedListenAttempts_ = 0;
+    mutable std::mutex broadcastersLock_;
+    std::multiset<uint16_t> broadcasterPorts_;
 };

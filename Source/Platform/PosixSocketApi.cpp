@@ -188,11 +188,8 @@ SocketHandle PosixSocketApi::Accept(SocketHandle socket) {
 }
 
 bool PosixSocketApi::Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) {
-    sockaddr_in at = MakeAddress(address, port);
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0)
-        return true;
-    if (errno != EINPROGRESS)
-        return Fail();
+    if (!StartConnect(socket, address, port))
+        return false;
     short revents = 0;
     int ready = PollFor(socket, POLLOUT, timeoutMilliseconds, revents);
     if (ready < 0)
@@ -201,15 +198,46 @@ bool PosixSocketApi::Connect(SocketHandle socket, uint32_t address, uint16_t por
         lastError = SocketError::kTimedOut;
         return false;
     }
+    return ConnectProgress(socket) == 1;
+}
+
+bool PosixSocketApi::StartConnect(SocketHandle socket, uint32_t address, uint16_t port) {
+    sockaddr_in at = MakeAddress(address, port);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 || errno == EINPROGRESS)
+        return true;
+    return Fail();
+}
+
+int PosixSocketApi::ConnectProgress(SocketHandle socket) {
+    short revents = 0;
+    int ready = PollFor(socket, POLLOUT, 0, revents);
+    if (ready < 0) {
+        Fail();
+        return -1;
+    }
+    if (ready == 0)
+        return 0;
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        return Fail();
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        Fail();
+        return -1;
+    }
     if (error != 0) {
         lastError = WinsockCode(error);
-        return false;
+        return -1;
     }
-    return true;
+    return 1;
+}
+
+uint16_t PosixSocketApi::LocalPort(SocketHandle socket) {
+    sockaddr_in at{};
+    socklen_t length = sizeof at;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        Fail();
+        return 0;
+    }
+    return at.sin_port;
 }
 
 int PosixSocketApi::WaitReadable(SocketHandle socket, int timeoutMilliseconds) {

@@ -16,6 +16,9 @@ public:
     bool Listen(SocketHandle socket, int backlog) override;
     SocketHandle Accept(SocketHandle socket) override;
     bool Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) override;
+    bool StartConnect(SocketHandle socket, uint32_t address, uint16_t port) override;
+    int ConnectProgress(SocketHandle socket) override;
+    uint16_t LocalPort(SocketHandle socket) override;
     int WaitReadable(SocketHandle socket, int timeoutMilliseconds) override;
     long SendTo(SocketHandle socket, const void* data, size_t size, uint32_t address, uint16_t port) override;
     long Send(SocketHandle socket, const void* data, size_t size) override;

@@ -9,11 +9,15 @@
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
 #include "Screens/GUILayoutPreNetGame.h"
+#include "Screens/NetNameFit.h"
 #include "Screens/NetworkStart.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
 constexpr const char16_t* kInvalidGuiText = u"Cannot join games due to an invalid GUI.rdb file.";
+
+// Room kept free at each end of a row, inside its frame.
+constexpr int32_t kRowInset = 4;
 
 GUILayoutLANLobby* LobbyOf(GUICtrlButton* button) {
     return button ? dynamic_cast<GUILayoutLANLobby*>(button->owner) : nullptr;
@@ -30,8 +34,12 @@ GUILayoutLANLobby::GUILayoutLANLobby() : GameGUILayout(kLayoutId) {
 }
 
 GUILayoutLANLobby::~GUILayoutLANLobby() {
+    join_.Cancel();
     DismissBox();
-    CloseListener();
+}
+
+bool GUILayoutLANLobby::CanJoin(uint16_t gameType) {
+    return gameType == GUILayoutPreNetGame::kHostedGameType;
 }
 
 void GUILayoutLANLobby::HookUpControls() {
@@ -48,29 +56,27 @@ void GUILayoutLANLobby::HookUpControls() {
 
 void GUILayoutLANLobby::Enter() {
     GameGUILayout::Enter();
-    CloseListener();
+    listener_.reset();
     games_.Clear();
-    fullReported_ = false;
+    fullReported_ = foreignTypeReported_ = false;
     if (gamesList_)
         gamesList_->ClearItems();
     EnsureNetworkStarted();
     listener_ = NetworkMgr::Instance().OpenLANListener();
+    if (!entryNotice_.empty()) {
+        ShowBox(entryNotice_);
+        entryNotice_.clear();
+    }
 }
 
 void GUILayoutLANLobby::Leave() {
     GameGUILayout::Leave();
-    CloseListener();
+    join_.Cancel();
+    listener_.reset();
     games_.Clear();
     if (gamesList_)
         gamesList_->ClearItems();
     DismissBox();
-}
-
-void GUILayoutLANLobby::CloseListener() {
-    if (!listener_)
-        return;
-    NetworkMgr::Instance().RemoveConnection(listener_.get());
-    listener_.reset();
 }
 
 void GUILayoutLANLobby::DismissBox() {
@@ -89,6 +95,8 @@ void GUILayoutLANLobby::ShowBox(const std::u16string& text) {
 
 void GUILayoutLANLobby::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
+    if (!FollowJoin())
+        return;
     if (box_) {
         if (box_->GetResult() == kMsgBoxNoAnswer)
             return;
@@ -117,6 +125,17 @@ void GUILayoutLANLobby::TakeAnnouncements(float frameTime) {
         auto* running = dynamic_cast<NetMsgGameRunning*>(message.get());
         if (!running)
             continue;
+        if (!CanJoin(running->gameType)) {
+            // A game this version cannot play (a later version's, or made-up bytes): not listed,
+            // and dropped if it was listed under a type this version can play.
+            if (!foreignTypeReported_)
+                LOG_NOTE(u"Not listing a game of a type this version cannot play (%d) from %s",
+                         running->gameType, SocketMgr::AddressText(running->senderAddress));
+            foreignTypeReported_ = true;
+            if (std::optional<int32_t> row = games_.Close(running->senderAddress, running->port))
+                RemoveLine(*row);
+            continue;
+        }
         const std::u16string name = SanitizeNetName(running->hostName);
         const LanGameList::Result result = games_.Announce(running->senderAddress, running->port, name,
                                                            running->gameType, running->difficulty, frameTime);
@@ -130,8 +149,14 @@ void GUILayoutLANLobby::TakeAnnouncements(float frameTime) {
         if (result != LanGameList::Result::kAdded)
             continue;
         fullReported_ = false;
-        const std::u16string line = LanGameList::LineText(name, running->gameType);
+        std::u16string line = LanGameList::LineText(name, running->gameType);
         if (gamesList_) {
+            // However long the name, the line fits its row: the name gives way.
+            const int32_t room = gamesList_->width - 2 * kRowInset;
+            const int32_t rest = GetGUIGraphics().MeasureWidth(gamesList_->font,
+                                                               LanGameList::LineText(u"", running->gameType));
+            line =
+                LanGameList::LineText(ElideToWidth(gamesList_->font, name, room - rest), running->gameType);
             gamesList_->AddItem(line);
             gamesList_->AfterLoad();
         }
@@ -163,21 +188,32 @@ void GUILayoutLANLobby::Join() {
         ShowBox(u"The selected game is no longer available.");
         return;
     }
-    std::unique_ptr<NetConnTCP> connection =
-        NetworkMgr::Instance().OpenTCPConnection(game->port, game->address);
-    if (connection->GetState() != NetConnTCP::kConnected) {
-        NetworkMgr::Instance().RemoveConnection(connection.get());
+    join_.Start(game->port, game->address, game->hostName);
+}
+
+bool GUILayoutLANLobby::FollowJoin() {
+    if (!join_.Busy())
+        return true;
+    switch (join_.Poll()) {
+    case NetJoin::Status::kConnecting:
+        return false;
+    case NetJoin::Status::kFailed:
         ShowBox(u"Cannot join selected server.");
-        return;
+        return false;
+    case NetJoin::Status::kConnected:
+        break;
+    default:
+        return true;
     }
     GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
     if (!preGame) {
-        NetworkMgr::Instance().RemoveConnection(connection.get());
+        join_.Cancel();
         ShowBox(kInvalidGuiText);
-        return;
+        return false;
     }
-    preGame->SetJoined(std::move(connection), game->hostName, true);
+    preGame->SetJoined(join_.TakeConnection(), join_.HostName(), true);
     GUIMgr::Get().SwitchToLayout(kPreGameLayout);
+    return false;
 }
 
 void GUILayoutLANLobby::OnBack(GUICtrlButton*) {

@@ -1,8 +1,10 @@
 #pragma once
 // The LAN lobby: the games announced on the local network, with buttons to create a game or
 // join the selected one. It listens for announcements only while it is shown.
+#include "Net/NetConnLAN.h"
 #include "Screens/GameGUILayout.h"
 #include "Screens/LanGameList.h"
+#include "Screens/NetJoin.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +12,6 @@
 class GUICtrlButton;
 class GUICtrlScrollList;
 class MsgBox;
-class NetConnLAN;
 
 class GUILayoutLANLobby : public GameGUILayout {
 public:
@@ -28,12 +29,17 @@ public:
 
     // Opens the pre-game screen as the host of a LAN game.
     void Create();
-    // Joins the game of the selected line, or says why not.
+    // Starts joining the game of the selected line (see NetJoin), or says why not.
     void Join();
+    // A message shown when the lobby is next entered (why the player was sent back here).
+    void SetEntryNotice(const std::u16string& text) { entryNotice_ = text; }
+    // Whether this version can host games of the type, and so join them: only those are listed.
+    static bool CanJoin(uint16_t gameType);
 
     const LanGameList& Games() const { return games_; }
     NetConnLAN* Listener() const { return listener_.get(); }
     MsgBox* Box() const { return box_.get(); }
+    const NetJoin& Joining() const { return join_; }
 
 private:
     static void OnBack(GUICtrlButton* button);
@@ -41,15 +47,19 @@ private:
     static void OnJoin(GUICtrlButton* button);
 
     void TakeAnnouncements(float frameTime);
+    // Follows a join under way; false while it keeps the lobby waiting.
+    bool FollowJoin();
     void RemoveLine(int32_t row);
     void ShowBox(const std::u16string& text);
-    void CloseListener();
     void DismissBox();
 
-    std::unique_ptr<NetConnLAN> listener_;
+    NetConnHandle<NetConnLAN> listener_;
     LanGameList games_;
     std::unique_ptr<MsgBox> box_;
+    NetJoin join_;
+    std::u16string entryNotice_;
     bool fullReported_ = false;
+    bool foreignTypeReported_ = false;
 
     GUICtrlButton* backButton_ = nullptr;
     GUICtrlButton* createButton_ = nullptr;

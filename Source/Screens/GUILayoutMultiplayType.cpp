@@ -26,6 +26,7 @@ GUILayoutMultiplayType::GUILayoutMultiplayType() : GameGUILayout(kLayoutId) {
 }
 
 GUILayoutMultiplayType::~GUILayoutMultiplayType() {
+    join_.Cancel();
     DismissBox();
 }
 
@@ -48,15 +49,22 @@ void GUILayoutMultiplayType::Enter() {
         helpLabel_->SetText(u"");
     lastHovered_ = -1;
     EnsureNetworkStarted();
+    if (!entryNotice_.empty()) {
+        Notice(entryNotice_);
+        entryNotice_.clear();
+    }
 }
 
 void GUILayoutMultiplayType::Leave() {
     GameGUILayout::Leave();
+    join_.Cancel();
     DismissBox();
 }
 
 void GUILayoutMultiplayType::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
+    if (!FollowJoin())
+        return;
     if (box_) {
         const int32_t result = box_->GetResult();
         if (result != kMsgBoxNoAnswer) {
@@ -130,7 +138,7 @@ GUILayoutPreNetGame* GUILayoutMultiplayType::PreGame() {
     return preGame;
 }
 
-void GUILayoutMultiplayType::Notice(const char16_t* text) {
+void GUILayoutMultiplayType::Notice(const std::u16string& text) {
     ShowBox(MsgBox::CreateMsgBox(text, kMsgBoxOk), BoxKind::kNotice);
 }
 
@@ -148,18 +156,32 @@ void GUILayoutMultiplayType::JoinAddress(const std::u16string& typed) {
         Notice(u"That is not an address and port such as 192.168.1.10:55231.");
         return;
     }
-    GUILayoutPreNetGame* preGame = PreGame();
-    if (!preGame)
-        return;
     EnsureNetworkStarted();
-    std::unique_ptr<NetConnTCP> connection = NetworkMgr::Instance().OpenTCPConnection(port, address);
-    if (connection->GetState() != NetConnTCP::kConnected) {
-        NetworkMgr::Instance().RemoveConnection(connection.get());
+    join_.Start(port, address, u"");
+}
+
+bool GUILayoutMultiplayType::FollowJoin() {
+    if (!join_.Busy())
+        return true;
+    switch (join_.Poll()) {
+    case NetJoin::Status::kConnecting:
+        return false;
+    case NetJoin::Status::kFailed:
         Notice(u"Cannot join selected server.");
-        return;
+        return false;
+    case NetJoin::Status::kConnected:
+        break;
+    default:
+        return true;
     }
-    preGame->SetJoined(std::move(connection), u"", false);
+    GUILayoutPreNetGame* preGame = PreGame();
+    if (!preGame) {
+        join_.Cancel();
+        return false;
+    }
+    preGame->SetJoined(join_.TakeConnection(), join_.HostName(), false);
     GUIMgr::Get().SwitchToLayout(kPreGameLayout);
+    return false;
 }
 
 void GUILayoutMultiplayType::OnRow(int32_t row, GUICtrlList* list) {

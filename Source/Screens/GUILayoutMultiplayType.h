@@ -2,6 +2,7 @@
 // How two players meet: on the local network (the LAN lobby) or by a direct connection, where
 // one player hosts and the other types the host's address.
 #include "Screens/GameGUILayout.h"
+#include "Screens/NetJoin.h"
 
 #include <array>
 #include <memory>
@@ -31,10 +32,13 @@ public:
 
     // What choosing a row does: 0 the LAN lobby, 1 the direct connection's choice of sides.
     void ChooseRow(int32_t row);
-    // Joins the host at the typed "address[:port]", or says why not.
+    // Starts joining the host at the typed "address[:port]" (see NetJoin), or says why not.
     void JoinAddress(const std::u16string& typed);
+    // A message shown when this screen is next entered (why the player was sent back here).
+    void SetEntryNotice(const std::u16string& text) { entryNotice_ = text; }
 
     MsgBox* Box() const { return box_.get(); }
+    const NetJoin& Joining() const { return join_; }
     Rect HelpArea() const { return helpArea_; }
 
 private:
@@ -49,7 +53,9 @@ private:
     void Host();
     // The pre-game screen, or null after telling the player the layout data lacks it.
     GUILayoutPreNetGame* PreGame();
-    void Notice(const char16_t* text);
+    void Notice(const std::u16string& text);
+    // Follows a join under way; false while it keeps the screen waiting.
+    bool FollowJoin();
 
     GUICtrlList* typeList_ = nullptr;
     GUICtrlButton* backButton_ = nullptr;
@@ -58,4 +64,6 @@ private:
     int32_t lastHovered_ = -1;
     std::unique_ptr<MsgBox> box_;
     BoxKind boxKind_ = BoxKind::kNone;
+    NetJoin join_;
+    std::u16string entryNotice_;
 };

@@ -8,7 +8,10 @@
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
 #include "Rules/GameDefines.h"
+#include "Screens/GUILayoutLANLobby.h"
+#include "Screens/GUILayoutMultiplayType.h"
 #include "Screens/LocalPlayer.h"
+#include "Screens/NetNameFit.h"
 #include "Screens/NetworkStart.h"
 
 namespace {
@@ -38,12 +41,10 @@ GUILayoutPreNetGame::GUILayoutPreNetGame() : GameGUILayout(kLayoutId) {
     HookUp(clientDiffLabel_, u"client_diff_label");
     HookUp(diffUpButton_, u"diff_up_btn");
     HookUp(diffDownButton_, u"diff_down_btn");
-    announcement_.gameType = kModeKelvado;
+    announcement_.gameType = kHostedGameType;
 }
 
-GUILayoutPreNetGame::~GUILayoutPreNetGame() {
-    CloseConnections();
-}
+GUILayoutPreNetGame::~GUILayoutPreNetGame() = default;
 
 GUILayoutPreNetGame* GUILayoutPreNetGame::Find() {
     auto* screen = dynamic_cast<GUILayoutPreNetGame*>(GUIMgr::Get().GetLayout(kLayoutId));
@@ -70,18 +71,13 @@ void GUILayoutPreNetGame::HookUpControls() {
 }
 
 void GUILayoutPreNetGame::SetHosting(bool lan) {
-    if (connection_) {
-        NetworkMgr::Instance().RemoveConnection(connection_.get());
-        connection_.reset();
-    }
+    connection_.reset();
     lan_ = lan;
     host_ = true;
 }
 
-void GUILayoutPreNetGame::SetJoined(std::unique_ptr<NetConnTCP> connection, const std::u16string& hostName,
+void GUILayoutPreNetGame::SetJoined(NetConnHandle<NetConnTCP> connection, const std::u16string& hostName,
                                     bool lan) {
-    if (connection_)
-        NetworkMgr::Instance().RemoveConnection(connection_.get());
     connection_ = std::move(connection);
     lan_ = lan;
     host_ = false;
@@ -90,10 +86,7 @@ void GUILayoutPreNetGame::SetJoined(std::unique_ptr<NetConnTCP> connection, cons
 
 void GUILayoutPreNetGame::Enter() {
     GameGUILayout::Enter();
-    if (broadcaster_) {
-        NetworkMgr::Instance().RemoveConnection(broadcaster_.get());
-        broadcaster_.reset();
-    }
+    broadcaster_.reset();
     EnsureNetworkStarted();
     const LocalPlayerInfo player = GetLocalPlayer();
     ownName_ = player.name;
@@ -118,7 +111,7 @@ void GUILayoutPreNetGame::Enter() {
     if (host_) {
         if (lan_)
             broadcaster_ = NetworkMgr::Instance().OpenLANBroadcaster();
-        announcement_.gameType = kModeKelvado;
+        announcement_.gameType = kHostedGameType;
         announcement_.hostName = ownName_;
         announcement_.difficulty = ownDifficulty_;
         MakeListener();
@@ -138,19 +131,8 @@ void GUILayoutPreNetGame::Leave() {
         closed.port = connection_->BoundPort();
         broadcaster_->Send(closed);
     }
-    CloseConnections();
-}
-
-void GUILayoutPreNetGame::CloseConnections() {
-    NetworkMgr& manager = NetworkMgr::Instance();
-    if (connection_) {
-        manager.RemoveConnection(connection_.get());
-        connection_.reset();
-    }
-    if (broadcaster_) {
-        manager.RemoveConnection(broadcaster_.get());
-        broadcaster_.reset();
-    }
+    connection_.reset();
+    broadcaster_.reset();
 }
 
 void GUILayoutPreNetGame::ResetOpponent(const std::u16string& name) {
@@ -178,10 +160,15 @@ void GUILayoutPreNetGame::SendPlayerInfo(bool ready) {
 }
 
 void GUILayoutPreNetGame::MakeListener() {
-    if (connection_)
-        NetworkMgr::Instance().RemoveConnection(connection_.get());
+    connection_.reset(); // its port is free again before the new listener binds
     connection_ = NetworkMgr::Instance().OpenTCPListener();
     announcement_.port = connection_->BoundPort();
+    if (!lan_ && connection_->GetState() == NetConnTCP::kListening) {
+        std::u16string addresses;
+        for (uint32_t address : SocketMgr::Instance().JoinAddresses())
+            addresses += (addresses.empty() ? u"" : u", ") + SocketMgr::AddressText(address);
+        LOG_NOTE(u"Another player can join at port %d of %s", connection_->BoundPort(), addresses);
+    }
     retryTimer_ = 0;
     peerJoined_ = false;
     ShowHostStatus();
@@ -193,7 +180,7 @@ void GUILayoutPreNetGame::Update(float elapsedSeconds) {
         return;
     if (!connection_) {
         if (!host_) {
-            LoseHost(u"no connection");
+            LoseHost(u"no connection", u"The connection to the host was lost.");
             return;
         }
         MakeListener();
@@ -210,6 +197,10 @@ void GUILayoutPreNetGame::UpdateHost(float elapsedSeconds) {
     if (!Connected()) {
         if (peerJoined_) {
             DropPeer(u"The other player left");
+        } else if (!connection_->IsActive() && connection_->PeerAccepted()) {
+            // A caller that came and went between two frames (a port scan, an impatient
+            // player): listen again at once, as for one that stayed.
+            DropPeer(u"A caller left at once");
         } else if (!connection_->IsActive()) {
             retryTimer_ += elapsedSeconds;
             if (retryTimer_ > kListenRetrySeconds)
@@ -276,7 +267,7 @@ void GUILayoutPreNetGame::DropPeer(const char16_t* why) {
 
 void GUILayoutPreNetGame::UpdateClient(float elapsedSeconds) {
     if (!Connected()) {
-        LoseHost(u"The connection to the host was lost");
+        LoseHost(u"The connection to the host was lost", u"The host has left the game.");
         return;
     }
     while (std::unique_ptr<NetMsg> message = connection_->TakeMessage()) {
@@ -294,7 +285,7 @@ void GUILayoutPreNetGame::UpdateClient(float elapsedSeconds) {
     }
     silence_ += elapsedSeconds;
     if (silence_ > kSilenceSeconds)
-        LoseHost(u"The host stopped answering");
+        LoseHost(u"The host stopped answering", u"The host stopped answering.");
 }
 
 void GUILayoutPreNetGame::TakePlayerInfo(const NetMsgPlayerInfo& info) {
@@ -304,10 +295,16 @@ void GUILayoutPreNetGame::TakePlayerInfo(const NetMsgPlayerInfo& info) {
     ShowPlayers();
 }
 
-void GUILayoutPreNetGame::LoseHost(const char16_t* why) {
+void GUILayoutPreNetGame::LoseHost(const char16_t* why, const char16_t* notice) {
     LOG_NOTE(u"%s", why);
     leaving_ = true;
-    GUIMgr::Get().SwitchToLayout(lan_ ? kLobbyLayout : kTwoPlayersLayout);
+    const uint32_t back = lan_ ? kLobbyLayout : kTwoPlayersLayout;
+    GUILayout* screen = GUIMgr::Get().GetLayout(back);
+    if (auto* lobby = dynamic_cast<GUILayoutLANLobby*>(screen))
+        lobby->SetEntryNotice(notice);
+    else if (auto* type = dynamic_cast<GUILayoutMultiplayType*>(screen))
+        type->SetEntryNotice(notice);
+    GUIMgr::Get().SwitchToLayout(back);
 }
 
 void GUILayoutPreNetGame::GoBack() {
@@ -351,15 +348,19 @@ void GUILayoutPreNetGame::ShowPlayers() {
     const std::u16string& clientName = host_ ? opponentName_ : ownName_;
     SetLabel(hostDiffLabel_, LevelName(host_ ? ownDifficulty_ : opponentDifficulty_));
     SetLabel(clientDiffLabel_, LevelName(host_ ? opponentDifficulty_ : ownDifficulty_));
-    SetLabel(playerNameLabel_, hostName);
-    SetLabel(opponentNameLabel_, clientName);
+    if (playerNameLabel_)
+        SetLabel(playerNameLabel_, ElideToWidth(playerNameLabel_->GetFont(), hostName, NameRoom(true)));
+    if (opponentNameLabel_)
+        SetLabel(opponentNameLabel_,
+                 ElideToWidth(opponentNameLabel_->GetFont(), clientName, NameRoom(false)));
     if (versusLabel_) {
         const Rect versus = versusLabel_->GetRect();
         GUIGraphics& gfx = GetGUIGraphics();
         if (playerNameLabel_)
-            playerNameLabel_->SetPosition(versus.x - kNameGap -
-                                              gfx.MeasureWidth(playerNameLabel_->GetFont(), hostName),
-                                          playerNameLabel_->y);
+            playerNameLabel_->SetPosition(
+                versus.x - kNameGap -
+                    gfx.MeasureWidth(playerNameLabel_->GetFont(), playerNameLabel_->GetText()),
+                playerNameLabel_->y);
         if (opponentNameLabel_)
             opponentNameLabel_->SetPosition(versus.x + versus.width + kNameGap, opponentNameLabel_->y);
     }
@@ -367,26 +368,50 @@ void GUILayoutPreNetGame::ShowPlayers() {
         ShowHostStatus();
 }
 
+int32_t GUILayoutPreNetGame::NameRoom(bool hostSide) const {
+    if (!versusLabel_)
+        return kScreenWidth;
+    const int32_t margin = hostDiffLabel_ ? hostDiffLabel_->x : 0;
+    const Rect versus = versusLabel_->GetRect();
+    return hostSide ? versus.x - kNameGap - margin
+                    : kScreenWidth - margin - (versus.x + versus.width + kNameGap);
+}
+
 void GUILayoutPreNetGame::ShowHostStatus() {
     if (!host_)
         return;
     std::u16string status;
+    std::u16string more = answer_;
     if (!Connected()) {
-        if (!connection_ || connection_->BoundPort() == 0)
+        if (!connection_ || connection_->BoundPort() == 0) {
             status = u"No free network port to wait for another player on.";
-        else if (lan_)
+        } else if (lan_) {
             status = u"Waiting for another player to join.";
-        else
+        } else {
+            // The listener hears on every address: name them all, the first one in the line
+            // above, the others (127.0.0.1 last, for a second copy on this computer) below.
+            const std::vector<uint32_t> addresses = SocketMgr::Instance().JoinAddresses();
+            const int port = connection_->BoundPort();
             status = FormatText(u"Waiting for another player to join at %s:%d.",
-                                SocketMgr::AddressText(SocketMgr::Instance().LocalAddress()),
-                                connection_->BoundPort());
+                                SocketMgr::AddressText(addresses.front()), port);
+            std::u16string others;
+            for (size_t i = 1; i < addresses.size(); ++i)
+                others +=
+                    FormatText(i == 1 ? u"%s:%d" : u", %s:%d", SocketMgr::AddressText(addresses[i]), port);
+            if (!others.empty()) {
+                more = u"Or at " + others + u" (this computer).";
+                if (readyHelpLabel2_)
+                    more = ElideToWidth(readyHelpLabel2_->GetFont(), more,
+                                        kScreenWidth - readyHelpLabel2_->x - kStatusRightMargin);
+            }
+        }
     } else if (opponentName_.empty()) {
         status = u"Another player has joined.";
     } else {
         status = opponentName_ + (opponentReady_ ? u" is ready." : u" is not ready yet.");
     }
     SetLabel(readyHelpLabel_, status);
-    SetLabel(readyHelpLabel2_, answer_);
+    SetLabel(readyHelpLabel2_, more);
 }
 
 void GUILayoutPreNetGame::LogShown() {

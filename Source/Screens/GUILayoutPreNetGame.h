@@ -3,7 +3,10 @@
 // arrows for the own side, a ready toggle for the player who joined and a start button for the
 // host. The host waits for one player (announcing the game on the LAN meanwhile) and asks for
 // the other's information twice a second; the player who joined answers.
+#include "Net/NetConnLAN.h"
+#include "Net/NetConnTCP.h"
 #include "Net/NetMessages.h"
+#include "Rules/GameDefines.h"
 #include "Screens/GameGUILayout.h"
 
 #include <memory>
@@ -11,8 +14,6 @@
 
 class GUICtrlButton;
 class GUICtrlLabel;
-class NetConnLAN;
-class NetConnTCP;
 
 class GUILayoutPreNetGame : public GameGUILayout {
 public:
@@ -27,7 +28,11 @@ public:
     static constexpr float kListenRetrySeconds = 5.0f;
     static constexpr int32_t kArrowOffset = 180;
     static constexpr int32_t kNameGap = 10;
+    // The host's status lines end this far from the right edge (inside the TV frame).
+    static constexpr int32_t kStatusRightMargin = 60;
     static constexpr int32_t kHighestDifficulty = 7;
+    // The one game type this version hosts (and so the only one it can join).
+    static constexpr uint16_t kHostedGameType = kModeKelvado;
 
     GUILayoutPreNetGame();
     ~GUILayoutPreNetGame() override;
@@ -44,7 +49,7 @@ public:
     // connection) ...
     void SetHosting(bool lan);
     // ... or joined the host over the connection.
-    void SetJoined(std::unique_ptr<NetConnTCP> connection, const std::u16string& hostName, bool lan);
+    void SetJoined(NetConnHandle<NetConnTCP> connection, const std::u16string& hostName, bool lan);
 
     void RaiseDifficulty() { ChangeDifficulty(+1); }
     void LowerDifficulty() { ChangeDifficulty(-1); }
@@ -75,25 +80,28 @@ private:
     void Announce(float elapsedSeconds);
     void MakeListener();
     void DropPeer(const char16_t* why);
-    void LoseHost(const char16_t* why);
+    // Back to the screen the player came from, which tells them why (`notice`).
+    void LoseHost(const char16_t* why, const char16_t* notice);
     // The other player's name (cleaned), difficulty and ready state, as it sent them.
     void TakePlayerInfo(const NetMsgPlayerInfo& info);
     void ChangeDifficulty(int32_t step);
     bool Connected() const;
     void SendPlayerInfo(bool ready);
     void SendMessage(const NetMsg& message);
-    void CloseConnections();
     void ResetOpponent(const std::u16string& name);
 
     void ShowPlayers();
     void ShowHostStatus();
     void SetLabel(GUICtrlLabel* label, const std::u16string& text);
+    // A name label's room: from the left margin of the room's labels to "vs." (the host), or
+    // from "vs." to the same margin on the right (the other player).
+    int32_t NameRoom(bool hostSide) const;
     void LogShown();
 
     bool lan_ = false;
     bool host_ = true;
-    std::unique_ptr<NetConnTCP> connection_;
-    std::unique_ptr<NetConnLAN> broadcaster_;
+    NetConnHandle<NetConnTCP> connection_;
+    NetConnHandle<NetConnLAN> broadcaster_;
     NetMsgGameRunning announcement_;
 
     std::u16string ownName_;

@@ -6,7 +6,8 @@
 # The host creates a LAN game; the other lobby lists it, drops it when the host goes back, lists
 # it again and joins; both pre-game screens show both players and difficulties; the joined player
 # gets ready, the host presses Play and hears the answer; the host leaves and the other player is
-# back in a lobby without the game. Timings are printed as figures (not checked).
+# back in a lobby without the game. Then a direct game is joined at an address of a second
+# network the host does not announce on. Timings are printed as figures (not checked).
 #   network_lan.sh
 # Env: KELVADO_BIN_DIR (the built game and data); E2E_SHOTS=<dir> keeps screenshots.
 # Needs root (ip netns), Xvfb and xdotool; skips (77) without them.
@@ -27,6 +28,10 @@ IF_JOIN="kvj${tag}"
 SUBNET="10.$((200 + tag % 50)).$(((tag / 50) % 250))"
 HOST_IP="$SUBNET.1"
 JOIN_IP="$SUBNET.2"
+# The second network between the two, for the direct game.
+VPN_SUBNET="172.$((16 + tag % 16)).$(((tag / 16) % 250))"
+VPN_HOST="$VPN_SUBNET.1"
+VPN_JOIN="$VPN_SUBNET.2"
 
 WORK=$(mktemp -d /tmp/kv-e2e-net-XXXXXX)
 PIDS=()
@@ -156,6 +161,7 @@ shot() {
 # Where things are on the 1024 x 768 screen (the layouts of the game's data).
 TITLE_TWO_PLAYERS="512 446"
 TYPE_LOCAL_NETWORK="512 216"
+TYPE_DIRECT="512 254"
 LOBBY_CREATE="331 565"
 LOBBY_JOIN="691 565"
 LOBBY_FIRST_ROW="490 160"
@@ -268,6 +274,38 @@ wait_log join "Created LAN listener on port 32053"
 sleep 3
 [ "$(count_after join "$mark_join" "Game listed:")" -eq 0 ] || fail "the lobby lists a game the host left"
 shot join lobby-after
+
+# A direct game joined through an address the host announces nothing on: a second network
+# between the two computers (a VPN, a second card), added while the games run. The host's
+# listener hears on every address and names them all.
+ip -n "$NS_HOST" addr add "$VPN_HOST/24" dev "$IF_HOST"
+ip -n "$NS_JOIN" addr add "$VPN_JOIN/24" dev "$IF_JOIN"
+DISPLAY=$DISPLAY_JOIN xdotool key --window "$WIN_JOIN" Return # the notice that the host left
+sleep 0.6
+click join $BACK
+click host $BACK
+sleep 0.6
+mark=$(lines_of host)
+click host $TYPE_DIRECT
+sleep 0.6
+DISPLAY=$DISPLAY_HOST xdotool key --window "$WIN_HOST" h
+wait_log host "Another player can join at port 55231 of $HOST_IP, $VPN_HOST, 127.0.0.1"
+shot host direct-waiting
+mark_join=$(lines_of join)
+click join $TYPE_DIRECT
+sleep 0.6
+DISPLAY=$DISPLAY_JOIN xdotool key --window "$WIN_JOIN" j
+sleep 0.6
+DISPLAY=$DISPLAY_JOIN xdotool type --window "$WIN_JOIN" --delay 50 "$VPN_HOST:55231"
+DISPLAY=$DISPLAY_JOIN xdotool key --window "$WIN_JOIN" Return
+wait_log join "Attempting TCP connection at IP $VPN_HOST:55231"
+deadline=$(($(date +%s) + 10))
+until [ "$(count_after join "$mark_join" "Connected TCP connection")" -ge 1 ] &&
+    [ "$(count_after host "$mark" "Another player joined the game")" -ge 1 ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the direct game was not joined at $VPN_HOST"
+    sleep 0.1
+done
+shot join direct-joined
 
 for pid in "$PID_HOST" "$PID_JOIN"; do
     kill -0 "$pid" 2>/dev/null || fail "a game ended on its own"

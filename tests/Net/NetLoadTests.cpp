@@ -51,7 +51,8 @@ std::vector<uint8_t> HostileDatagram(std::mt19937& random, int index) {
     default: {
         NetMsgGameRunning running;
         running.port = static_cast<uint16_t>(index);
-        running.gameType = static_cast<uint16_t>(byte(random));
+        // Half of a kind this version hosts (listed), half of any kind (not listed).
+        running.gameType = static_cast<uint16_t>(index % 8 == 3 ? 1 : byte(random));
         running.difficulty = byte(random);
         for (int i = 0; i < 40; ++i)
             running.hostName += static_cast<char16_t>(byte(random) | byte(random) << 8);

@@ -250,6 +250,14 @@ TEST(NetNames, NamesFromTheNetworkAreCutAndCleanedBeforeTheyAreShown) {
         {u"\r\n", u"Unknown"},
         {std::u16string(40, u'a'), std::u16string(32, u'a')},
         {std::u16string(31, u'a') + u"\U0001F600", std::u16string(31, u'a')},
+        // Characters that draw nothing: a name of them would show blank.
+        {u"\u3164", u"Unknown"},
+        {u"\u3164\u3164E\u200Dv\u00ADe\uFE0F\u2060", u"Eve"},
+        {u"\u115F\u1160\uFFA0\u034F", u"Unknown"},
+        {u"Z\U000E0041\U000E007Fo", u"Zo"},
+        {u"  Ann \u00A0", u"Ann"},
+        {u"\u3000 \u00A0", u"Unknown"},
+        {u"Zo\u00EB", u"Zo\u00EB"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SanitizeNetName(c.in), c.shown) << ToUtf8(c.in);

@@ -75,14 +75,14 @@ TEST_F(LobbyTest, OneLinePerHostAndPortUntilClosed) {
          [](LobbyTest& t) { t.Announce(5, 55232, u"Ann"); },
          {u"Ann's Kelvado game", u"Ann's Kelvado game"}},
         {"another host",
-         [](LobbyTest& t) { t.Announce(6, 55231, u"Bob", 2); },
-         {u"Ann's Kelvado game", u"Ann's Kelvado game", u"Bob's Ceiling game"}},
+         [](LobbyTest& t) { t.Announce(6, 55231, u"Bob"); },
+         {u"Ann's Kelvado game", u"Ann's Kelvado game", u"Bob's Kelvado game"}},
         {"first game closed",
          [](LobbyTest& t) { t.Closed(5, 55231); },
-         {u"Ann's Kelvado game", u"Bob's Ceiling game"}},
+         {u"Ann's Kelvado game", u"Bob's Kelvado game"}},
         {"close of an unknown game",
          [](LobbyTest& t) { t.Closed(7, 55231); },
-         {u"Ann's Kelvado game", u"Bob's Ceiling game"}},
+         {u"Ann's Kelvado game", u"Bob's Kelvado game"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -145,6 +145,39 @@ TEST_F(LobbyTest, NamesFromTheNetworkAreCleanedBeforeTheyAreListed) {
     EXPECT_THAT(Lines(), ElementsAre(u"Eve's Kelvado game", std::u16string(32, u'x') + u"'s Kelvado game"));
 }
 
+// Only games this version can host are listed: it can join no other kind. The type word as it
+// came from the network ("Game Play Tutorial", or numbers no game uses) is never shown.
+TEST_F(LobbyTest, OnlyGamesOfATypeThisVersionHostsAreListed) {
+    Announce(5, 55231, u"Ann", 0x11);  // "Game Play Tutorial"
+    Announce(6, 55231, u"Bob", 2);     // Ceiling: not hosted by this version
+    Announce(7, 55231, u"Cy", 0xBEEF); // made up
+    Announce(8, 55231, u"Dee");
+    NextFrame();
+    EXPECT_THAT(Lines(), ElementsAre(u"Dee's Kelvado game"));
+    EXPECT_EQ(NetLog::Get().Count(u"Not listing a game of a type this version cannot play"), 1);
+    // A listed game that turns into another kind goes from the list.
+    Announce(8, 55231, u"Dee", 2);
+    NextFrame();
+    EXPECT_THAT(Lines(), ElementsAre());
+    ExpectRowsMatchLines();
+}
+
+// However long a name, its line fits the row (measured in the list's font); a name of characters
+// that draw nothing shows as "Unknown" rather than blank.
+TEST_F(LobbyTest, LongAndInvisibleNamesAreFittedToTheirRow) {
+    list->width = 300; // 30 glyphs of the test font, less the row's insets
+    Announce(5, 55231, std::u16string(32, u'W'));
+    Announce(6, 55231, u"\u3164\u3164");
+    Announce(7, 55231, u"Ann");
+    NextFrame();
+    const std::vector<std::u16string> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::u16string(11, u'W') + u"...'s Kelvado game");
+    EXPECT_LE(gfx.MeasureWidth(kFont, lines[0]), list->width - 8);
+    EXPECT_EQ(lines[1], u"Unknown's Kelvado game");
+    EXPECT_EQ(lines[2], u"Ann's Kelvado game");
+}
+
 TEST_F(LobbyTest, JoiningNeedsASelectedLineWhoseGameIsStillThere) {
     lobby->Join();
     EXPECT_EQ(BoxText(), u"You must select a game from the list in order to join.");
@@ -185,26 +218,59 @@ TEST_F(LobbyTest, AnExpiredSelectedGameLeavesNothingSelected) {
 
 TEST_F(LobbyTest, JoiningAGameNobodyAnswersForSaysSo) {
     // Nothing listens at 127.0.0.1 on the port of a listener that was just closed.
-    std::unique_ptr<NetConnTCP> gone = NetworkMgr::Instance().OpenTCPListener();
+    auto gone = NetworkMgr::Instance().OpenTCPListener();
     const uint16_t port = gone->BoundPort();
-    NetworkMgr::Instance().RemoveConnection(gone.get());
+    gone.reset();
     Announce(1, port, u"Ann");
     NextFrame();
     list->selectedIndex = 0;
     lobby->Join();
-    EXPECT_EQ(BoxText(), u"Cannot join selected server.");
+    EXPECT_TRUE(FramesUntil([&] { return BoxText() == u"Cannot join selected server."; }));
     EXPECT_EQ(NetworkMgr::Instance().ConnectionCount(), 1u); // the lobby's listener only
 }
 
+// A host that does not answer must not freeze the window: the lobby shows "Connecting..." at
+// once, and Cancel gives the connect up.
+TEST_F(LobbyTest, JoiningShowsConnectingAtOnceAndCanBeCancelled) {
+    // A listener whose one-place queue is full leaves further callers unanswered.
+    SocketApi& api = *SocketMgr::Instance().Api();
+    SocketHandle full = api.OpenStream();
+    ASSERT_TRUE(api.Bind(full, Loopback(0, 0, 1), 0));
+    ASSERT_TRUE(api.Listen(full, 0));
+    const uint16_t port = LocalPortOf(full);
+    std::vector<std::unique_ptr<TcpPeer>> fillers;
+    for (int i = 0; i < 3; ++i)
+        fillers.push_back(std::make_unique<TcpPeer>(port, 200));
+    Announce(1, port, u"Ann");
+    NextFrame();
+    list->selectedIndex = 0;
+    const auto start = std::chrono::steady_clock::now();
+    lobby->Join();
+    NextFrame();
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(SocketMgr::kConnectTimeoutMilliseconds));
+    EXPECT_EQ(BoxText(), u"Connecting...");
+    EXPECT_TRUE(lobby->Joining().Busy());
+    EXPECT_EQ(NetworkMgr::Instance().ConnectionCount(), 2u);
+    gui.PostKeyDown(u'C'); // Cancel
+    NextFrame();
+    NextFrame();
+    EXPECT_EQ(gui.GetMsgBox(), nullptr);
+    EXPECT_FALSE(lobby->Joining().Busy());
+    EXPECT_EQ(NetworkMgr::Instance().ConnectionCount(), 1u); // the lobby's listener only
+    EXPECT_EQ(gui.GetCurrentLayout(), lobby);
+    EXPECT_TRUE(NetLog::Get().Contains(u"Joining cancelled by the player"));
+    api.Close(full);
+}
+
 TEST_F(LobbyTest, JoiningAListedGameOpensThePreGameScreenAsTheOtherPlayer) {
-    std::unique_ptr<NetConnTCP> host = NetworkMgr::Instance().OpenTCPListener();
+    auto host = NetworkMgr::Instance().OpenTCPListener();
     Announce(1, host->BoundPort(), u"Hanna");
     NextFrame();
     list->selectedIndex = 0;
     lobby->Join();
+    ASSERT_TRUE(FramesUntil([&] { return gui.GetCurrentLayout() == preGame; }));
     EXPECT_EQ(gui.GetMsgBox(), nullptr);
-    NextFrame();
-    ASSERT_EQ(gui.GetCurrentLayout(), preGame);
     EXPECT_FALSE(preGame->IsHost());
     EXPECT_TRUE(preGame->IsLan());
     EXPECT_EQ(Text(preGame, u"player_name_label"), u"Hanna");
@@ -212,7 +278,6 @@ TEST_F(LobbyTest, JoiningAListedGameOpensThePreGameScreenAsTheOtherPlayer) {
     // The lobby stopped listening when it was left.
     EXPECT_EQ(lobby->Listener(), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return host->GetState() == NetConnTCP::kConnected; }));
-    NetworkMgr::Instance().RemoveConnection(host.get());
 }
 
 class PreGameTest : public NetScreenTest {
@@ -279,9 +344,8 @@ TEST_F(PreGameTest, TheHostAnnouncesItsGameAndWithdrawsItWhenItLeaves) {
 }
 
 TEST_F(PreGameTest, TheReadyCaptionAlternatesStartingFromReady) {
-    std::unique_ptr<NetConnTCP> host = NetworkMgr::Instance().OpenTCPListener();
-    preGame->SetJoined(NetworkMgr::Instance().OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1)),
-                       u"Hanna", false);
+    auto host = NetworkMgr::Instance().OpenTCPListener();
+    preGame->SetJoined(ConnectedTo(host->BoundPort()), u"Hanna", false);
     gui.SwitchToLayout(GUILayoutPreNetGame::kLayoutId);
     NextFrame();
     EXPECT_EQ(Control(u"diff_up_btn")->x, Control(u"client_diff_label")->x + 180);
@@ -292,7 +356,6 @@ TEST_F(PreGameTest, TheReadyCaptionAlternatesStartingFromReady) {
         EXPECT_EQ(Caption(), caption);
         preGame->PressReadyPlay();
     }
-    NetworkMgr::Instance().RemoveConnection(host.get());
 }
 
 // Both sides in one process over the loopback: what each screen shows, and what travels.
@@ -303,7 +366,7 @@ TEST_F(PreGameTest, HostAndJoinedPlayerSeeEachOtherAndTheStartRequestIsAnswered)
 
     SetPlayer(std::pair{u"Carl", 1});
     std::unique_ptr<GUILayoutPreNetGame> client = MakeOtherPreGame();
-    client->SetJoined(NetworkMgr::Instance().OpenTCPConnection(port, Loopback(0, 0, 1)), u"Hanna", true);
+    client->SetJoined(ConnectedTo(port), u"Hanna", true);
     client->Enter();
     auto both = [&](float seconds) {
         gui.Update(seconds);
@@ -348,13 +411,27 @@ TEST_F(PreGameTest, HostAndJoinedPlayerSeeEachOtherAndTheStartRequestIsAnswered)
                           [&] { client->Update(0.02f); }));
     EXPECT_TRUE(NetLog::Get().Contains(u"The connection to the host was lost"));
     client->Leave();
+    // ... and is told why.
+    NextFrame();
+    ASSERT_EQ(gui.GetCurrentLayout(), lobby);
+    EXPECT_EQ(BoxText(), u"The host has left the game.");
 }
 
 TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageLeavesOrFallsSilent) {
     EnterAsHost(false);
-    EXPECT_TRUE(
-        Text(preGame, u"ready_help_label").starts_with(u"Waiting for another player to join at 127.0.0.1:"))
-        << ToUtf8(Text(preGame, u"ready_help_label"));
+    // Every address the listener can be reached at: the card's, then this computer's own.
+    const int port = preGame->Connection()->BoundPort();
+    EXPECT_EQ(Text(preGame, u"ready_help_label"),
+              FormatText(u"Waiting for another player to join at 127.0.0.2:%d.", port));
+    EXPECT_EQ(Text(preGame, u"ready_help_label2"), FormatText(u"Or at 127.0.0.1:%d (this computer).", port));
+    for (uint32_t address : {Loopback(0, 0, 1), CardAddress()}) {
+        SCOPED_TRACE(ToUtf8(SocketMgr::AddressText(address)));
+        TcpPeer peer(preGame->Connection()->BoundPort(), 2000, address);
+        ASSERT_TRUE(peer.Connected());
+        ASSERT_TRUE(FramesUntil([&] { return preGame->Connection()->GetState() == NetConnTCP::kConnected; }));
+        peer.Close();
+        ASSERT_TRUE(FramesUntil([&] { return preGame->Connection()->GetState() == NetConnTCP::kListening; }));
+    }
     struct Case {
         const char* what;
         std::vector<uint8_t> sent; // empty: nothing
@@ -387,6 +464,36 @@ TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageLeavesOrFallsSilen
         EXPECT_EQ(preGame->Connection()->GetState(), NetConnTCP::kListening);
         EXPECT_EQ(preGame->OpponentName(), u"");
     }
+}
+
+// A caller that connects and leaves before the next frame (a port scan, an impatient player)
+// must not leave the host deaf: it listens again within a frame or two.
+TEST_F(PreGameTest, ACallerThatComesAndGoesBetweenTwoFramesDoesNotDeafenTheHost) {
+    EnterAsHost(false);
+    {
+        TcpPeer scan(preGame->Connection()->BoundPort());
+        ASSERT_TRUE(scan.Connected());
+    }
+    // Accepted and gone again, all before the screen's next frame.
+    ASSERT_TRUE(WaitUntil([&] { return preGame->Connection()->GetState() == NetConnTCP::kIdle; }));
+    NextFrame(0.02f);
+    NextFrame(0.02f);
+    ASSERT_EQ(preGame->Connection()->GetState(), NetConnTCP::kListening);
+    TcpPeer player(preGame->Connection()->BoundPort());
+    ASSERT_TRUE(player.Connected());
+    EXPECT_TRUE(
+        FramesUntil([&] { return Text(preGame, u"ready_help_label") == u"Another player has joined."; }));
+}
+
+// A name too long for its place in the room is cut to fit; it never starts off the screen.
+TEST_F(PreGameTest, ALongNameIsFittedToItsPlaceBesideVersus) {
+    SetPlayer(std::pair{std::u16string(50, u'W'), 2});
+    EnterAsHost(true);
+    GUIControl* name = Control(u"player_name_label");
+    const std::u16string shown = Text(preGame, u"player_name_label");
+    EXPECT_TRUE(shown.ends_with(u"...")) << ToUtf8(shown);
+    EXPECT_GE(name->x, Control(u"host_diff_label")->x);
+    EXPECT_EQ(name->x + gfx.MeasureWidth(kFont, shown), Control(u"versus_label")->x - 10);
 }
 
 TEST_F(PreGameTest, TheHostAsksForTheOtherPlayersInformationWhenItJoinsAndEveryHalfSecond) {
@@ -445,14 +552,13 @@ TEST_F(TypeScreenTest, TheRowsLeadToTheLobbyAndToHostingOrJoiningDirectly) {
     std::unique_ptr<GUILayoutPreNetGame> other;
     gui.SwitchToLayout(GUILayoutMultiplayType::kLayoutId);
     NextFrame(); // the host left, so its port is free again; host again elsewhere
-    std::unique_ptr<NetConnTCP> host = NetworkMgr::Instance().OpenTCPListener();
+    auto host = NetworkMgr::Instance().OpenTCPListener();
     type->ChooseRow(1);
     Answer(u'J');
     ASSERT_NE(gui.GetMsgBox(), nullptr);
     Type(FormatText(u"127.0.0.1:%d", host->BoundPort()));
     Answer(vk::kReturn);
-    NextFrame();
-    ASSERT_EQ(gui.GetCurrentLayout(), preGame);
+    ASSERT_TRUE(FramesUntil([&] { return gui.GetCurrentLayout() == preGame; }));
     EXPECT_FALSE(preGame->IsHost());
     EXPECT_FALSE(preGame->IsLan());
     EXPECT_EQ(preGame->Connection()->GetState(), NetConnTCP::kConnected);
@@ -460,7 +566,6 @@ TEST_F(TypeScreenTest, TheRowsLeadToTheLobbyAndToHostingOrJoiningDirectly) {
     preGame->GoBack();
     NextFrame();
     EXPECT_EQ(gui.GetCurrentLayout(), type);
-    NetworkMgr::Instance().RemoveConnection(host.get());
     (void)port;
 }
 
@@ -469,9 +574,9 @@ TEST_F(TypeScreenTest, AnAddressThatIsNotOneOrWhereNobodyListensIsRefused) {
         const char16_t* typed;
         const char16_t* box;
     };
-    std::unique_ptr<NetConnTCP> gone = NetworkMgr::Instance().OpenTCPListener();
+    auto gone = NetworkMgr::Instance().OpenTCPListener();
     const std::u16string nobody = FormatText(u"127.0.0.1:%d", gone->BoundPort());
-    NetworkMgr::Instance().RemoveConnection(gone.get());
+    gone.reset();
     const Case cases[] = {
         {u"127.0.0", u"That is not an address and port such as 192.168.1.10:55231."},
         {u"127.0.0.1:99999", u"That is not an address and port such as 192.168.1.10:55231."},
@@ -480,7 +585,7 @@ TEST_F(TypeScreenTest, AnAddressThatIsNotOneOrWhereNobodyListensIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.typed));
         type->JoinAddress(c.typed);
-        EXPECT_EQ(BoxText(), c.box);
+        EXPECT_TRUE(FramesUntil([&] { return BoxText() == c.box; })) << ToUtf8(BoxText());
         EXPECT_EQ(gui.GetCurrentLayout(), type);
         Answer(vk::kReturn);
     }

@@ -22,6 +22,15 @@ bool IsLoopback(uint32_t address) {
     return (SocketMgr::ToHostOrder(address) >> 24) == 127;
 }
 
+uint32_t CardAddress() {
+    return Loopback(0, 0, 2);
+}
+
+std::vector<NetInterfaceInfo> LoopbackOnlySocketApi::MadeUpInterfaces() {
+    return {{"lo", Loopback(0, 0, 1), SocketMgr::ToNetworkOrder(0xFF000000u), true, true, false},
+            {"kvcard0", CardAddress(), SocketMgr::ToNetworkOrder(0xFF000000u), true, false, true}};
+}
+
 LoopbackOnlySocketApi& LoopbackOnlySocketApi::Get() {
     static LoopbackOnlySocketApi api;
     return api;
@@ -46,6 +55,10 @@ bool LoopbackOnlySocketApi::Bind(SocketHandle socket, uint32_t address, uint16_t
 bool LoopbackOnlySocketApi::Connect(SocketHandle socket, uint32_t address, uint16_t port,
                                     int timeoutMilliseconds) {
     return Allowed(address, false) && inner().Connect(socket, address, port, timeoutMilliseconds);
+}
+
+bool LoopbackOnlySocketApi::StartConnect(SocketHandle socket, uint32_t address, uint16_t port) {
+    return Allowed(address, false) && inner().StartConnect(socket, address, port);
 }
 
 long LoopbackOnlySocketApi::SendTo(SocketHandle socket, const void* data, size_t size, uint32_t address,
@@ -90,8 +103,9 @@ std::vector<std::u16string> NetLog::Lines() const {
 void NetFixture::StartNetwork() {
     NetLog::Get().Clear();
     SocketMgr& sockets = SocketMgr::Instance();
+    LoopbackOnlySocketApi::Get().interfaces = LoopbackOnlySocketApi::MadeUpInterfaces();
     sockets.SetApi(&LoopbackOnlySocketApi::Get());
-    sockets.PinLocalAddress(Loopback(0, 0, 1), SocketMgr::ToNetworkOrder(0xFF000000u));
+    sockets.ResetLocalAddress(); // chosen from the interfaces, as the game does
     // A lobby port of this process's own, so that tests running side by side do not hear each
     // other (and never the real lobby port).
     const uint16_t wire = static_cast<uint16_t>(40000 + (static_cast<unsigned>(::getpid()) * 7919u) % 20000);
@@ -137,6 +151,13 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+NetConnHandle<NetConnTCP> ConnectedTo(uint16_t port) {
+    NetConnHandle<NetConnTCP> connection = NetworkMgr::Instance().OpenTCPConnection(port, Loopback(0, 0, 1));
+    EXPECT_TRUE(WaitUntil([&] { return connection->GetState() != NetConnTCP::kConnecting; }));
+    EXPECT_EQ(connection->GetState(), NetConnTCP::kConnected);
+    return connection;
+}
+
 RawUdp::RawUdp(uint32_t address, uint16_t wirePort) {
     SocketApi& api = LoopbackOnlySocketApi::Get();
     socket_ = api.OpenDatagram();
@@ -172,11 +193,11 @@ std::vector<uint8_t> RawUdp::Receive(std::chrono::milliseconds limit) {
     return bytes;
 }
 
-TcpPeer::TcpPeer(uint16_t port, int timeoutMilliseconds) {
+TcpPeer::TcpPeer(uint16_t port, int timeoutMilliseconds, uint32_t address) {
     SocketApi& api = LoopbackOnlySocketApi::Get();
     socket_ = api.OpenStream();
     if (socket_ != kNoSocket &&
-        !api.Connect(socket_, Loopback(0, 0, 1), SocketMgr::PortToNetworkOrder(port), timeoutMilliseconds)) {
+        !api.Connect(socket_, address, SocketMgr::PortToNetworkOrder(port), timeoutMilliseconds)) {
         api.Close(socket_);
         socket_ = kNoSocket;
     }

@@ -1,9 +1,12 @@
 #pragma once
 // Shared by the network tests: the system's sockets behind a guard that refuses (and fails the
-// test for) any address outside 127.0.0.0/8, the local address pinned to the loopback (broadcasts
-// go to 127.255.255.255), a lobby port of the test's own, and a log sink the network threads may
-// write to while a test reads it.
+// test for) any address outside 127.0.0.0/8, a lobby port of the test's own, and a log sink the
+// network threads may write to while a test reads it. The socket manager chooses its local
+// address as in the game, from an interface list the guard makes up inside the loopback range:
+// the loopback (127.0.0.1) and a "network card" at 127.0.0.2/8 that can broadcast (so
+// announcements go to 127.255.255.255). Listeners are made exactly as in the game.
 #include "Core/Logger.h"
+#include "Net/NetConnTCP.h"
 #include "Net/NetMsg.h"
 #include "Net/SocketApi.h"
 
@@ -18,6 +21,8 @@
 // Network order address of 127.a.b.c.
 uint32_t Loopback(uint8_t a, uint8_t b, uint8_t c);
 bool IsLoopback(uint32_t address);
+// The address of the made-up network card, which the socket manager takes as its local address.
+uint32_t CardAddress();
 
 class LoopbackOnlySocketApi : public SocketApi {
 public:
@@ -32,6 +37,9 @@ public:
     bool Listen(SocketHandle socket, int backlog) override { return inner().Listen(socket, backlog); }
     SocketHandle Accept(SocketHandle socket) override { return inner().Accept(socket); }
     bool Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) override;
+    bool StartConnect(SocketHandle socket, uint32_t address, uint16_t port) override;
+    int ConnectProgress(SocketHandle socket) override { return inner().ConnectProgress(socket); }
+    uint16_t LocalPort(SocketHandle socket) override { return inner().LocalPort(socket); }
     int WaitReadable(SocketHandle socket, int timeoutMilliseconds) override {
         return inner().WaitReadable(socket, timeoutMilliseconds);
     }
@@ -44,8 +52,11 @@ public:
         return inner().ReceiveFrom(socket, data, size, address, port);
     }
     void Close(SocketHandle socket) override { inner().Close(socket); }
-    // The real interfaces are none of a test's business.
-    std::vector<NetInterfaceInfo> Interfaces() override { return {}; }
+    // The real interfaces are none of a test's business: the made-up ones (see above), or what a
+    // test sets.
+    std::vector<NetInterfaceInfo> Interfaces() override { return interfaces; }
+    static std::vector<NetInterfaceInfo> MadeUpInterfaces();
+    std::vector<NetInterfaceInfo> interfaces = MadeUpInterfaces();
     void NameCurrentThread(const char* name) override { inner().NameCurrentThread(name); }
 
 private:
@@ -88,6 +99,10 @@ std::vector<uint8_t> PayloadOf(const NetMsg& message);
 std::vector<uint8_t> FrameOf(const NetMsg& message);
 std::vector<uint8_t> Frame(uint16_t id, const std::vector<uint8_t>& payload);
 
+// An outgoing connection to the port of this computer once it has connected (the connect
+// runs in the background); a failed test when it does not.
+NetConnHandle<NetConnTCP> ConnectedTo(uint16_t port);
+
 // Waits (up to the limit) until the condition holds, running `step` between checks.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(5),
@@ -98,7 +113,8 @@ bool WaitUntil(const std::function<bool()>& condition,
 // reads frames.
 class TcpPeer {
 public:
-    explicit TcpPeer(uint16_t port, int timeoutMilliseconds = 2000);
+    // To 127.0.0.1 unless told another loopback address.
+    explicit TcpPeer(uint16_t port, int timeoutMilliseconds = 2000, uint32_t address = Loopback(0, 0, 1));
     ~TcpPeer() { Close(); }
     bool Connected() const { return socket_ != kNoSocket; }
     bool Write(const std::vector<uint8_t>& bytes);

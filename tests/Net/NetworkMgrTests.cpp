@@ -13,8 +13,8 @@ class NetworkMgrTest : public NetTest {};
 
 TEST_F(NetworkMgrTest, RemovingAConnectionThatWasNeverListedOnlyClosesIt) {
     NetworkMgr& manager = NetworkMgr::Instance();
-    std::unique_ptr<NetConnLAN> listener = manager.OpenLANListener();
-    std::unique_ptr<NetConnLAN> broadcaster = manager.OpenLANBroadcaster();
+    auto listener = manager.OpenLANListener();
+    auto broadcaster = manager.OpenLANBroadcaster();
     ASSERT_TRUE(broadcaster->IsActive());
     EXPECT_EQ(manager.ConnectionCount(), 1u);
     manager.RemoveConnection(broadcaster.get());
@@ -27,7 +27,7 @@ TEST_F(NetworkMgrTest, RemovingAConnectionThatWasNeverListedOnlyClosesIt) {
 
 TEST_F(NetworkMgrTest, ShutdownStopsAWaitingListenerAndClosesIt) {
     NetworkMgr& manager = NetworkMgr::Instance();
-    std::unique_ptr<NetConnTCP> host = manager.OpenTCPListener();
+    auto host = manager.OpenTCPListener();
     ASSERT_EQ(host->GetState(), NetConnTCP::kListening);
     manager.Shutdown();
     EXPECT_EQ(host->GetState(), NetConnTCP::kIdle);
@@ -51,22 +51,86 @@ TEST_F(NetworkMgrTest, TheFirewallTestOpensAndClosesAUdpPairAndSendsNothing) {
     EXPECT_TRUE(ear.Receive(std::chrono::milliseconds(200)).empty());
 }
 
-TEST_F(NetworkMgrTest, AFloodedQueueDropsNewMessagesInsteadOfGrowing) {
+// A queue on a clock the test moves.
+class QueueOnClock : public NetworkConnection {
+public:
+    QueueOnClock() : NetworkConnection(4321) {}
+    void Close() override {}
+    bool Send(const NetMsg&) override { return false; }
+    void Update() override {}
+    bool IsActive() const override { return true; }
+    std::chrono::steady_clock::time_point Now() const override { return now; }
+    // Fills the queue to the top and then offers `more`; how many of those were taken in.
+    size_t Offer(size_t more) {
+        while (QueuedCount() < kMaxQueuedMessages && Deliver(std::make_unique<NetMsgSendMeYourInfo>())) {
+        }
+        size_t delivered = 0;
+        for (size_t i = 0; i < more; ++i)
+            delivered += Deliver(std::make_unique<NetMsgSendMeYourInfo>()) ? 1 : 0;
+        return delivered;
+    }
+    std::chrono::steady_clock::time_point now{std::chrono::seconds(100)};
+};
+
+TEST_F(NetworkMgrTest, AFloodedQueueDropsNewMessagesAndSaysSoOncePerFlood) {
     NetConnLAN connection(1, SocketConnectionBroadcast(), SocketConnectionBroadcast());
-    size_t delivered = 0;
     for (size_t i = 0; i < NetworkConnection::kMaxQueuedMessages + 50; ++i) {
         auto closed = std::make_unique<NetMsgGameClosed>();
         closed->port = static_cast<uint16_t>(i);
-        delivered += connection.Deliver(std::move(closed)) ? 1 : 0;
+        connection.Deliver(std::move(closed));
     }
-    EXPECT_EQ(delivered, NetworkConnection::kMaxQueuedMessages);
     EXPECT_EQ(connection.QueuedCount(), NetworkConnection::kMaxQueuedMessages);
-    EXPECT_EQ(NetLog::Get().Count(u"Too many network messages waiting"), 1);
     // Oldest first, and room again once the screen takes them.
     auto first = connection.TakeMessage();
     ASSERT_TRUE(first);
     EXPECT_EQ(static_cast<NetMsgGameClosed*>(first.get())->port, 0);
     EXPECT_TRUE(connection.Deliver(std::make_unique<NetMsgSendMeYourInfo>()));
+
+    // A flood the screen keeps taking from, frame after frame, is one stretch: one line with its
+    // count once it is over, however often the queue filled up.
+    QueueOnClock queue;
+    NetLog::Get().Clear();
+    size_t dropped = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        dropped += 40 - queue.Offer(40);
+        for (int taken = 0; taken < 20; ++taken)
+            queue.TakeMessage();
+        queue.now += std::chrono::milliseconds(100);
+    }
+    EXPECT_EQ(NetLog::Get().Count(u"Too many network messages waiting"), 0) << "still going";
+    queue.now += NetworkConnection::kDropEpisodeGap;
+    queue.TakeMessage();
+    EXPECT_EQ(NetLog::Get().Count(u"Too many network messages waiting"), 1);
+    EXPECT_EQ(NetLog::Get().Count(
+                  FormatText(u"Too many network messages waiting on port 4321: %u new ones were dropped",
+                             static_cast<unsigned>(dropped))),
+              1);
+    // The next flood is a stretch of its own; one still going when the connection goes is told then.
+    queue.Offer(5);
+    EXPECT_EQ(NetLog::Get().Count(u"Too many network messages waiting"), 1);
+    {
+        QueueOnClock closing;
+        closing.Offer(3);
+    }
+    EXPECT_EQ(NetLog::Get().Count(u"Too many network messages waiting on port 4321: 3 new ones were dropped"),
+              1);
+}
+
+// Every connection the manager makes is given back by dropping its handle: one a screen forgot
+// to give back can never be polled by the update thread after it is gone (which, under
+// AddressSanitizer, ended the run with a use after free).
+TEST_F(NetworkMgrTest, ADroppedConnectionLeavesTheListBeforeItIsDestroyed) {
+    NetworkMgr& manager = NetworkMgr::Instance();
+    for (int i = 0; i < 10; ++i) {
+        auto listener = manager.OpenLANListener();
+        auto host = manager.OpenTCPListener();
+        auto joining = manager.OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1));
+        ASSERT_EQ(manager.ConnectionCount(), 3u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(NetworkMgr::kPollMilliseconds / 5));
+    }
+    EXPECT_EQ(manager.ConnectionCount(), 0u);
+    // Passes of the update thread over the list.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4 * NetworkMgr::kPollMilliseconds));
 }
 
 TEST(NetworkMgrStart, WithoutSocketsTheManagerStaysStopped) {
@@ -78,9 +142,9 @@ TEST(NetworkMgrStart, WithoutSocketsTheManagerStaysStopped) {
     EXPECT_FALSE(NetworkMgr::Instance().IsStarted());
     EXPECT_TRUE(NetLog::Get().Contains(u"Failed to initialize sockets :"));
     // Connections made anyway are empty, not a crash.
-    std::unique_ptr<NetConnLAN> listener = NetworkMgr::Instance().OpenLANListener();
+    auto listener = NetworkMgr::Instance().OpenLANListener();
     EXPECT_FALSE(listener->IsActive());
-    NetworkMgr::Instance().RemoveConnection(listener.get());
+    listener.reset();
     sockets.SetApi(before);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -76,15 +77,24 @@ public:
     std::vector<NetInterfaceInfo> list;
     int error = 10050;
     int closed = 0;
+    SocketHandle stream = kNoSocket; // what OpenStream gives
+    bool bindable = false;           // whether Bind succeeds
+    std::vector<uint32_t> boundAt;   // the address of every Bind call
     int LastError() override { return error; }
-    SocketHandle OpenStream() override { return kNoSocket; }
+    SocketHandle OpenStream() override { return stream; }
     SocketHandle OpenDatagram() override { return kNoSocket; }
     bool EnableBroadcast(SocketHandle) override { return false; }
     bool EnableAddressReuse(SocketHandle) override { return false; }
-    bool Bind(SocketHandle, uint32_t, uint16_t) override { return false; }
+    bool Bind(SocketHandle, uint32_t address, uint16_t) override {
+        boundAt.push_back(address);
+        return bindable;
+    }
     bool Listen(SocketHandle, int) override { return false; }
     SocketHandle Accept(SocketHandle) override { return kNoSocket; }
     bool Connect(SocketHandle, uint32_t, uint16_t, int) override { return false; }
+    bool StartConnect(SocketHandle, uint32_t, uint16_t) override { return false; }
+    int ConnectProgress(SocketHandle) override { return -1; }
+    uint16_t LocalPort(SocketHandle) override { return 0; }
     int WaitReadable(SocketHandle, int) override { return -1; }
     long SendTo(SocketHandle, const void*, size_t, uint32_t, uint16_t) override { return -1; }
     long Send(SocketHandle, const void*, size_t) override { return -1; }
@@ -117,11 +127,16 @@ TEST(SocketAddresses, TheLocalAddressIsTheFirstRealInterfaceThatCanBroadcast) {
     EXPECT_EQ(SocketMgr::AddressText(sockets.LocalAddress()), u"10.200.0.5");
     EXPECT_EQ(SocketMgr::AddressText(sockets.BroadcastAddress()), u"10.200.0.255");
 
-    // Without such an interface the defaults stay: announcements never leave the computer.
+    // Without such an interface games are announced on the loopback, where every copy of the
+    // game on this computer hears them, and on no network.
     api.list.erase(api.list.begin() + 3, api.list.end());
     sockets.ResetLocalAddress();
+    NetLog::Get().Clear();
     ASSERT_TRUE(sockets.Init());
-    EXPECT_EQ(SocketMgr::AddressText(sockets.BroadcastAddress()), u"127.0.0.1");
+    EXPECT_EQ(SocketMgr::AddressText(sockets.LocalAddress()), u"127.0.0.1");
+    EXPECT_EQ(SocketMgr::AddressText(sockets.BroadcastAddress()), u"127.255.255.255");
+    EXPECT_TRUE(NetLog::Get().Contains(
+        u"No network interface that can broadcast: LAN games stay on this computer (127.0.0.1)"));
 
     // A pinned address is kept whatever the interfaces are.
     sockets.PinLocalAddress(Address(0x0AC90007), Address(0xFFFFFF00));
@@ -131,37 +146,120 @@ TEST(SocketAddresses, TheLocalAddressIsTheFirstRealInterfaceThatCanBroadcast) {
     sockets.ResetLocalAddress();
 }
 
+// A player can be told every address that reaches the host's listener: each one of an interface
+// that is up (a VPN's too, which cannot broadcast), and 127.0.0.1 last for a second copy.
+TEST(SocketAddresses, JoinAddressesAreEveryUpAddressThenThisComputer) {
+    ScriptedApi api;
+    auto entry = [](const char* name, uint32_t address, bool up, bool loopback, bool broadcast) {
+        return NetInterfaceInfo{name, Address(address), Address(0xFFFFFF00), up, loopback, broadcast};
+    };
+    api.list = {
+        entry("lo", 0x7F000001, true, true, false),     entry("eth0", 0xC0A8010A, true, false, true),
+        entry("down0", 0x0A000001, false, false, true), entry("tun0", 0x0A080002, true, false, false),
+        entry("eth0:1", 0xC0A8010A, true, false, true), // the same address twice: named once
+    };
+    SocketMgr& sockets = SocketMgr::Instance();
+    SocketApi* before = sockets.Api();
+    sockets.SetApi(&api);
+    std::vector<std::u16string> shown;
+    for (uint32_t address : sockets.JoinAddresses())
+        shown.push_back(SocketMgr::AddressText(address));
+    EXPECT_THAT(shown, ::testing::ElementsAre(u"192.168.1.10", u"10.8.0.2", u"127.0.0.1"));
+    api.list.clear();
+    EXPECT_EQ(sockets.JoinAddresses(), std::vector<uint32_t>{Address(0x7F000001)});
+    sockets.SetApi(before);
+}
+
+// While every port of the range is taken the host tries again every few seconds: one line for
+// the whole stretch, with the count, not one line per port and try.
+TEST(SocketListen, PortsThatStayTakenAreLoggedOncePerStretch) {
+    ScriptedApi api;
+    api.stream = 7;
+    api.error = 10048;
+    SocketMgr& sockets = SocketMgr::Instance();
+    SocketApi* before = sockets.Api();
+    sockets.SetApi(&api);
+    NetLog::Get().Clear();
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_EQ(sockets.OpenTCPListener().BoundPort(), 0);
+    EXPECT_EQ(NetLog::Get().Count(u"Failed to bind socket"), 1);
+    EXPECT_EQ(
+        NetLog::Get().Count(u"Failed to bind socket (ports 55231 to 55730, 500 ports) for listening for "
+                            u"TCP connection : Address already in use."),
+        1);
+    // Every port was tried on every local address.
+    EXPECT_EQ(api.boundAt.size(), 3u * 500u);
+    EXPECT_EQ(std::count(api.boundAt.begin(), api.boundAt.end(), 0u), 3 * 500);
+
+    api.bindable = true;
+    EXPECT_EQ(sockets.OpenTCPListener().BoundPort(), SocketMgr::kFirstListenPort);
+    EXPECT_TRUE(NetLog::Get().Contains(u"free again after 3 failed attempts"));
+    api.bindable = false;
+    sockets.OpenTCPListener();
+    EXPECT_EQ(NetLog::Get().Count(u"Failed to bind socket"), 2) << "a new stretch is told again";
+    sockets.SetApi(before);
+}
+
 class SocketTest : public NetTest {};
 
-TEST_F(SocketTest, DatagramsFromTheLocalAddressAreTheGamesOwnAndDropped) {
-    std::unique_ptr<NetConnLAN> lobby = NetworkMgr::Instance().OpenLANListener();
+// The listener hears on every address of this computer, as the game's does: the address it
+// announces, 127.0.0.1 (a second copy) and any other (a VPN, a second card).
+TEST_F(SocketTest, TheListenerCanBeReachedAtEveryAddressOfThisComputer) {
+    ASSERT_EQ(SocketMgr::Instance().LocalAddress(), CardAddress()) << "chosen like the game does";
+    for (uint32_t address : {CardAddress(), Loopback(0, 0, 1), Loopback(0, 0, 7)}) {
+        SCOPED_TRACE(ToUtf8(SocketMgr::AddressText(address)));
+        auto host = NetworkMgr::Instance().OpenTCPListener();
+        ASSERT_EQ(host->GetState(), NetConnTCP::kListening);
+        TcpPeer peer(host->BoundPort(), 2000, address);
+        EXPECT_TRUE(peer.Connected());
+        EXPECT_TRUE(WaitUntil([&] { return host->GetState() == NetConnTCP::kConnected; }));
+    }
+}
+
+// The game's own announcements come back to its lobby and are dropped; another copy on this
+// computer sends from the same address, but from another port, and is heard.
+TEST_F(SocketTest, OnlyTheGamesOwnAnnouncementsAreDropped) {
+    auto lobby = NetworkMgr::Instance().OpenLANListener();
     ASSERT_TRUE(lobby->IsActive());
+    auto own = NetworkMgr::Instance().OpenLANBroadcaster();
+    ASSERT_NE(own->Sender().OwnPort(), 0);
+    RawUdp sameComputer(SocketMgr::Instance().LocalAddress());
+    RawUdp other(Loopback(0, 0, 3));
+    const uint16_t wire = SocketMgr::WirePort(lanPortValue);
     NetMsgGameClosed closed;
     closed.port = 55240;
-    RawUdp self(Loopback(0, 0, 1));
-    RawUdp other(Loopback(0, 0, 2));
-    const uint16_t wire = SocketMgr::WirePort(lanPortValue);
-    ASSERT_TRUE(self.SendTo(FrameOf(closed), Loopback(0, 0, 1), wire));
+    ASSERT_TRUE(own->Send(closed));
     closed.port = 55241;
-    ASSERT_TRUE(other.SendTo(FrameOf(closed), Loopback(0, 0, 1), wire));
+    ASSERT_TRUE(sameComputer.SendTo(FrameOf(closed), SocketMgr::Instance().BroadcastAddress(), wire));
+    closed.port = 55242;
+    ASSERT_TRUE(other.SendTo(FrameOf(closed), SocketMgr::Instance().BroadcastAddress(), wire));
     ASSERT_TRUE(other.SendTo({0, 0, 1}, Loopback(0, 0, 1), wire)); // 3 bytes: no frame
 
-    std::unique_ptr<NetMsg> message;
-    ASSERT_TRUE(WaitUntil([&] { return (message = lobby->TakeMessage()) != nullptr; }));
-    auto* heard = dynamic_cast<NetMsgGameClosed*>(message.get());
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->port, 55241);
-    EXPECT_EQ(SocketMgr::AddressText(heard->senderAddress), u"127.0.0.2");
-    EXPECT_NE(heard->senderPort, 0);
+    std::vector<std::pair<std::u16string, uint16_t>> heard;
+    ASSERT_TRUE(WaitUntil([&] {
+        while (auto message = lobby->TakeMessage())
+            if (auto* got = dynamic_cast<NetMsgGameClosed*>(message.get())) {
+                heard.emplace_back(SocketMgr::AddressText(got->senderAddress), got->port);
+                EXPECT_NE(got->senderPort, 0);
+            }
+        return heard.size() >= 2;
+    }));
     std::this_thread::sleep_for(std::chrono::milliseconds(3 * NetworkMgr::kPollMilliseconds));
     EXPECT_FALSE(lobby->TakeMessage());
-    NetworkMgr::Instance().RemoveConnection(lobby.get());
+    EXPECT_THAT(heard,
+                ::testing::UnorderedElementsAre(std::pair{std::u16string(u"127.0.0.2"), uint16_t{55241}},
+                                                std::pair{std::u16string(u"127.0.0.3"), uint16_t{55242}}));
+
+    // A closed broadcaster's port is no longer taken for the game's own.
+    const uint16_t ownPort = own->Sender().OwnPort();
+    own.reset();
+    EXPECT_FALSE(SocketMgr::Instance().IsOwnBroadcast(SocketMgr::Instance().LocalAddress(), ownPort));
 }
 
 TEST_F(SocketTest, TheBroadcasterSendsTheFrameToTheSwappedPortOfTheSubnet) {
     const uint16_t wire = SocketMgr::WirePort(lanPortValue);
     RawUdp ear(0, wire);
-    std::unique_ptr<NetConnLAN> broadcaster = NetworkMgr::Instance().OpenLANBroadcaster();
+    auto broadcaster = NetworkMgr::Instance().OpenLANBroadcaster();
     EXPECT_EQ(SocketMgr::AddressText(broadcaster->Sender().Destination()), u"127.255.255.255");
     NetMsgGameRunning running;
     running.port = 55231;
@@ -174,7 +272,7 @@ TEST_F(SocketTest, TheBroadcasterSendsTheFrameToTheSwappedPortOfTheSubnet) {
 }
 
 TEST_F(SocketTest, AListenerAcceptsOnePeerAndReadsItsStreamFrameByFrame) {
-    std::unique_ptr<NetConnTCP> host = NetworkMgr::Instance().OpenTCPListener();
+    auto host = NetworkMgr::Instance().OpenTCPListener();
     ASSERT_EQ(host->GetState(), NetConnTCP::kListening);
     ASSERT_GE(host->BoundPort(), SocketMgr::kFirstListenPort);
     ASSERT_LE(host->BoundPort(), SocketMgr::kLastListenPort);
@@ -213,7 +311,7 @@ TEST_F(SocketTest, AListenerAcceptsOnePeerAndReadsItsStreamFrameByFrame) {
     ASSERT_TRUE(WaitUntil([&] { return (rest = host->TakeMessage()) != nullptr; }));
     EXPECT_EQ(rest->GetID(), kNetMsgPlayerInfo);
     EXPECT_EQ(host->GetState(), NetConnTCP::kConnected);
-    NetworkMgr::Instance().RemoveConnection(host.get());
+    host.reset();
 }
 
 TEST_F(SocketTest, AConnectionEndsWhenItsStreamCanNeverFormAFrameOrThePeerLeaves) {
@@ -231,7 +329,7 @@ TEST_F(SocketTest, AConnectionEndsWhenItsStreamCanNeverFormAFrameOrThePeerLeaves
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NetLog::Get().Clear();
-        std::unique_ptr<NetConnTCP> host = NetworkMgr::Instance().OpenTCPListener();
+        auto host = NetworkMgr::Instance().OpenTCPListener();
         TcpPeer peer(host->BoundPort());
         ASSERT_TRUE(WaitUntil([&] { return host->GetState() == NetConnTCP::kConnected; }));
         if (c.bytes.empty())
@@ -240,21 +338,21 @@ TEST_F(SocketTest, AConnectionEndsWhenItsStreamCanNeverFormAFrameOrThePeerLeaves
             ASSERT_TRUE(peer.Write(c.bytes));
         EXPECT_TRUE(WaitUntil([&] { return host->GetState() == NetConnTCP::kIdle; }));
         EXPECT_TRUE(NetLog::Get().Contains(c.logged));
-        NetworkMgr::Instance().RemoveConnection(host.get());
+        host.reset();
     }
 }
 
 TEST_F(SocketTest, ASecondListenerTakesTheNextFreePortAndNotesTheTakenOne) {
-    std::unique_ptr<NetConnTCP> first = NetworkMgr::Instance().OpenTCPListener();
+    auto first = NetworkMgr::Instance().OpenTCPListener();
     ASSERT_NE(first->BoundPort(), 0);
     NetLog::Get().Clear();
-    std::unique_ptr<NetConnTCP> second = NetworkMgr::Instance().OpenTCPListener();
+    auto second = NetworkMgr::Instance().OpenTCPListener();
     EXPECT_GT(second->BoundPort(), first->BoundPort());
     EXPECT_EQ(NetLog::Get().Count(FormatText(
                   u"Failed to bind socket (port %d) for listening for TCP connection", first->BoundPort())),
               1);
-    NetworkMgr::Instance().RemoveConnection(first.get());
-    NetworkMgr::Instance().RemoveConnection(second.get());
+    first.reset();
+    second.reset();
 }
 
 // A host whose computer stopped answering must not freeze the game: the connect gives up.
@@ -269,14 +367,18 @@ TEST_F(SocketTest, AConnectToAHostThatDoesNotAnswerGivesUpWithinItsBound) {
     for (int i = 0; i < 3; ++i)
         fillers.push_back(std::make_unique<TcpPeer>(port, 200));
     const auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<NetConnTCP> joined = NetworkMgr::Instance().OpenTCPConnection(port, Loopback(0, 0, 1));
+    auto joined = NetworkMgr::Instance().OpenTCPConnection(port, Loopback(0, 0, 1));
+    // The connect goes on in the background: the caller is not held.
+    EXPECT_EQ(joined->GetState(), NetConnTCP::kConnecting);
+    EXPECT_TRUE(WaitUntil([&] { return joined->GetState() != NetConnTCP::kConnecting; },
+                          std::chrono::milliseconds(SocketMgr::kConnectTimeoutMilliseconds + 2000)));
     const auto waited = std::chrono::steady_clock::now() - start;
     api.Close(full);
     EXPECT_EQ(joined->GetState(), NetConnTCP::kIdle);
-    EXPECT_LT(waited, std::chrono::milliseconds(SocketMgr::kConnectTimeoutMilliseconds + 2000));
+    EXPECT_GE(waited, std::chrono::milliseconds(SocketMgr::kConnectTimeoutMilliseconds));
     EXPECT_TRUE(NetLog::Get().Contains(u"Failed to connect TCP connection"));
     EXPECT_EQ(NetworkMgr::Instance().ConnectionCount(), 1u); // registered all the same
-    NetworkMgr::Instance().RemoveConnection(joined.get());
+    joined.reset();
 }
 
 TEST(SocketSends, ALostPeerAndOtherSendFailuresAreLoggedApartAndCloseTheSocket) {
