@@ -1,12 +1,14 @@
-// Measures what learning assistance does for a player who often misses 7: two weeks of Normal
-// games with 7 missed in every other attempt are analysed, then 1,000 rows of the game the advice
-// starts and 1,000 rows of a Normal game are generated, and the share of product blocks that have
-// 7 as a factor is printed for each. The Normal game is measured at its first level (where a game
-// of Normal stays for its first minutes) and over levels 1 to 20, 50 rows each.
+// Measures how much a learning-assistance game shows the prime it promises to focus on. For every
+// prime and every average difficulty 0 to 7, two weeks of games in which that prime is missed half
+// the time are analysed and 1,000 rows of the game the advice starts are generated; the share of
+// its product blocks that have the prime as a factor is printed beside the share in 1,000 rows of
+// a normal Kelvado-mode game of that difficulty (levels 1 to 20, 50 rows each).
 //   bench_learning_focus [seed]
 #include "Learning/LearningAnalysis.h"
 #include "Rules/GameDriver.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,26 +17,28 @@
 namespace {
 
 constexpr int kRows = 1000;
-constexpr int kDifficultyNormal = 3;
-constexpr int kSlot7 = 3;
-constexpr int kFocusPrime = 7;
+constexpr int kRowsPerLevel = 50;
+constexpr int kLadderSteps = 8; // average difficulties 0 to 7
 
 struct Share {
     long products = 0;
     long withFocus = 0;
     double Percent() const { return products ? 100.0 * static_cast<double>(withFocus) / products : 0.0; }
 };
+using Shares = std::array<Share, kPrimeSlotCount>;
 
-// Fourteen daily games of ten minutes at Normal: the small primes mostly right, 7 missed half the time.
-std::vector<GameSessionStatsMult> WeakOnSevenHistory(std::time_t now) {
+// Fourteen daily games of ten minutes at one difficulty: the prime in `slot` missed half the time,
+// every other prime right.
+std::vector<GameSessionStatsMult> WeakHistory(int slot, int32_t difficulty, std::time_t now) {
     std::vector<GameSessionStatsMult> history;
     for (int day = 0; day < 14; ++day) {
         GameSessionStatsMult r;
         r.gameType = kModeKelvado;
-        r.difficulty = kDifficultyNormal;
+        r.difficulty = difficulty;
         r.playTime = 600;
-        r.primeUsed = {60, 40, 30, 8, 0, 0, 0, 0};
-        r.primeMissed = {4, 3, 3, 8, 0, 0, 0, 0};
+        r.primeUsed.fill(20);
+        r.primeUsed[static_cast<size_t>(slot)] = 10;
+        r.primeMissed[static_cast<size_t>(slot)] = 10;
         const std::time_t start = now - day * 86400 - 3600;
         std::tm tm{};
         localtime_r(&start, &tm);
@@ -44,20 +48,24 @@ std::vector<GameSessionStatsMult> WeakOnSevenHistory(std::time_t now) {
     return history;
 }
 
-// Generates rows through the game's own row generator; `beforeRow` may change the game first.
-Share CountRows(GameLogicProduct& logic, const std::function<void(int)>& beforeRow = {}) {
-    Share share;
+// Generates rows through the game's own row generator and counts, for every prime, the product
+// blocks that have it as a factor; `beforeRow` may change the game first.
+Shares CountRows(GameLogicProduct& logic, const std::function<void(int)>& beforeRow = {}) {
+    Shares shares;
     for (int row = 0; row < kRows; ++row) {
         if (beforeRow)
             beforeRow(row);
         for (const auto& block : logic.GenerateRow()) {
             if (!block->isProduct)
                 continue;
-            ++share.products;
-            share.withFocus += block->value % kFocusPrime == 0;
+            for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
+                ++shares[static_cast<size_t>(slot)].products;
+                shares[static_cast<size_t>(slot)].withFocus +=
+                    block->value % kPrimes[static_cast<size_t>(slot)] == 0;
+            }
         }
     }
-    return share;
+    return shares;
 }
 
 } // namespace
@@ -65,39 +73,57 @@ Share CountRows(GameLogicProduct& logic, const std::function<void(int)>& beforeR
 int main(int argc, char** argv) {
     const unsigned seed = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)) : 20261216;
     ProductTableFolder table(CompositesUpTo(10000));
+    const std::time_t now = std::time(nullptr);
 
-    LearningAnalysis analysis;
-    analysis.Gather(WeakOnSevenHistory(std::time(nullptr)), std::time(nullptr));
-    const LearningDecision advice = DecideLearning(analysis);
-    if (advice.kind != LearningDecision::Kind::FocusedFactor || advice.focusPrime != kFocusPrime) {
-        std::fprintf(stderr, "the analysis did not focus on 7\n");
-        return 1;
+    std::array<Shares, kLadderSteps> normal{};
+    for (int32_t difficulty = 0; difficulty < kLadderSteps; ++difficulty) {
+        GameDriver d;
+        if (!d.Start(kModeKelvado, difficulty, seed))
+            return 1;
+        normal[static_cast<size_t>(difficulty)] = CountRows(d.Logic(), [&](int row) {
+            if (row % kRowsPerLevel == 0)
+                d.Logic().SetLevel(row / kRowsPerLevel + 1);
+        });
     }
-    std::printf("analysis: average difficulty %d, 7 missed %u of %u; focus parameters: primes 0x%02X, "
-                "products up to %d, %d to %d factors\n",
-                analysis.difficulty, analysis.mistakes[kSlot7], analysis.attempts[kSlot7],
-                static_cast<unsigned>(advice.params.allowedPrimes), advice.params.maxProduct,
-                advice.params.minFactors, advice.params.maxFactors);
 
-    GameDriver focused;
-    if (!focused.Start(kVariantLearning | kModeKelvado, kDifficultyNormal, seed, advice.params))
-        return 1;
-    const Share learning = CountRows(focused.Logic());
-
-    GameDriver normal;
-    if (!normal.Start(kModeKelvado, kDifficultyNormal, seed))
-        return 1;
-    const Share levelOne = CountRows(normal.Logic());
-    const Share levels = CountRows(normal.Logic(), [&](int row) {
-        if (row % 50 == 0)
-            normal.Logic().SetLevel(row / 50 + 1);
-    });
-
-    std::printf("learning assistance, %d rows: %ld product blocks, %ld with 7 (%.1f%%)\n", kRows,
-                learning.products, learning.withFocus, learning.Percent());
-    std::printf("normal, level 1, %d rows: %ld product blocks, %ld with 7 (%.1f%%)\n", kRows,
-                levelOne.products, levelOne.withFocus, levelOne.Percent());
-    std::printf("normal, levels 1-20, %d rows: %ld product blocks, %ld with 7 (%.1f%%)\n", kRows,
-                levels.products, levels.withFocus, levels.Percent());
+    std::printf("Share of product blocks with the focus prime as a factor, in per cent:\n"
+                "learning-assistance game / normal game of the same difficulty (%d rows each, seed %u)\n\n",
+                kRows, seed);
+    std::printf("prime");
+    for (int32_t difficulty = 0; difficulty < kLadderSteps; ++difficulty)
+        std::printf("  %11s%d", "difficulty ", difficulty);
+    std::printf("\n");
+    double lowest = 101.0;
+    int lowestPrime = 0;
+    int lowestDifficulty = 0;
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
+        const int32_t prime = kPrimes[static_cast<size_t>(slot)];
+        std::printf("%5d", prime);
+        for (int32_t difficulty = 0; difficulty < kLadderSteps; ++difficulty) {
+            LearningAnalysis analysis;
+            analysis.Gather(WeakHistory(slot, difficulty, now), now);
+            const LearningDecision advice = DecideLearning(analysis);
+            if (advice.kind != LearningDecision::Kind::FocusedFactor || advice.focusPrime != prime ||
+                analysis.difficulty != difficulty) {
+                std::fprintf(stderr, "\nthe analysis did not focus on %d at difficulty %d\n", prime,
+                             difficulty);
+                return 1;
+            }
+            GameDriver focused;
+            if (!focused.Start(kVariantLearning | kModeKelvado, difficulty, seed, advice.params))
+                return 1;
+            const Share share = CountRows(focused.Logic())[static_cast<size_t>(slot)];
+            if (share.Percent() < lowest) {
+                lowest = share.Percent();
+                lowestPrime = prime;
+                lowestDifficulty = difficulty;
+            }
+            std::printf("  %5.1f / %4.1f", share.Percent(),
+                        normal[static_cast<size_t>(difficulty)][static_cast<size_t>(slot)].Percent());
+        }
+        std::printf("\n");
+    }
+    std::printf("\nlowest learning-assistance share: %.1f%% (prime %d at difficulty %d)\n", lowest,
+                lowestPrime, lowestDifficulty);
     return 0;
 }

@@ -40,7 +40,7 @@ constexpr const char16_t* kLogSource = u"Source/Application";
 constexpr char16_t kWindowTitle[] = u"Kelvado";
 constexpr char16_t kGuiDataFile[] = u"gui.rdb";
 
-void ShowStartupFailure(const char16_t* text) {
+void ShowStartupFailure(const std::u16string& text) {
     PlatformWindow::ShowMessageBox(text, false);
 }
 
@@ -203,11 +203,25 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     return true;
 }
 
+std::u16string Application::GraphicsFailureText(std::u16string_view failed, std::u16string_view reason) {
+    std::u16string text = u"Kelvado could not ";
+    text += failed;
+    if (!reason.empty()) {
+        text += u": ";
+        text += reason;
+    }
+    text += u".\n\nWhat to try: start the game with --windowed, or with --depth 16 (fewer colours); "
+            u"make sure the driver for your graphics card is installed and that the display can show "
+            u"1024 x 768; then start Kelvado again.";
+    return text;
+}
+
 bool Application::StartVideo() {
     if (PlatformWindow::InitVideo())
         return true;
-    Logger::Get().WriteLine(u"Failed to start the window system: " + FromUtf8(PlatformWindow::LastError()));
-    ShowStartupFailure(u"Could not register window class.");
+    const std::u16string reason = FromUtf8(PlatformWindow::LastError());
+    Logger::Get().WriteLine(u"Failed to start the window system: " + reason);
+    ShowStartupFailure(GraphicsFailureText(u"reach the display", reason));
     return false;
 }
 
@@ -215,8 +229,7 @@ bool Application::CreateGameWindow(bool fullScreen, int scale) {
     if (!window_.Create(kWindowTitle, fullScreen, scale)) {
         LOG_CRITICAL(u"Failed to create window");
         ShowStartupFailure(
-            u"Kelvado could not create a window for the game. Try restarting your computer and "
-            u"playing again.");
+            GraphicsFailureText(u"open a window for the game", FromUtf8(PlatformWindow::LastError())));
         return false;
     }
     std::srand(RandomSeed());
@@ -229,12 +242,7 @@ bool Application::StartGraphics(const CommandLine* commandLine, bool fullScreen)
     if (GraphicsMgr::Get().Init(&window_, fullScreen))
         return true;
     LOG_CRITICAL(u"Failed to intialize graphics manager.");
-    ShowStartupFailure(
-        u"The graphics could not be initialized properly. Kelvado requires at least DirectX 5 and a "
-        u"monitor "
-        u"that can display at least 1024x768 resolution. If you meet these requirements then make sure "
-        u"no "
-        u"other games are running and/or restart your computer and then try running Kelvado again.");
+    ShowStartupFailure(GraphicsFailureText(u"start its graphics", GraphicsMgr::Get().InitFailure()));
     GraphicsMgr::Get().Terminate();
     return false;
 }

@@ -6,6 +6,7 @@
 #include "Platform/PlatformWindow.h"
 
 #include <string>
+#include <string_view>
 
 class CommandLine;
 class GUILayout;
@@ -27,6 +28,9 @@ public:
     // How many times 1024 x 768 the window opens at, from "/scale N" (1 to 4; 1 without it or
     // for anything else).
     static int WindowScale(const CommandLine* commandLine);
+    // What the player is told when the display cannot be used: what `failed` ("start its
+    // graphics"), the system's `reason` when it gave one, and what to try.
+    static std::u16string GraphicsFailureText(std::u16string_view failed, std::u16string_view reason);
     // Makes the SDL display, the libjpeg decoder and the OpenAL device the ones the managers use
     // (they start on their null devices).
     static void InstallRealDevices();

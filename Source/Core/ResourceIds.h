@@ -42,6 +42,9 @@ inline constexpr ResourceId kHudCoolFont = kMessageFont;
 inline constexpr ResourceId kHudWarmFont{133, kResourceFont, "HudWarmFont"};
 inline constexpr ResourceId kChannelFont{174, kResourceFont, "ChannelFont"};
 inline constexpr ResourceId kTvStatic{170, kResourceSprite, "TvStatic"};
+// Headings of the menu screens, and the smaller face a heading takes when it is too long.
+inline constexpr ResourceId kTitleFont{340, kResourceFont, "TitleFont"};
+inline constexpr ResourceId kTitleFontSmall{348, kResourceFont, "TitleFontSmall"};
 
 // Blocks of the game fields. Prime faces and their faces under the pointer go by prime slot
 // (2, 3, 5, 7, 11, 13, 17, 19); one-column and two-column versions of the others.
@@ -93,6 +96,8 @@ inline constexpr ResourceId kAll[] = {
     kHudWarmFont,
     kChannelFont,
     kTvStatic,
+    kTitleFont,
+    kTitleFontSmall,
     kBlockNumberFont,
     kPrimeBlocks[0],
     kPrimeBlocks[1],

@@ -18,6 +18,8 @@ constexpr int32_t kOkCancel = 1;
 constexpr int32_t kYesNo = 2;
 constexpr int32_t kTextEntry = 3; // a text box above OK and Cancel
 constexpr int32_t kOptions = 4;   // up to three buttons with the caller's captions
+// One OK button, but Escape answers Cancel: a lesson's message, where Escape asks to leave.
+constexpr int32_t kOkEscapeCancels = 5;
 } // namespace MsgBoxButtons
 
 // A message box's answer; kNone until the player has given one.

@@ -56,6 +56,9 @@ public:
                                                       Rect area) = 0;
 
     virtual void DrawSprite(Point at, uint32_t spriteId) = 0;
+    // The sprite's first frame stretched over `area`; a port that cannot stretch draws it at the
+    // corner at its own size.
+    virtual void DrawSpriteStretched(Rect area, uint32_t spriteId) { DrawSprite({area.x, area.y}, spriteId); }
     virtual void DrawText(uint32_t fontId, const std::u16string& text, Point at) = 0;
     virtual void DrawTextInRect(uint32_t fontId, std::u16string_view text, Rect area) = 0;
     virtual void DrawRectOutline(Rect rect, uint32_t colour) = 0;

@@ -124,6 +124,11 @@ void GUIGraphicsMgr::DrawSprite(Point at, uint32_t spriteId) {
         GraphicsMgr::Get().DrawSprite(at, sprite);
 }
 
+void GUIGraphicsMgr::DrawSpriteStretched(Rect area, uint32_t spriteId) {
+    if (RefSprite* sprite = cache->Sprite(spriteId))
+        GraphicsMgr::Get().DrawSpriteFrameStretched(area, sprite, 0);
+}
+
 void GUIGraphicsMgr::DrawText(uint32_t fontId, const std::u16string& text, Point at) {
     if (TCFont* font = cache->Font(fontId))
         GraphicsMgr::Get().DrawText(font, text, at);

@@ -20,6 +20,7 @@ public:
     std::unique_ptr<GUITextLayout> LayoutText(uint32_t fontId, const std::u16string& text,
                                               Rect area) override;
     void DrawSprite(Point at, uint32_t spriteId) override;
+    void DrawSpriteStretched(Rect area, uint32_t spriteId) override;
     void DrawText(uint32_t fontId, const std::u16string& text, Point at) override;
     void DrawTextInRect(uint32_t fontId, std::u16string_view text, Rect area) override;
     void DrawRectOutline(Rect rect, uint32_t colour) override;

@@ -23,8 +23,30 @@ constexpr uint32_t kKeyN = 78;
 constexpr std::array<const char16_t*, 3> kOptionNames = {u"msgbox_option1", u"msgbox_option2",
                                                          u"msgbox_option3"};
 
+constexpr int32_t kTextButtonGap = 16;
+
 int32_t AtLeast20(int32_t value) {
     return std::max(value, kMinHitSize);
+}
+
+// The panel's size for a message: the background's, or taller when the wrapped message and the
+// buttons below it need more room, so that no line is ever dropped.
+GUISize PanelSizeFor(const std::u16string& text, GUISize size) {
+    GUIGraphics& gfx = GetGUIGraphics();
+    const uint32_t font = FontOrNone(kMsgBoxFont);
+    if (!font)
+        return size;
+    const int32_t innerWidth = size.width - 2 * kInnerMarginX;
+    const std::u16string wrapped = gfx.WrapText(font, text, {0, 0, innerWidth, kScreenHeight});
+    const int32_t h = gfx.FontHeight(font);
+    int32_t textHeight = wrapped.empty() ? 0 : h;
+    for (size_t i = 0; i + 1 < wrapped.size(); ++i)
+        if (wrapped[i] == u'\n')
+            textHeight += h + h / 2;
+    const int32_t buttonHeight = AtLeast20(gfx.SpriteSize(kMsgBoxButtonSprite).height);
+    const int32_t needed = textHeight + kTextButtonGap + buttonHeight + kButtonBottomGap + 2 * kInnerMarginY;
+    size.height = std::clamp(needed, size.height, std::max(size.height, kScreenHeight));
+    return size;
 }
 } // namespace
 
@@ -39,12 +61,15 @@ std::unique_ptr<MsgBox> MsgBox::CreateMsgBox(const std::u16string& text, int32_t
     GUISize size{kDefaultWidth, kDefaultHeight};
     if (gfx.HasSprite(kMsgBoxBackgroundSprite))
         size = gfx.SpriteSize(kMsgBoxBackgroundSprite);
+    if (buttonLayout != kMsgBoxTextEntry)
+        size = PanelSizeFor(text, size);
     std::unique_ptr<MsgBox> msgBox(new MsgBox(buttonLayout, size));
     msgBox->AddLabel(text);
 
     GUICtrlButton* first = nullptr;
     switch (buttonLayout) {
     case kMsgBoxOk:
+    case kMsgBoxOkEscapeCancels:
         first = msgBox->AddButton(u"OK", u"msgbox_ok", 1, 1);
         break;
     case kMsgBoxOkCancel:
@@ -224,6 +249,12 @@ bool MsgBox::HandleMessage(const GUIMessage* message) {
                 return true;
             }
             break;
+        case kMsgBoxOkEscapeCancels:
+            if (key == vk::kReturn || key == vk::kEscape) {
+                result = key == vk::kReturn ? kMsgBoxResultOk : kMsgBoxResultCancel;
+                return true;
+            }
+            break;
         case kMsgBoxOkCancel:
         case kMsgBoxTextEntry:
             if (key == vk::kReturn || key == vk::kEscape) {
@@ -256,7 +287,10 @@ bool MsgBox::HandleMessage(const GUIMessage* message) {
 void MsgBox::Draw() {
     GUIGraphics& gfx = GetGUIGraphics();
     if (gfx.HasSprite(kMsgBoxBackgroundSprite)) {
-        gfx.DrawSprite({box.x, box.y}, kMsgBoxBackgroundSprite);
+        if (gfx.SpriteSize(kMsgBoxBackgroundSprite) == GUISize{box.width, box.height})
+            gfx.DrawSprite({box.x, box.y}, kMsgBoxBackgroundSprite);
+        else
+            gfx.DrawSpriteStretched(box, kMsgBoxBackgroundSprite); // a long message's taller panel
     } else {
         gfx.FillRect(box, kPanelColour);
         gfx.DrawRectOutline(box, kPanelFrameColour);

@@ -21,6 +21,7 @@ constexpr int32_t kMsgBoxOkCancel = MsgBoxButtons::kOkCancel;
 constexpr int32_t kMsgBoxYesNo = MsgBoxButtons::kYesNo;
 constexpr int32_t kMsgBoxTextEntry = MsgBoxButtons::kTextEntry;
 constexpr int32_t kMsgBoxOptions = MsgBoxButtons::kOptions;
+constexpr int32_t kMsgBoxOkEscapeCancels = MsgBoxButtons::kOkEscapeCancels;
 
 constexpr int32_t kMsgBoxNoAnswer = MsgBoxResult::kNone;
 constexpr int32_t kMsgBoxResultOk = MsgBoxResult::kOk;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 class PlatformWindow;
 class TCImage;
@@ -64,7 +65,11 @@ public:
     // had been lost.
     void SimulateLostPresents(int count) { simulatedLosses_ = count; }
 
+    // Why the last Init failed, in the words of the system underneath; empty when it did not say.
+    const std::u16string& InitFailure() const { return initFailure_; }
+
 protected:
+    void SetInitFailure(std::u16string reason) { initFailure_ = std::move(reason); }
     void SetSurfacesLost() { surfacesLost_ = true; }
     bool TakeSimulatedLoss() {
         if (simulatedLosses_ <= 0)
@@ -74,6 +79,7 @@ protected:
     }
 
 private:
+    std::u16string initFailure_;
     bool surfacesLost_ = false;
     int simulatedLosses_ = 0;
 };

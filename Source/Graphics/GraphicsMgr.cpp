@@ -64,10 +64,14 @@ void GraphicsMgr::SetBackEndFactory(BackEndFactory factory) {
 
 bool GraphicsMgr::Init(PlatformWindow* window, bool fullScreen) {
     backEnd_.reset();
+    initFailure_.clear();
     std::unique_ptr<DDrawInterface> backEnd = factory_();
-    if (!backEnd)
+    if (!backEnd) {
+        initFailure_ = u"no display back end could be made";
         return false;
+    }
     if (!backEnd->Init(window, fullScreen)) {
+        initFailure_ = backEnd->InitFailure();
         backEnd->Shutdown();
         return false;
     }

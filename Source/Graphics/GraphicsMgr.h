@@ -102,12 +102,16 @@ public:
     void SetDisplayDepth(int bitsPerPixel) { displayDepth_ = bitsPerPixel == 16 ? 16 : 32; }
     int DisplayDepth() const { return displayDepth_; }
     DDrawInterface* BackEnd() const { return backEnd_.get(); }
+    // Why the last Init failed (the display's own words); empty after a good Init or when the
+    // display gave no reason.
+    const std::u16string& InitFailure() const { return initFailure_; }
 
 private:
     GraphicsMgr();
     ~GraphicsMgr() override;
 
     std::unique_ptr<DDrawInterface> backEnd_;
+    std::u16string initFailure_;
     BackEndFactory factory_;
     DepthBackEndFactory defaultFactory_ = nullptr;
     int displayDepth_ = 32;

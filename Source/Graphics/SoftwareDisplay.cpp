@@ -32,8 +32,10 @@ SoftwareDisplay::~SoftwareDisplay() {
 bool SoftwareDisplay::SetUpBackBuffer(ImageSize size, bool fullScreen) {
     ClearFrames();
     backBuffer_ = MemorySurface::Create(size, format_);
-    if (!backBuffer_)
+    if (!backBuffer_) {
+        SetInitFailure(u"there is not enough memory for the picture");
         return false;
+    }
     screen_ = {size.width, size.height, format_.ColourKey()};
     fullScreen_ = fullScreen;
     target_ = nullptr;

@@ -123,10 +123,7 @@ void GUILayoutViewStats::ShowPage(int page) {
     }
     if (chart_)
         chart_->visible = false;
-    if (titleLabel_) {
-        titleLabel_->SetText(kPageTitles[page]);
-        CenterHorizontally(titleLabel_);
-    }
+    SetHeading(titleLabel_, kPageTitles[page]);
 
     PlayerProfile* player = LoggedInProfile();
     if (!player) {

@@ -163,8 +163,9 @@ void GameplayChart::Draw() {
         return;
     }
     DrawPanel(stats_.allTime, FormatText(u"All games (%u)", stats_.allTime.games), u"", kArea.x, kArea.y);
-    DrawPanel(stats_.recent, FormatText(u"Last 14 days (%u)", stats_.recent.games),
-              u"No games in the last 14 days.", kArea.x + kPanelGap, kArea.y);
+    // The recent panel holds the games learning assistance reads; its heading says which.
+    DrawPanel(stats_.recent, FormatText(u"Last 14 days, Kelvado and Ceiling (%u)", stats_.recent.games),
+              u"No Kelvado or Ceiling games in the last 14 days.", kArea.x + kPanelGap, kArea.y);
 
     // The key to the colours.
     const int32_t legendTop = kArea.y + kLegendTop;

@@ -1,7 +1,8 @@
 #pragma once
 // The picture of the statistics screen's gameplay page: for each prime a bar of its uses in
 // correct products and a bar of its part in mistakes, over all games on the left and over the
-// last two weeks on the right, and under them the scores of the latest games as a line. Made by
+// Kelvado-mode and Ceiling games of the last two weeks on the right (the games learning assistance
+// reads), and under them the scores of the latest games as a line. Made by
 // the screen, never read from layout data; it takes no input.
 #include "GUI/GUIControl.h"
 #include "Learning/GameplayStatistics.h"
@@ -37,8 +38,8 @@ public:
 
     // Length in pixels of the bar for a count, against the longest bar of its panel.
     static int32_t BarLength(uint32_t count, uint32_t largest, int32_t fullLength);
-    // The line under a panel that names its prime most often wrong, with the share of its uses that
-    // were mistakes; empty for none.
+    // The line under a panel that names its prime most often wrong by learning assistance's rule,
+    // with the share of its uses that were mistakes; empty for none.
     static std::u16string WeakestText(const PrimeTally& tally);
 
 private:

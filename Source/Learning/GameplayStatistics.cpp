@@ -1,5 +1,6 @@
 #include "Learning/GameplayStatistics.h"
 
+#include "Learning/LearningAnalysis.h"
 #include "Learning/RecentGames.h"
 
 #include <algorithm>
@@ -12,19 +13,10 @@ uint32_t PrimeTally::Largest() const {
 }
 
 int PrimeTally::WeakestSlot() const {
-    int weakest = -1;
-    double worstShare = 0;
-    for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
-        const uint32_t attempts = Attempts(slot);
-        if (attempts < GameplayStatistics::kWeakestMinAttempts || missed[slot] == 0)
-            continue;
-        const double share = static_cast<double>(missed[slot]) / attempts;
-        if (share > worstShare) {
-            worstShare = share;
-            weakest = slot;
-        }
-    }
-    return weakest;
+    std::array<uint32_t, kPrimeSlotCount> attempts{};
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot)
+        attempts[static_cast<size_t>(slot)] = Attempts(slot);
+    return WeakestPrimeSlot(attempts, missed);
 }
 
 bool GameplayStatistics::Counts(GameType type) {
@@ -47,7 +39,7 @@ GameplayStatistics GameplayStatistics::From(const std::vector<GameSessionStatsMu
         if (!Counts(record.gameType))
             continue;
         add(stats.allTime, record);
-        if (isRecent(record.startTime))
+        if (LearningAnalysis::Qualifies(record, isRecent))
             add(stats.recent, record);
         if (stats.scores.size() < kScoreGames)
             stats.scores.push_back(record.score);

@@ -3,7 +3,9 @@
 // history without drawing anything: for each of the eight primes how often it was part of a
 // correct product and how often of a wrong one, over the whole history and over the last two
 // weeks, and the scores of the latest games. Tutorial games follow a script, not the player, and
-// are left out; every other multiplication game counts.
+// are left out of everything. The last two weeks are the games learning assistance reads (plain
+// Kelvado-mode and Ceiling games, no practice or learning games), so the prime the page calls most
+// often wrong there is the one learning assistance focuses on.
 #include "Rules/GameDefines.h"
 #include "Rules/GameSessionStatsMult.h"
 
@@ -20,8 +22,9 @@ struct PrimeTally {
     uint32_t Attempts(int slot) const { return used[slot] + missed[slot]; }
     // The largest used or missed count (the length of the longest bar).
     uint32_t Largest() const;
-    // The slot whose share of mistakes is highest among the primes tried at least
-    // kWeakestMinAttempts times, when it missed at all; the smaller prime wins a tie; -1 for none.
+    // The prime most often wrong by learning assistance's rule (WeakestPrimeSlot): the highest
+    // share of mistakes above 3 in 10 among the primes tried at least 20 times, the smaller prime
+    // on a tie; -1 for none.
     int WeakestSlot() const;
     friend bool operator==(const PrimeTally&, const PrimeTally&) = default;
 };
@@ -29,7 +32,6 @@ struct PrimeTally {
 class GameplayStatistics {
 public:
     static constexpr size_t kScoreGames = 20;
-    static constexpr uint32_t kWeakestMinAttempts = 20;
 
     // From a history, newest first, as the profile keeps it; `now` decides what is recent.
     static GameplayStatistics From(const std::vector<GameSessionStatsMult>& newestFirst, std::time_t now);

@@ -75,6 +75,20 @@ PracticeParameters LearningStepParameters(int32_t step) {
     return FromStep(kSteps[static_cast<size_t>(std::clamp(step, 0, kTopStep))]);
 }
 
+PracticeParameters FocusParameters(int32_t step, int slot) {
+    const Step& s = kSteps[static_cast<size_t>(std::clamp(step, 0, kTopStep))];
+    PracticeParameters p = FromStep(s);
+    const int32_t prime = kPrimes[static_cast<size_t>(slot)];
+    // The weak prime and the one after it join the step's primes (after 19 there is none), and the
+    // weak prime is in every product: a focus the player can count on seeing.
+    p.allowedPrimes |= 1 << slot;
+    if (slot + 1 < kPrimeSlotCount)
+        p.allowedPrimes |= 1 << (slot + 1);
+    p.requiredPrimes = 1 << slot;
+    p.maxProduct = std::max(s.maxProduct, prime * kPrimes[static_cast<size_t>(s.primeCount - 1)]);
+    return p;
+}
+
 PracticeParameters ChallengeParameters(ChallengeLevel level) {
     return FromStep(level == ChallengeLevel::Insane ? kInsaneStep : kSpecialStep);
 }
@@ -140,18 +154,23 @@ std::u16string NotEnoughPlayText(float playSeconds) {
     return text;
 }
 
-int WeakestPrimeSlot(const LearningAnalysis& a) {
+int WeakestPrimeSlot(const std::array<uint32_t, kPrimeSlotCount>& attempts,
+                     const std::array<uint32_t, kPrimeSlotCount>& mistakes) {
     int weakest = -1;
     for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
-        const uint64_t tries = a.attempts[slot];
-        const uint64_t missed = a.mistakes[slot];
+        const uint64_t tries = attempts[slot];
+        const uint64_t missed = mistakes[slot];
         // Shares are compared as fractions, so equal shares are equal however they were reached.
         if (tries < LearningAnalysis::kMinAttempts || missed * 10 <= tries * 3)
             continue;
-        if (weakest < 0 || missed * a.attempts[weakest] > uint64_t{a.mistakes[weakest]} * tries)
+        if (weakest < 0 || missed * attempts[weakest] > uint64_t{mistakes[weakest]} * tries)
             weakest = slot;
     }
     return weakest;
+}
+
+int WeakestPrimeSlot(const LearningAnalysis& a) {
+    return WeakestPrimeSlot(a.attempts, a.mistakes);
 }
 
 namespace {
@@ -161,11 +180,7 @@ LearningDecision Focused(const LearningAnalysis& a, int slot) {
     d.kind = LearningDecision::Kind::FocusedFactor;
     d.focusPrime = kPrimes[static_cast<size_t>(slot)];
     d.text = FormatText(kFocusText, d.focusPrime, d.focusPrime);
-    d.params = LearningStepParameters(a.difficulty);
-    // The weak prime and the one after it join the step's primes; after 19 there is none.
-    d.params.allowedPrimes |= 1 << slot;
-    if (slot + 1 < kPrimeSlotCount)
-        d.params.allowedPrimes |= 1 << (slot + 1);
+    d.params = FocusParameters(a.difficulty, slot);
     d.note = FormatText(u"Focus on %d", d.focusPrime);
     return d;
 }

@@ -17,6 +17,12 @@
 // are taken as the nearest one): the smallest primes, products from 0 up to a maximum, 1 factor up
 // to a maximum, nothing required.
 PracticeParameters LearningStepParameters(int32_t step);
+// The products of a game that focuses on the prime in `slot` at a step of the ladder: every product
+// has that prime as a factor, the others come from the step's primes (and the prime after the
+// focus), with as many factors as the step allows. The step's largest product is raised to the
+// prime times the step's largest prime when that is higher, so a large prime at a low step still
+// has products to appear in (19 at step 0: 38 and 57).
+PracticeParameters FocusParameters(int32_t step, int slot);
 
 // The two challenge levels beyond the ladder, and the tag a challenge game keeps in its session
 // record's focusMark: the low byte 2, the level in bits 8 to 11.
@@ -80,6 +86,8 @@ struct LearningDecision {
 // "You have ... minutes ..." for too little recent play.
 std::u16string NotEnoughPlayText(float playSeconds);
 // The slot of the prime most often missed (share above 3 in 10, at least 20 attempts; the smaller
-// prime on a tie), or -1.
+// prime on a tie), or -1. The one rule for "weakest prime", wherever a player is told of it.
+int WeakestPrimeSlot(const std::array<uint32_t, kPrimeSlotCount>& attempts,
+                     const std::array<uint32_t, kPrimeSlotCount>& mistakes);
 int WeakestPrimeSlot(const LearningAnalysis& analysis);
 LearningDecision DecideLearning(const LearningAnalysis& analysis);

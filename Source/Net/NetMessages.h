@@ -18,85 +18,79 @@ enum NetMsgId : uint16_t {
 };
 
 // A host's game on the LAN: its TCP port, game type word, difficulty and player name.
-class NetMsgGameRunning : public NetMsg {
+class NetMsgGameRunning : public NetMsgKind<NetMsgGameRunning, kNetMsgGameRunning> {
 public:
-    static std::unique_ptr<NetMsg> Create(MemoryInBuffer& payload);
-    static NetPayloadLength Measure(const uint8_t* bytes, size_t available);
-    size_t Write(MemoryOutBuffer& out) const override;
-    uint16_t GetID() const override { return kNetMsgGameRunning; }
-
     uint16_t port = 0;
     uint16_t gameType = 0;
     int32_t difficulty = 0; // one byte on the wire
     std::u16string hostName;
+
+    static void Fields(auto& wire, auto& message) {
+        wire.U16(message.port);
+        wire.U16(message.gameType);
+        wire.Byte(message.difficulty);
+        wire.Text(message.hostName);
+    }
+    // Announcements have always been read from six bytes on, one short of an empty name's count:
+    // a six-byte one ends inside its fields and is reported as bad data.
+    static constexpr size_t kShortestAccepted = 6;
 };
 
 // The host with this TCP port has left.
-class NetMsgGameClosed : public NetMsg {
+class NetMsgGameClosed : public NetMsgKind<NetMsgGameClosed, kNetMsgGameClosed> {
 public:
-    static std::unique_ptr<NetMsg> Create(MemoryInBuffer& payload);
-    static NetPayloadLength Measure(const uint8_t* bytes, size_t available);
-    size_t Write(MemoryOutBuffer& out) const override;
-    uint16_t GetID() const override { return kNetMsgGameClosed; }
-
     uint16_t port = 0;
+
+    static void Fields(auto& wire, auto& message) { wire.U16(message.port); }
 };
 
 // Asks the other side for a NetMsgPlayerInfo.
-class NetMsgSendMeYourInfo : public NetMsg {
+class NetMsgSendMeYourInfo : public NetMsgKind<NetMsgSendMeYourInfo, kNetMsgSendMeYourInfo> {
 public:
-    static std::unique_ptr<NetMsg> Create(MemoryInBuffer& payload);
-    static NetPayloadLength Measure(const uint8_t* bytes, size_t available);
-    size_t Write(MemoryOutBuffer&) const override { return 0; }
-    uint16_t GetID() const override { return kNetMsgSendMeYourInfo; }
+    static void Fields(auto&, auto&) {}
 };
 
-class NetMsgPlayerInfo : public NetMsg {
+class NetMsgPlayerInfo : public NetMsgKind<NetMsgPlayerInfo, kNetMsgPlayerInfo> {
 public:
-    static std::unique_ptr<NetMsg> Create(MemoryInBuffer& payload);
-    static NetPayloadLength Measure(const uint8_t* bytes, size_t available);
-    size_t Write(MemoryOutBuffer& out) const override;
-    uint16_t GetID() const override { return kNetMsgPlayerInfo; }
-
     std::u16string name;
     uint8_t difficulty = 0;
     bool ready = false;
+
+    static void Fields(auto& wire, auto& message) {
+        wire.Text(message.name);
+        wire.Byte(message.difficulty);
+        wire.Flag(message.ready);
+    }
 };
 
 // The game a host offers: its game type word and difficulty. Nothing sends it yet; it is
 // understood so that a later version may.
-class NetMsgGameInfo : public NetMsg {
+class NetMsgGameInfo : public NetMsgKind<NetMsgGameInfo, kNetMsgGameInfo> {
 public:
-    static std::unique_ptr<NetMsg> Create(MemoryInBuffer& payload);
-    static NetPayloadLength Measure(const uint8_t* bytes, size_t available);
-    size_t Write(MemoryOutBuffer& out) const override;
-    uint16_t GetID() const override { return kNetMsgGameInfo; }
-
     uint16_t gameType = 0;
     uint8_t difficulty = 0;
+
+    static void Fields(auto& wire, auto& message) {
+        wire.U16(message.gameType);
+        wire.Byte(message.difficulty);
+    }
 };
 
 // The host would like to start: is the other player ready?
-class NetMsgStartGameQuery : public NetMsg {
+class NetMsgStartGameQuery : public NetMsgKind<NetMsgStartGameQuery, kNetMsgStartGameQuery> {
 public:
-    static std::unique_ptr<NetMsg> Create(MemoryInBuffer& payload);
-    static NetPayloadLength Measure(const uint8_t* bytes, size_t available);
-    size_t Write(MemoryOutBuffer&) const override { return 0; }
-    uint16_t GetID() const override { return kNetMsgStartGameQuery; }
+    static void Fields(auto&, auto&) {}
 };
 
-class NetMsgStartGameResponse : public NetMsg {
+class NetMsgStartGameResponse : public NetMsgKind<NetMsgStartGameResponse, kNetMsgStartGameResponse> {
 public:
-    static std::unique_ptr<NetMsg> Create(MemoryInBuffer& payload);
-    static NetPayloadLength Measure(const uint8_t* bytes, size_t available);
-    size_t Write(MemoryOutBuffer& out) const override;
-    uint16_t GetID() const override { return kNetMsgStartGameResponse; }
-
     bool ready = false;
+
+    static void Fields(auto& wire, auto& message) { wire.Flag(message.ready); }
 };
 
-// Registers the seven kinds with the network manager (each only once: registering an
-// identifier again is logged as an error).
+// Registers the kinds with the network manager (each only once: registering an identifier again
+// is logged as an error). A new kind is a class above and an entry in RegisterNetMessages' list.
 void RegisterNetMessages();
 
 // Names from the network are shown on screen: at most this many UTF-16 units.

@@ -3,6 +3,7 @@
 #include "Core/Logger.h"
 #include "Graphics/FramePlacement.h"
 #include "Platform/PlatformWindow.h"
+#include "shared/TextConv.h"
 
 #include <SDL.h>
 
@@ -162,13 +163,20 @@ SdlDisplay::~SdlDisplay() {
 }
 
 bool SdlDisplay::Init(PlatformWindow* window, bool fullScreen) {
-    return window && InitWithWindow(window->Handle(), fullScreen);
+    if (!window) {
+        SetInitFailure(u"there is no window to draw in");
+        return false;
+    }
+    return InitWithWindow(window->Handle(), fullScreen);
 }
 
 bool SdlDisplay::InitWithWindow(SDL_Window* window, bool fullScreen) {
     Shutdown();
-    if (!window || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    SetInitFailure({});
+    if (!window || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SetInitFailure(u"the window system is not running");
         return false;
+    }
     // Without this SDL puts a GL renderer behind the window surface on X11, and every update
     // redraws the whole window through it; X11's own surface (shared memory) sends just the
     // rectangles asked for. Other systems (Wayland, KMS) have no surface of their own and keep
@@ -178,7 +186,9 @@ bool SdlDisplay::InitWithWindow(SDL_Window* window, bool fullScreen) {
     Device& d = *device_;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) {
-        LOG_ERROR(u"The window gives no surface to draw on: %s", SDL_GetError());
+        const std::u16string reason = FromUtf8(SDL_GetError());
+        LOG_ERROR(u"The window gives no surface to draw on: %s", reason);
+        SetInitFailure(u"the window gives no surface to draw on (" + reason + u")");
         return false;
     }
     if (!SetUpBackBuffer({kScreenWidth, kScreenHeight}, fullScreen))

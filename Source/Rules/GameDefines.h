@@ -30,6 +30,13 @@ constexpr GameType GameMode(GameType type) {
 constexpr GameType GameVariant(GameType type) {
     return type & kGameVariantMask;
 }
+// The scripted lessons of "How To Play": they are never timed, whatever limit was chosen last.
+constexpr bool IsLesson(GameType type) {
+    return GameVariant(type) == kVariantTutorial || GameVariant(type) == kVariantComboTutorial;
+}
+
+// The shortest time limit a player can choose for a game (the options screen counts in minutes).
+constexpr uint32_t kShortestTimeLimit = 60;
 
 std::u16string_view GameTypeName(GameType type);
 

@@ -69,6 +69,12 @@ void GameField::OnMouseDown(int button, Point screenPoint) {
     clickY = p.y;
 }
 
+int32_t GameField::GridColumnAt(Point p) const {
+    if (p.x < 0 || p.y < 0 || p.x >= rect.width || p.y >= rect.height)
+        return -1;
+    return p.x / kBlockPixels;
+}
+
 void GameField::MoveCursor(int32_t columns, int32_t rows) {
     const int32_t lastRow = rect.height / kBlockPixels - 1;
     cursorColumn = std::clamp(cursorColumn + columns, CursorFirstColumn(),

@@ -123,6 +123,12 @@ public:
     // The cursor's cell on the screen, cut to the field's height.
     Rect CursorScreenRect() const;
 
+    // The grid column under a point in field coordinates, or -1 for a point outside the field's
+    // visible rectangle: the strip left of it (which division toward zero would give to column 0),
+    // right of it, under its bottom edge or above its top, where blocks are still sliding in and
+    // nothing shows.
+    int32_t GridColumnAt(Point fieldPoint) const;
+
     void SetRect(const Rect& r) { rect = r; }
     Point ToFieldPoint(Point screenPoint) const {
         return {screenPoint.x - rect.x, rect.y + rect.height - screenPoint.y};

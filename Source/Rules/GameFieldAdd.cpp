@@ -22,6 +22,32 @@ GameFieldBlockAdd::GameFieldBlockAdd(int32_t v, bool sum, GameServices& services
     labelY = (kBlockPixels - services.FontHeight(GameResources::kFontBlockNumber)) / 2;
 }
 
+ReachableSums::ReachableSums(int32_t bound)
+    : bound_(std::max(bound, 0)), words_(static_cast<size_t>(bound_) / 64 + 1) {
+    words_[0] = 1; // nothing chosen makes 0
+}
+
+void ReachableSums::Add(int32_t value) {
+    if (value <= 0 || value > bound_)
+        return;
+    const auto whole = static_cast<size_t>(value) / 64;
+    const auto part = static_cast<unsigned>(value) % 64;
+    // From the top down: every word is read before it is changed, so a value is used once.
+    for (size_t i = words_.size(); i-- > whole;) {
+        uint64_t moved = words_[i - whole] << part;
+        if (part != 0 && i > whole)
+            moved |= words_[i - whole - 1] >> (64 - part);
+        words_[i] |= moved;
+    }
+}
+
+bool ReachableSums::Contains(int32_t sum) const {
+    if (sum < 0 || sum > bound_)
+        return false;
+    const auto at = static_cast<size_t>(sum);
+    return (words_[at / 64] >> (at % 64)) & 1;
+}
+
 GameFieldAdd::GameFieldAdd(GameMgr& mgr, GameLogic* logic) : GameField(mgr, logic) {}
 GameFieldAdd::~GameFieldAdd() = default;
 
@@ -40,6 +66,8 @@ void GameFieldAdd::Clear() {
         stack.clear();
     for (Stack& stack : lower)
         stack.clear();
+    if (blockCount > 0)
+        ++removals;
     blockCount = 0;
     clicked = false;
     selection.clear();
@@ -110,6 +138,7 @@ void GameFieldAdd::RemoveBlock(GameFieldBlock* block) {
             }
         }
         stack.erase(it);
+        ++removals;
         return true;
     };
     auto takeOutOf = [&](size_t column) {
@@ -142,7 +171,7 @@ GameFieldBlock* GameFieldAdd::BlockAt(Point p) {
         if (at.x >= sumX && at.x <= sumX + width && at.y >= sumY && at.y <= sumY + kBlockPixels)
             return sumBlock.get();
     }
-    const int column = p.x / kBlockPixels; // truncates toward zero
+    const int32_t column = GridColumnAt(p);
     if (column < 0 || column >= kColumns)
         return nullptr;
     const float py = static_cast<float>(p.y);
@@ -231,6 +260,25 @@ void GameFieldAdd::PlaceAtRest() {
             y -= kBlockSize;
         }
     }
+}
+
+std::vector<int32_t> GameFieldAdd::AddendValues() const {
+    std::vector<int32_t> values;
+    values.reserve(static_cast<size_t>(std::max(blockCount, 0)));
+    for (const auto* half : {&upper, &lower})
+        for (const Stack& stack : *half)
+            for (const auto& block : stack)
+                values.push_back(block->value);
+    return values;
+}
+
+ReachableSums GameFieldAdd::Sums(int32_t bound) const {
+    ReachableSums sums(bound);
+    for (const auto* half : {&upper, &lower})
+        for (const Stack& stack : *half)
+            for (const auto& block : stack)
+                sums.Add(block->value);
+    return sums;
 }
 
 Point GameFieldAdd::ScreenPosition(const GameFieldBlockAdd& block) const {

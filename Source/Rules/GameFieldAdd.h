@@ -5,6 +5,7 @@
 #include "Rules/GameField.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,21 @@ public:
     std::u16string label;
     int32_t labelX = 0;
     int32_t labelY = 0;
+};
+
+// The sums some of a handful of numbers add up to, each number used at most once, up to a bound:
+// one bit per sum, so sixty blocks cost sixty shifts of a few words.
+class ReachableSums {
+public:
+    explicit ReachableSums(int32_t bound);
+    // Every sum made so far can now also be made with `value` added.
+    void Add(int32_t value);
+    bool Contains(int32_t sum) const;
+    int32_t Bound() const { return bound_; }
+
+private:
+    int32_t bound_;
+    std::vector<uint64_t> words_;
 };
 
 class GameFieldAdd : public GameField {
@@ -62,6 +78,11 @@ public:
     // Screen position of a block in the stacks, or of the sum block.
     Point ScreenPosition(const GameFieldBlockAdd& block) const;
 
+    // The values of every addend in the stacks, those still sliding in included.
+    std::vector<int32_t> AddendValues() const;
+    // The sums up to `bound` that some of those addends make.
+    ReachableSums Sums(int32_t bound) const;
+
     std::array<Stack, kColumns> upper;
     std::array<Stack, kColumns> lower;
     float middle = kMiddle;
@@ -72,6 +93,8 @@ public:
     int32_t sumX = 0;
     int32_t sumY = 0;
     std::array<bool, kColumns> changed{};
+    // Grows whenever an addend leaves the stacks: a sum that could be made before may not be now.
+    uint32_t removals = 0;
 
 protected:
     // The sum block is a column of its own right of the stacks while there is one.

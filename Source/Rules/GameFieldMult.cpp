@@ -38,12 +38,9 @@ void GameFieldMult::Clear() {
 }
 
 GameFieldBlock* GameFieldMult::BlockAt(Point p) {
-    // Only the visible field hits blocks: not the strip left of it that division toward zero
-    // would give to column 0, nor the waiting rows below its bottom edge.
-    if (p.x < 0 || p.y < 0 || p.x >= rect.width || p.y >= rect.height)
-        return nullptr;
-    const int column = p.x / kBlockPixels;
-    if (column >= kFieldColumns)
+    // The waiting rows below the bottom edge are outside the field and so never hit.
+    const int32_t column = GridColumnAt(p);
+    if (column < 0 || column >= kFieldColumns)
         return nullptr;
     const float py = static_cast<float>(p.y);
     for (GameFieldBlockProduct* block : columns[column]) {

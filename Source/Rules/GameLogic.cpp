@@ -28,10 +28,21 @@ void GameLogic::RefreshClock(bool timeUp) {
     if (t == shownSecond && !timeUp)
         return;
     shownSecond = t;
+    screen->ShowClock(ClockReading(t, timeUp));
+}
+
+uint32_t GameLogic::ClockReading(uint32_t wholeSeconds, bool timeUp) const {
     if (timeLimit == 0)
-        screen->ShowClock(t);
-    else
-        screen->ShowClock(timeUp || t >= timeLimit ? 0 : timeLimit - t);
+        return wholeSeconds;
+    // Seconds played are counted down from the limit: after 0.4 s of a minute, 59.6 s are left,
+    // which shows as 1:00.
+    return timeUp || wholeSeconds >= timeLimit ? 0 : timeLimit - wholeSeconds;
+}
+
+void GameLogic::ShowStartClock() {
+    shownSecond = 0;
+    if (screen)
+        screen->ShowClock(ClockReading(0, false));
 }
 
 void GameLogic::GameOver() {

@@ -53,6 +53,12 @@ protected:
     // game ends.
     void GameOver();
     void RefreshClock(bool timeUp);
+    // What the clock shows after a whole number of seconds of play: those seconds in an untimed
+    // game; in a timed one the seconds left, rounded up, so the first second shows the whole limit
+    // and 0:00 comes only when the time is up.
+    uint32_t ClockReading(uint32_t wholeSeconds, bool timeUp) const;
+    // The clock at the start of an attempt.
+    void ShowStartClock();
 
     GameMgr& mgr_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 constexpr int32_t kLastEasyDifficulty = 4; // targets below 100 up to here
@@ -19,6 +20,7 @@ std::unique_ptr<GameFieldBlockAdd> GameLogicAdd::MakeBlock(int32_t value, bool i
 
 bool GameLogicAdd::Start() {
     sumsShown = 0;
+    sumCheckedAt = 0;
     field.reset();
     field = std::make_unique<GameFieldAdd>(mgr_, this);
     field->SetRect({389, 61, GameFieldAdd::kColumns * kBlockPixels, 12 * kBlockPixels});
@@ -28,14 +30,14 @@ bool GameLogicAdd::Start() {
 
     stats = GameSessionStatsAdd{};
     stats.difficulty = static_cast<uint32_t>(std::max(mgr_.Difficulty(), 0));
-    stats.timeLimit = mgr_.TimeLimit();
+    stats.timeLimit = timeLimit; // the limit this game plays against
     stats.startTime = SessionTime::Now();
 
     if (screen) {
         screen->ArrangeForGame(type);
         screen->ShowScore(0);
         screen->ShowCount(0);
-        screen->ShowClock(0);
+        ShowStartClock();
         // The sum block stands under the screen's sum caption.
         const Point at = screen->GetSumBlockPosition();
         field->sumX = at.x;
@@ -67,11 +69,13 @@ void GameLogicAdd::BuildAddends() {
     for (size_t i = 1; i < kAddendCount; ++i) {
         const double h = static_cast<double>(i) / 12.0;
         const double v = h < 0.5 ? b * 2.0 * h : b + 2.0 * (h - 0.5) * (1.0 - b);
-        addends[i] = static_cast<int32_t>(99.0 * v);
+        // Past difficulty 8 the curve passes 1 (b above 1): a block shows at most 99, and a sum
+        // made of larger addends could not be made of the blocks that show them.
+        addends[i] = std::min(static_cast<int32_t>(99.0 * v), GameFieldBlockAdd::kMaxAddend);
     }
 }
 
-int32_t GameLogicAdd::GenerateSum() {
+int32_t GameLogicAdd::DrawSum() {
     int32_t sum = 0;
     while (sum < targetSum)
         sum += addends[static_cast<size_t>(std::rand()) % kAddendCount];
@@ -81,6 +85,41 @@ int32_t GameLogicAdd::GenerateSum() {
             sum += more;
     }
     return sum;
+}
+
+int32_t GameLogicAdd::BuildSumFromField() {
+    std::vector<int32_t> values = field->AddendValues();
+    for (size_t i = values.size(); i > 1; --i)
+        std::swap(values[i - 1], values[static_cast<size_t>(std::rand()) % i]);
+    int32_t sum = 0;
+    size_t next = 0;
+    while (sum < targetSum && next < values.size())
+        sum += values[next++];
+    while (next < values.size() && std::rand() % 2 == 1) {
+        const int32_t more = values[next++];
+        if (sum + more < maxSum)
+            sum += more;
+    }
+    return sum;
+}
+
+int32_t GameLogicAdd::GenerateSum() {
+    if (!field || field->blockCount == 0)
+        return DrawSum();
+    // A drawn sum stops below maxSum, or one addend past the target.
+    const ReachableSums makeable = field->Sums(std::max(maxSum, targetSum + GameFieldBlockAdd::kMaxAddend));
+    for (int draw = 0; draw < kSumDraws; ++draw)
+        if (const int32_t sum = DrawSum(); makeable.Contains(sum))
+            return sum;
+    return BuildSumFromField();
+}
+
+void GameLogicAdd::DropSumOutOfReach() {
+    const GameFieldBlockAdd* sum = field->SumBlock();
+    if (!sum || field->removals == sumCheckedAt)
+        return; // blocks only arrived: what could be made still can
+    if (!field->Sums(sum->value).Contains(sum->value))
+        field->SetSumBlock(nullptr);
 }
 
 void GameLogicAdd::RefillField() {
@@ -98,8 +137,10 @@ void GameLogicAdd::UpdatePlay(float seconds) {
     if (field->blockCount < GameFieldAdd::kFullCount)
         RefillField();
     field->Update(seconds);
+    DropSumOutOfReach();
     if (!field->SumBlock())
         field->SetSumBlock(MakeBlock(GenerateSum(), true));
+    sumCheckedAt = field->removals;
 }
 
 int GameLogicAdd::OnBlockSelected(GameFieldBlock* block) {

@@ -25,9 +25,15 @@ public:
     bool IgnoresFastRise() const override { return true; } // Ctrl does nothing here
     const GameSessionStatsAdd* AdditionStats() const override { return &stats; }
 
-    // A new target: random addends until the target is reached, then more with even odds while
-    // the sum stays below maxSum.
+    // A new target that the blocks on the field can make. Sums are drawn from the addend table
+    // (`DrawSum`) until one can be made; a field that has drifted far from the table (a player who
+    // always uses the small blocks leaves only large ones) gets a sum of its own blocks instead.
     virtual int32_t GenerateSum();
+    // Random addends until the target is reached, then more with even odds while the sum stays
+    // below maxSum.
+    int32_t DrawSum();
+    // The same from the field's own blocks, each used at most once, so the sum can be made.
+    int32_t BuildSumFromField();
     // Tops the field up to its sixty blocks.
     virtual void RefillField();
 
@@ -41,7 +47,14 @@ public:
     int32_t maxSum = 30;
     int32_t sumsShown = 0;
     GameSessionStatsAdd stats;
+    // How many drawn sums are tried before one is built from the field.
+    static constexpr int kSumDraws = 20;
 
 protected:
     std::unique_ptr<GameFieldBlockAdd> MakeBlock(int32_t value, bool isSum);
+
+private:
+    // Takes away a sum the field can no longer make since blocks left it, so a new one is made.
+    void DropSumOutOfReach();
+    uint32_t sumCheckedAt = 0; // the field's removals when the sum was last known to be makeable
 };

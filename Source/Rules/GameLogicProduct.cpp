@@ -159,7 +159,7 @@ bool GameLogicProduct::Start() {
     stats.Reset();
     stats.gameType = type;
     stats.difficulty = mgr_.Difficulty();
-    stats.timeLimit = mgr_.TimeLimit();
+    stats.timeLimit = timeLimit; // the limit this game plays against
     stats.startTime = SessionTime::Now();
     stats.focusMark = mgr_.Focus().focusMark;
 
@@ -174,7 +174,7 @@ bool GameLogicProduct::Start() {
         screen->ShowScore(0);
         screen->ShowLevel(1);
         screen->ShowCount(0);
-        screen->ShowClock(0);
+        ShowStartClock();
         screen->ArrangeForGame(type);
         if (!mgr_.Focus().note.empty())
             screen->ShowTutorialNote(mgr_.Focus().note);

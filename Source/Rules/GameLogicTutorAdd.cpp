@@ -24,7 +24,7 @@ std::vector<TutorialStep> Script() {
         {u"Zivizaze Daraze mode makes up for its simplicity with pure speed. The goal is to click on the "
          u"numbers that add up to the sum on the right side of the field.",
          u"", S::kRead, 0},
-        {u"Let's trying clearing the sum of 39. There are usually many different solutions so just follow "
+        {u"Let's try clearing the sum of 39. There are usually many different solutions so just follow "
          u"the instructions on the left of the screen.",
          u"Select a 33", S::kSelect, 33},
         {u"", u"Select a 5", S::kSelect, 5},

@@ -2,10 +2,15 @@
 
 #include "Rules/GameField.h"
 #include "Rules/GameMgr.h"
+#include "Rules/GameMgrCtrl.h"
 
 template <class Logic> GameLogicTutorBase<Logic>::~GameLogicTutorBase() {
     if (stepBox)
         CloseStepBox();
+    if (quitBox) {
+        this->mgr_.Services().CloseMsgBox(quitBox);
+        quitBox = 0;
+    }
 }
 
 template <class Logic> TutorialStep* GameLogicTutorBase<Logic>::CurrentStep() {
@@ -16,6 +21,10 @@ template <class Logic> void GameLogicTutorBase<Logic>::BeginScript(std::vector<T
     // A restart begins the script again; a box left from the last attempt goes.
     if (stepBox)
         CloseStepBox();
+    if (quitBox) {
+        this->mgr_.Services().CloseMsgBox(quitBox);
+        quitBox = 0;
+    }
     steps = std::move(script);
     stepIndex = 0;
 }
@@ -29,7 +38,8 @@ template <class Logic> void GameLogicTutorBase<Logic>::ShowStep() {
     if (!step->message.empty()) {
         if (stepBox)
             CloseStepBox();
-        stepBox = services.CreateMsgBox(step->message, MsgBoxButtons::kOk);
+        // Escape on a lesson's message asks whether to leave, as it does during play.
+        stepBox = services.CreateMsgBox(step->message, MsgBoxButtons::kOkEscapeCancels);
         if (stepBox) {
             services.ShowMsgBox(stepBox);
             this->mgr_.SetPaused(true);
@@ -57,10 +67,33 @@ template <class Logic> void GameLogicTutorBase<Logic>::UpdatePlay(float seconds)
         this->mgr_.RequestEnd();
         return;
     }
+    GameServices& services = this->mgr_.Services();
+    if (quitBox) {
+        const int answer = services.MsgBoxResultOf(quitBox);
+        if (answer == MsgBoxResult::kNone)
+            return;
+        services.CloseMsgBox(quitBox);
+        quitBox = 0;
+        this->mgr_.SetPaused(false);
+        if (answer == MsgBoxResult::kYes)
+            this->mgr_.RequestEnd();
+        else
+            ShowStep(); // the message the player left comes back
+        return;
+    }
     if (stepBox) {
-        if (this->mgr_.Services().MsgBoxResultOf(stepBox) == MsgBoxResult::kNone)
+        const int answer = services.MsgBoxResultOf(stepBox);
+        if (answer == MsgBoxResult::kNone)
             return;
         CloseStepBox();
+        if (answer == MsgBoxResult::kCancel) {
+            quitBox = services.CreateMsgBox(GameMgrCtrl::kQuitQuestion, MsgBoxButtons::kYesNo);
+            if (quitBox) {
+                services.ShowMsgBox(quitBox);
+                this->mgr_.SetPaused(true);
+                return;
+            }
+        }
         if (step->kind == TutorialStep::kRead)
             step->done = true;
         else if (this->screen)

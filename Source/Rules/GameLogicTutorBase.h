@@ -40,6 +40,8 @@ public:
     TutorialStep* CurrentStep();
 
     MsgBoxHandle stepBox = 0;
+    // The question whether to leave, asked when Escape answers a step's message.
+    MsgBoxHandle quitBox = 0;
     uint32_t stepIndex = 0;
     std::vector<TutorialStep> steps;
 

@@ -24,8 +24,8 @@ std::vector<TutorialStep> Script() {
          u"Select a 3", S::kSelect, 3},
         {u"Now that the prime factors have been selected, the 6 can be cleared by clicking on it.",
          u"Select the 6", S::kSelect, 6},
-        {u"Great! The 2, 3, and 6 blocks are removed from the field. You can deselect a block by clicking "
-         u"on it a second time or right-click to deselect all.",
+        {u"Great! The 2, 3, and 6 blocks are removed from the field. Outside this lesson you can deselect a "
+         u"block by clicking on it a second time or right-click to deselect all.",
          u"", S::kRead, 0},
         {u"The static effect you see around the 4 and 22 signifies a combo block, you can learn more about "
          u"combos from the combo tutorial, but ignore it for now.",

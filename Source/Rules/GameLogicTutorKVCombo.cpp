@@ -21,7 +21,7 @@ std::vector<TutorialStep> Script() {
          u"border. Let's clear the 4 and see what happens.",
          u"Clear the 4", S::kClearProduct, 4},
         {u"Now that you have cleared a static block you have begun your combo chain. You can see how big "
-         u"your chain is in the top right of the screen. Continue the chain by clearing the 14.",
+         u"your chain is on the left of the screen. Continue the chain by clearing the 14.",
          u"Clear the 14", S::kClearProduct, 14},
         {u"By clearing another static block, your combo chain was increased. Your active combo chain gives "
          u"you a score multiplier, the bigger the better!",
@@ -30,8 +30,9 @@ std::vector<TutorialStep> Script() {
          u"field. Use that block like a factor by clicking on it to clear the 28.",
          u"Clear the 28 by using the combo block to the upper left of the field", S::kClearProduct, 28},
         {u"If you make a mistake or clear a non-static product then the chain will end. Clear the 18, which "
-         u"is not static, to see the combo end.",
-         u"Clear the 18", S::kClearProduct, 18},
+         u"is not static, to see the combo end. Wait for it to rise into view if it is still below the "
+         u"field.",
+         u"Clear the 18 once it has risen into view", S::kClearProduct, 18},
         {u"Before you go, here's a tip: try to group as many products together as possible before "
          u"clearing, this way it will be easier to grow the chain.",
          u"", S::kRead, 0},

@@ -91,7 +91,7 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
             product->SetPracticeParameters(params);
 
     logic_->type = type;
-    logic_->timeLimit = timeLimit_;
+    logic_->timeLimit = TimeLimitFor(type);
     logic_->screen = services.InGameDisplay();
     if (!logic_->Start()) {
         LOG_ERROR(u"The game of type 0x%04X could not be started.", static_cast<unsigned>(type));
@@ -99,6 +99,11 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
         return 0;
     }
     return 1;
+}
+
+uint32_t GameMgr::TimeLimitFor(GameType type) const {
+    // A lesson waits for the player to read and try; it shows no clock and has no limit.
+    return IsLesson(type) ? 0 : timeLimit_;
 }
 
 void GameMgr::StopGameMusic() {
@@ -144,8 +149,7 @@ void GameMgr::Update(float seconds) {
         if (logic_) {
             logic_->End();
             const GameType type = logic_->type;
-            const GameType variant = GameVariant(type);
-            if (variant == kVariantTutorial || variant == kVariantComboTutorial) {
+            if (IsLesson(type)) {
                 services.SwitchToLayout(GameLayouts::kTitle);
             } else {
                 services.SwitchToLayout(GameLayouts::kResults);
@@ -172,7 +176,7 @@ void GameMgr::Update(float seconds) {
             logic_->End();
             elapsed_ = 0;
             logic_->shownSecond = 0;
-            logic_->timeLimit = timeLimit_;
+            logic_->timeLimit = TimeLimitFor(logic_->type);
             logic_->screen = services.InGameDisplay();
             logic_->Start();
         }

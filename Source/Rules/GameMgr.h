@@ -58,7 +58,9 @@ public:
     const GameFocus& Focus() const { return focus_; }
     int32_t Difficulty() const { return difficulty_; }
     void SetDifficulty(int32_t difficulty) { difficulty_ = difficulty; }
+    // The limit chosen for games; a game of `type` plays against TimeLimitFor(type).
     uint32_t TimeLimit() const { return timeLimit_; }
+    uint32_t TimeLimitFor(GameType type) const;
     void SetTimeLimit(uint32_t seconds) { timeLimit_ = seconds; }
     // Resource ids of the two game tracks, 0 when not held.
     int GameMusic() const { return gameMusic_; }

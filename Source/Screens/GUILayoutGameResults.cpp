@@ -71,10 +71,7 @@ void GUILayoutGameResults::ShowAdditionResults(const GameSessionStatsAdd& stats)
 }
 
 void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std::vector<Line>& lines) {
-    if (titleLabel_) {
-        titleLabel_->SetText(heading + u" Results");
-        CenterHorizontally(titleLabel_);
-    }
+    SetHeading(titleLabel_, heading + u" Results");
     const uint32_t font = defaultLabel_ ? defaultLabel_->GetFont() : kMsgBoxFont;
     int32_t row = defaultLabel_ ? defaultLabel_->y : kDefaultFirstRow;
     for (const Line& line : lines) {

@@ -68,10 +68,7 @@ void GUILayoutModeOptions::HookUpControls() {
 
 void GUILayoutModeOptions::Enter() {
     GameGUILayout::Enter();
-    if (titleLabel_) {
-        titleLabel_->SetText(std::u16string(GameTypeName(gameType_)) + u" Game Mode Options");
-        CenterHorizontally(titleLabel_);
-    }
+    SetHeading(titleLabel_, std::u16string(GameTypeName(gameType_)) + u" Game Mode Options");
     // A logged-in player finds the time limit and difficulty they chose last time for this mode.
     // Without a player, Zivizaze Daraze starts against a five-minute clock and the other modes
     // untimed; the difficulty stays as last chosen. An untimed mode keeps the last limit for when
@@ -145,7 +142,7 @@ uint32_t GUILayoutModeOptions::LongerTimeLimit(uint32_t seconds) {
 }
 
 uint32_t GUILayoutModeOptions::ShorterTimeLimit(uint32_t seconds) {
-    if (seconds <= 60)
+    if (seconds <= kMinTimeLimit)
         return seconds;
     return seconds - (seconds > 600 ? 300 : 60);
 }

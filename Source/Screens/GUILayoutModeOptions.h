@@ -15,7 +15,7 @@ public:
     static constexpr uint32_t kMaxTimeLimit = 3600;
     static constexpr uint32_t kAdditionTimeLimit = 300;
     static constexpr uint32_t kDefaultTimeLimit = 180;
-    static constexpr uint32_t kMinTimeLimit = 60;
+    static constexpr uint32_t kMinTimeLimit = kShortestTimeLimit;
 
     GUILayoutModeOptions();
 

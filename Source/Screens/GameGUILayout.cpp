@@ -3,6 +3,8 @@
 #include "Audio/AudioMgr.h"
 #include "Audio/AudioSample.h"
 #include "Core/Format.h"
+#include "GUI/GUICtrlLabel.h"
+#include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/RefSprite.h"
@@ -54,9 +56,36 @@ void GameGUILayout::Draw() {
         return;
     }
     GUILayout::Draw();
-    if (timeOnScreen_ < kChannelSeconds && GetId() != kInGameLayoutId && channelFont_) {
-        GraphicsMgr::Get().DrawText(channelFont_.Get(), FormatText(u"%u", GetId() + 2u), {800, 75});
+    if (timeOnScreen_ < kChannelSeconds) {
+        const Rect at = ChannelNumberRect();
+        if (at.width > 0)
+            GraphicsMgr::Get().DrawText(channelFont_.Get(), FormatText(u"%u", GetId() + 2u), {at.x, at.y});
     }
+}
+
+Rect GameGUILayout::ChannelNumberRect() const {
+    if (GetId() == kInGameLayoutId || !channelFont_)
+        return {};
+    TCFont& font = *channelFont_.Get();
+    const int32_t width = font.MeasureWidth(FormatText(u"%u", GetId() + 2u));
+    const int32_t height = font.Height();
+    return {kChannelDisplay.x + (kChannelDisplay.width - width) / 2,
+            kChannelDisplay.y + (kChannelDisplay.height - height) / 2, width, height};
+}
+
+void GameGUILayout::SetHeading(GUICtrlLabel* heading, const std::u16string& text) {
+    if (!heading)
+        return;
+    GUIGraphics& gfx = GetGUIGraphics();
+    uint32_t font = FontOrNone(ResourceIds::kTitleFont);
+    const uint32_t small = FontOrNone(ResourceIds::kTitleFontSmall);
+    if (!font || (small && gfx.MeasureWidth(font, text) > kPicture.width - 2 * kHeadingMargin))
+        font = small;
+    if (font)
+        heading->SetTextAndFont(text, font);
+    else
+        heading->SetText(text);
+    CenterHorizontally(heading);
 }
 
 float GameGUILayout::NextEffectsVolume(float volume) {

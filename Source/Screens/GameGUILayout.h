@@ -6,6 +6,8 @@
 #include "GUI/GUILayout.h"
 #include "Resources/ResourceHandle.h"
 
+class GUICtrlLabel;
+
 class GameGUILayout : public GUILayout {
 public:
     static constexpr float kStaticSeconds = 0.25f;
@@ -13,6 +15,12 @@ public:
     static constexpr uint32_t kChannelFontId = ResourceIds::kChannelFont;
     static constexpr uint32_t kSwitchSoundId = ResourceIds::kSoundChannelSwitch;
     static constexpr uint32_t kInGameLayoutId = LayoutIds::kInGame;
+    // The set's channel display, in the cabinet between the speaker grille and the power light:
+    // the number shows there, clear of everything on the screen.
+    static constexpr Rect kChannelDisplay{718, 714, 68, 44};
+    // The picture of the set: what a screen shows lies inside it.
+    static constexpr Rect kPicture{30, 26, 964, 680};
+    static constexpr int32_t kHeadingMargin = 16;
 
     explicit GameGUILayout(uint32_t layoutId) : GUILayout(layoutId) {}
 
@@ -25,6 +33,12 @@ public:
     virtual void RebuildBackground();
 
     float TimeOnScreen() const { return timeOnScreen_; }
+    // Where the channel number is drawn (centred on the channel display); empty on the in-game
+    // screen, which shows none, and before the screen was entered.
+    Rect ChannelNumberRect() const;
+    // Gives a heading its text in the title font, or in the smaller title font when the text would
+    // not fit across the picture, and centres it.
+    static void SetHeading(GUICtrlLabel* heading, const std::u16string& text);
     // The next effects volume after a press of S: full -> half -> off -> full.
     static float NextEffectsVolume(float volume);
 

@@ -7,6 +7,7 @@
 #include "GUI/GUIMgr.h"
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
+#include "Graphics/SoftwareDisplay.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
@@ -369,6 +370,36 @@ TEST(ApplicationRun, EveryMenuEntryLeadsToAScreenWithAWayBack) {
     EXPECT_GT(entriesTried, 0); // the walk found the menus
     app.Shutdown();
     SetProgramDirectoryForTesting(u"");
+}
+
+// A display that cannot be used, saying why in the system's words.
+class RefusingDisplay : public SoftwareDisplay {
+public:
+    RefusingDisplay() : SoftwareDisplay(32) {}
+    bool Init(PlatformWindow*, bool) override {
+        SetInitFailure(u"Couldn't find matching GLX visual");
+        return false;
+    }
+    void Shutdown() override {}
+    bool Present() override { return false; }
+};
+
+// When the graphics cannot start, the player reads what failed, in the system's words, and what
+// to try; nothing about another operating system's libraries.
+TEST(ApplicationRun, AGraphicsFailureSaysWhatFailedAndWhatToTry) {
+    ASSERT_EQ(setenv("KELVADO_NO_MESSAGE_BOX", "1", 1), 0);
+    GraphicsMgr::Get().SetBackEndFactory([] { return std::make_unique<RefusingDisplay>(); });
+    CommandLine commandLine;
+    commandLine.Parse("/windowed /noupdate");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Application::Get().Startup(nullptr, &commandLine, nullptr));
+    const std::string told = testing::internal::GetCapturedStderr();
+    GraphicsMgr::Get().SetBackEndFactory(nullptr);
+    EXPECT_NE(told.find("could not start its graphics: Couldn't find matching GLX visual"), std::string::npos)
+        << told;
+    for (const char* advice : {"--depth 16", "--windowed", "driver"})
+        EXPECT_NE(told.find(advice), std::string::npos) << advice;
+    EXPECT_EQ(told.find("DirectX"), std::string::npos) << told;
 }
 
 TEST(ApplicationRun, MissingDataStopsStartUpCleanly) {

@@ -1,6 +1,8 @@
 // Message boxes: their panel and buttons, and the answers given by keys and clicks.
 #include "GUITestSupport.h"
 
+#include <algorithm>
+
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlTextBox.h"
@@ -41,6 +43,9 @@ TEST_F(MsgBoxTest, KeysAnswerByButtonLayout) {
         {kMsgBoxOk, vk::kReturn, kMsgBoxResultOk},
         {kMsgBoxOk, vk::kEscape, kMsgBoxResultOk},
         {kMsgBoxOk, 89, kMsgBoxNoAnswer},
+        {kMsgBoxOkEscapeCancels, vk::kReturn, kMsgBoxResultOk},
+        {kMsgBoxOkEscapeCancels, vk::kEscape, kMsgBoxResultCancel},
+        {kMsgBoxOkEscapeCancels, 89, kMsgBoxNoAnswer},
         {kMsgBoxOkCancel, vk::kReturn, kMsgBoxResultOk},
         {kMsgBoxOkCancel, vk::kEscape, kMsgBoxResultCancel},
         {kMsgBoxYesNo, vk::kReturn, kMsgBoxResultYes},
@@ -137,6 +142,28 @@ TEST_F(MsgBoxTest, PanelIsCentredAndButtonsSitOnTheThirds) {
     EXPECT_EQ(three->FindControl(u"msgbox_option1")->x, 286 + 225 - 50 - 100 - 50);
     EXPECT_EQ(three->FindControl(u"msgbox_option2")->x, 286 + 225 - 50);
     EXPECT_EQ(three->FindControl(u"msgbox_option3")->x, 286 + 225 + 50 + 50);
+}
+
+// A message too long for the panel makes the panel taller, centred as ever: every line is shown,
+// below the panel's top margin and above the buttons.
+TEST_F(MsgBoxTest, ALongMessageGetsATallerPanelAndKeepsEveryLine) {
+    std::u16string text;
+    for (int i = 0; i < 80; ++i)
+        text += u"word ";
+    text += u"last";
+    auto box = MsgBox::CreateMsgBox(text, kMsgBoxOk);
+    const Rect panel = box->GetBox();
+    EXPECT_EQ(panel.width, 511);
+    EXPECT_GT(panel.height, 300);
+    EXPECT_EQ(panel.y, (768 - panel.height) / 2);
+    GUICtrlLabel* label = box->GetLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(std::count(label->GetText().begin(), label->GetText().end(), u'\n'), 7);
+    EXPECT_NE(label->GetText().find(u"last"), std::u16string::npos);
+    EXPECT_GE(label->y, box->GetInnerArea().y);
+    EXPECT_LE(label->y + label->GetRect().height, box->FindControl(u"msgbox_ok")->y);
+    // A short one keeps the background's size.
+    EXPECT_EQ(MsgBox::CreateMsgBox(u"Short", kMsgBoxOk)->GetBox().height, 300);
 }
 
 TEST_F(MsgBoxTest, BackgroundSpriteSetsThePanelSizeAndIsDrawnInsteadOfTheFill) {

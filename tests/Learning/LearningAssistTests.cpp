@@ -240,21 +240,24 @@ TEST_F(LearningAssistTest, ThePrimeMissedMostOftenIsTheFocus) {
     }
 }
 
-TEST_F(LearningAssistTest, AFocusedGameAddsThePrimeAndTheNextToTheStepOfTheUsualDifficulty) {
+TEST_F(LearningAssistTest, AFocusedGameRequiresThePrimeOnTheStepOfTheUsualDifficulty) {
     struct Case {
         int slot;
         std::vector<int32_t> difficulties;
         PracticeParameters expected;
     };
+    // The prime and the next join the step's primes, every product has the prime, and the largest
+    // product is at least the prime times the step's largest prime.
     for (const Case& c : {
-             Case{kSlot11, {3}, {0b110111, 0, 0, 39, 1, 4}},
+             Case{kSlot11, {3}, {0b110111, 0b10000, 0, 55, 1, 4}},
              // Averages are whole: 2 and 5 make 3.
-             Case{kSlot11, {2, 5}, {0b110111, 0, 0, 39, 1, 4}},
-             Case{kSlot7, {0}, {0b11011, 0, 0, 15, 1, 2}},
+             Case{kSlot11, {2, 5}, {0b110111, 0b10000, 0, 55, 1, 4}},
+             Case{kSlot7, {0}, {0b11011, 0b1000, 0, 21, 1, 2}},
              // Above the ladder's top the top step; there is no prime after 19.
-             Case{kSlot19, {9}, {0xFF, 0, 0, 140, 1, 20}},
-             Case{kSlot19, {4}, {0b10000111, 0, 0, 42, 1, 5}},
-             Case{kSlot2, {6}, {0b111111, 0, 0, 135, 1, 9}},
+             Case{kSlot19, {9}, {0xFF, 0x80, 0, 361, 1, 20}},
+             Case{kSlot19, {4}, {0b10000111, 0x80, 0, 95, 1, 5}},
+             // A small prime keeps the step's own largest product.
+             Case{kSlot2, {6}, {0b111111, 0b1, 0, 135, 1, 9}},
          }) {
         std::vector<Game> games;
         for (int32_t difficulty : c.difficulties) {
@@ -360,7 +363,7 @@ TEST_F(LearningAssistTest, PlayStartsTheFocusedGameAndItsRecordComesBack) {
     auto* logic = dynamic_cast<GameLogicProduct*>(GameMgr::Get().Logic());
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(logic->type, kLearningGame);
-    EXPECT_EQ(logic->params, (PracticeParameters{0b11111, 0, 0, 39, 1, 4}));
+    EXPECT_EQ(logic->params, (PracticeParameters{0b11111, 0b1000, 0, 39, 1, 4}));
     EXPECT_EQ(Text(inGame, u"tutorial_note_label"), u"Focus on 7");
     EXPECT_TRUE(inGame->FindControl(u"tutorial_note_label")->visible);
     EXPECT_FALSE(inGame->FindControl(u"level_label")->visible);

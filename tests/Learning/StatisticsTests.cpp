@@ -7,6 +7,7 @@
 #include "Learning/GUILayoutViewStats.h"
 #include "Learning/GameplayChart.h"
 #include "Learning/HistoryFiles.h"
+#include "Learning/LearningAnalysis.h"
 #include "Learning/PlayerStatistics.h"
 #include "Learning/RecentGames.h"
 
@@ -198,8 +199,9 @@ TEST_F(StatisticsScreen, ThePageOnShowKeepsItsButtonsHoverPicture) {
 }
 
 TEST_F(StatisticsScreen, GameplayPageCountsPrimesOverAllGamesAndTheLastTwoWeeks) {
-    // Newest first: a game today, one 13 days ago, one 20 days ago and a lesson of the tutorial,
-    // which never counts.
+    // Newest first: a game today, a practice game 13 days ago, one 20 days ago and a lesson of the
+    // tutorial, which never counts. The last two weeks are the games learning assistance reads,
+    // so the practice game counts only among all games.
     MultGame today{120, 500, 0, 0, {5, 2, 0, 4}, {0, 0, 0, 3}, kModeKelvado, kNow - 3600};
     MultGame practice{
         90, 200, 0, 0, {1, 0, 0, 6}, {0, 1, 0, 4}, kVariantPractice | kModeKelvado, kNow - 13 * kDay};
@@ -211,7 +213,7 @@ TEST_F(StatisticsScreen, GameplayPageCountsPrimesOverAllGamesAndTheLastTwoWeeks)
     ASSERT_TRUE(screen->Chart()->visible);
     const GameplayStatistics& stats = screen->Chart()->Statistics();
     PrimeTally all{3, {15, 11, 9, 19}, {1, 1, 0, 8}};
-    PrimeTally recent{2, {6, 2, 0, 10}, {0, 1, 0, 7}};
+    PrimeTally recent{1, {5, 2, 0, 4}, {0, 0, 0, 3}};
     EXPECT_EQ(stats.allTime, all);
     EXPECT_EQ(stats.recent, recent);
     EXPECT_EQ(stats.scores, (std::vector<uint32_t>{900, 200, 500}));
@@ -223,11 +225,11 @@ TEST_F(StatisticsScreen, GameplayPageDrawsOnlyWhenShown) {
     NextFrame(1.0f); // past the static of a new channel
     gfx.drawn.clear();
     screen->Draw();
-    EXPECT_EQ(gfx.CountDrawn("'Last 14 days (1)'"), 0);
+    EXPECT_EQ(gfx.CountDrawn("'Last 14 days, Kelvado and Ceiling (1)'"), 0);
     screen->ShowPage(GUILayoutViewStats::kPageGameplay);
     gfx.drawn.clear();
     screen->Draw();
-    EXPECT_EQ(gfx.CountDrawn("'Last 14 days (1)'"), 1);
+    EXPECT_EQ(gfx.CountDrawn("'Last 14 days, Kelvado and Ceiling (1)'"), 1);
     EXPECT_EQ(gfx.CountDrawn("'4 / 3'"), 2); // prime 7 in both panels
     EXPECT_EQ(gfx.CountDrawn("Score of the last game"), 1);
 }
@@ -242,13 +244,67 @@ TEST(GameplayStatistics, WeakestPrimeNeedsEnoughAttempts) {
              Case{"nothing played", {}, -1},
              Case{"19 attempts are too few", {1, {0, 10}, {0, 9}}, -1},
              Case{"no mistakes", {1, {100, 100}, {}}, -1},
-             Case{"highest share", {1, {90, 13, 0, 80}, {10, 7, 0, 20}}, 1},
-             Case{"a tie goes to the smaller prime", {1, {30, 0, 0, 60}, {10, 0, 0, 20}}, 0},
+             Case{"highest share", {1, {90, 13, 0, 60}, {10, 7, 0, 40}}, 3},
+             Case{"a tie goes to the smaller prime", {1, {26, 0, 0, 52}, {14, 0, 0, 28}}, 0},
+             Case{"three in ten is not often", {1, {70, 0, 0, 0}, {30}}, -1},
+             Case{"a quarter is not often", {1, {75, 0, 0, 0}, {25}}, -1},
          })
         EXPECT_EQ(c.tally.WeakestSlot(), c.weakest) << c.what;
-    EXPECT_EQ(GameplayChart::WeakestText({1, {0, 0, 0, 80}, {0, 0, 0, 20}}),
-              u"Most often wrong: 7 (20% of 100)");
+    EXPECT_EQ(GameplayChart::WeakestText({1, {0, 0, 0, 65}, {0, 0, 0, 35}}),
+              u"Most often wrong: 7 (35% of 100)");
     EXPECT_EQ(GameplayChart::WeakestText({}), u"");
+}
+
+// The gameplay page and learning assistance read the same history; the page's recent panel must
+// never call a prime the weakest when learning assistance would pick another, or none.
+TEST(GameplayStatistics, TheRecentWeakestPrimeIsTheOneLearningAssistanceFocusesOn) {
+    auto game = [](GameType type, std::vector<std::array<uint32_t, 3>> primes, std::time_t ago) {
+        GameSessionStatsMult r;
+        r.gameType = type;
+        r.playTime = 700;
+        r.difficulty = 3;
+        for (const auto& [slot, used, missed] : primes) {
+            r.primeUsed[slot] = used;
+            r.primeMissed[slot] = missed;
+        }
+        const std::time_t start = kNow - ago;
+        std::tm tm{};
+        localtime_r(&start, &tm);
+        r.startTime = SessionTime::From(tm);
+        return r;
+    };
+    constexpr uint32_t kSlot3 = 1, kSlot5 = 2, kSlot7 = 3;
+    const GameSessionStatsMult sevenWeak = game(kModeKelvado, {{kSlot7, 13, 7}}, kDay); // 35 % wrong
+    struct Case {
+        const char* what;
+        std::vector<GameSessionStatsMult> history; // newest first
+        int32_t weakest;                           // 0: none
+    };
+    for (const Case& c : {
+             Case{"a prime wrong 35 times in 100", {sevenWeak}, 7},
+             Case{"a quarter wrong is not weak", {game(kModeKelvado, {{kSlot5, 75, 25}}, kDay)}, 0},
+             Case{"19 attempts are too few", {game(kModeCeiling, {{kSlot5, 1, 18}}, kDay)}, 0},
+             Case{"practice games are not counted",
+                  {game(kVariantPractice | kModeKelvado, {{kSlot5, 50, 50}}, 3600), sevenWeak},
+                  7},
+             Case{"learning games are not counted",
+                  {game(kVariantLearning | kModeKelvado, {{kSlot3, 10, 90}}, 3600), sevenWeak},
+                  7},
+             Case{"games over two weeks old are not counted",
+                  {sevenWeak, game(kModeKelvado, {{kSlot5, 0, 100}}, 20 * kDay)},
+                  7},
+         }) {
+        const GameplayStatistics stats = GameplayStatistics::From(c.history, kNow);
+        const int pageSlot = stats.recent.WeakestSlot();
+        EXPECT_EQ(pageSlot < 0 ? 0 : kPrimes[static_cast<size_t>(pageSlot)], c.weakest) << c.what;
+        LearningAnalysis analysis;
+        analysis.Gather(c.history, kNow);
+        const LearningDecision advice = DecideLearning(analysis);
+        EXPECT_EQ(advice.kind == LearningDecision::Kind::FocusedFactor ? advice.focusPrime : 0, c.weakest)
+            << c.what;
+        const std::u16string line = GameplayChart::WeakestText(stats.recent);
+        EXPECT_EQ(line.empty(), c.weakest == 0) << c.what;
+    }
 }
 
 TEST(GameplayStatistics, BarsGrowWithTheirCounts) {

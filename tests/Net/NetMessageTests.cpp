@@ -27,6 +27,9 @@ protected:
     }
 };
 
+// Every kind as it travels: the payload it writes, the message read back from those bytes (which
+// writes them again), how much of the payload a TCP stream needs before the frame's length is
+// known, and a send buffer one byte short refusing it.
 TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
     NetMsgGameRunning running;
     running.port = 55231;
@@ -46,23 +49,55 @@ TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
     info.difficulty = 9;
     NetMsgStartGameResponse yes;
     yes.ready = true;
+    NetMsgStartGameResponse no;
+    NetMsgSendMeYourInfo sendInfo;
+    NetMsgStartGameQuery query;
 
     struct Case {
         const NetMsg* message;
         std::vector<uint8_t> payload;
+        size_t lengthKnownAfter; // payload bytes a stream needs before the frame's length is known
     };
     const Case cases[] = {
-        {&running, {0xD7, 0xBF, 0x00, 0x01, 0x03, 0x00, 0x03, 0x00, 0x41, 0x00, 0x6E, 0x00, 0x6E}},
-        {&emptyReady, {0x00, 0x00, 0x07, 0x01}},
-        {&named, {0x00, 0x03, 0x00, 0xE9, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x00}},
-        {&closed, {0x12, 0x34}},
-        {&info, {0x10, 0x02, 0x09}},
-        {&yes, {0x01}},
+        {&running, {0xD7, 0xBF, 0x00, 0x01, 0x03, 0x00, 0x03, 0x00, 0x41, 0x00, 0x6E, 0x00, 0x6E}, 7},
+        {&emptyReady, {0x00, 0x00, 0x07, 0x01}, 2},
+        {&named, {0x00, 0x03, 0x00, 0xE9, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x00}, 2},
+        {&closed, {0x12, 0x34}, 0},
+        {&info, {0x10, 0x02, 0x09}, 0},
+        {&yes, {0x01}, 0},
+        {&no, {0x00}, 0},
+        {&sendInfo, {}, 0},
+        {&query, {}, 0},
     };
+    NetworkMgr& manager = NetworkMgr::Instance();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message->GetID());
+        SCOPED_TRACE(::testing::Message()
+                     << "id " << c.message->GetID() << ", " << c.payload.size() << " bytes");
         EXPECT_THAT(PayloadOf(*c.message), ElementsAreArray(c.payload));
+
+        const std::vector<uint8_t> frame = Frame(c.message->GetID(), c.payload);
+        auto back = Parse(frame);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetID(), c.message->GetID());
+        EXPECT_THAT(PayloadOf(*back), ElementsAreArray(c.payload));
+
+        for (size_t arrived = NetworkMgr::kFrameHeaderSize; arrived <= frame.size(); ++arrived) {
+            const NetPayloadLength length = manager.MeasureFrame(frame.data(), arrived);
+            if (arrived < NetworkMgr::kFrameHeaderSize + c.lengthKnownAfter) {
+                EXPECT_EQ(length.kind, NetPayloadLength::kNeedMore) << arrived;
+            } else {
+                EXPECT_EQ(length.kind, NetPayloadLength::kComplete) << arrived;
+                EXPECT_EQ(length.length, frame.size()) << arrived;
+            }
+        }
+
+        if (!c.payload.empty()) {
+            std::vector<uint8_t> room(c.payload.size() - 1);
+            MemoryOutBuffer out(room.data(), room.size());
+            EXPECT_THROW(c.message->Write(out), BufferOverflowError);
+        }
     }
+    EXPECT_FALSE(NetLog::Get().Contains(u"Bad network data"));
     const std::vector<uint8_t> frame = FrameOf(running);
     ASSERT_EQ(frame.size(), 17u);
     EXPECT_THAT(std::vector<uint8_t>(frame.begin(), frame.begin() + 4), ElementsAreArray({0, 0, 0, 0}));
@@ -102,7 +137,8 @@ TEST_F(NetMessageTest, EveryKindReadsBackWhatItWrote) {
 }
 
 // Each kind's factory refuses payload lengths outside its range without a word; within the
-// range, a payload shorter than its fields is bad data, which the manager logs.
+// range, a payload shorter than its fields is bad data, which the manager logs, and bytes after
+// the fields are ignored.
 TEST_F(NetMessageTest, FactoriesRefuseLengthsOutsideTheirRangeSilently) {
     enum Outcome { kMessage, kSilent, kLogged };
     struct Case {
@@ -114,19 +150,25 @@ TEST_F(NetMessageTest, FactoriesRefuseLengthsOutsideTheirRangeSilently) {
         {kNetMsgGameRunning, {0, 1, 0, 1, 3}, kSilent},
         {kNetMsgGameRunning, {0, 1, 0, 1, 3, 0}, kLogged},
         {kNetMsgGameRunning, {0, 1, 0, 1, 3, 0, 0}, kMessage},
+        {kNetMsgGameRunning, {0, 1, 0, 1, 3, 0, 0, 0xEE}, kMessage},
         {kNetMsgGameClosed, {0}, kSilent},
         {kNetMsgGameClosed, {0, 1}, kMessage},
+        {kNetMsgGameClosed, {0, 1, 0xEE}, kMessage},
         {kNetMsgSendMeYourInfo, {}, kMessage},
         {kNetMsgSendMeYourInfo, {0}, kSilent},
         {kNetMsgPlayerInfo, {0, 0, 1}, kSilent},
         {kNetMsgPlayerInfo, {0, 0, 1, 0}, kMessage},
         {kNetMsgPlayerInfo, {0x00, 0x05, 0x00, 0x41}, kLogged},
+        {kNetMsgPlayerInfo, {0x00, 0x01, 0x00, 0x41, 2}, kLogged},
+        {kNetMsgPlayerInfo, {0, 0, 1, 0, 0xEE}, kMessage},
         {kNetMsgGameInfo, {0, 1}, kSilent},
         {kNetMsgGameInfo, {0, 1, 2}, kMessage},
+        {kNetMsgGameInfo, {0, 1, 2, 0xEE}, kMessage},
         {kNetMsgStartGameQuery, {}, kMessage},
         {kNetMsgStartGameQuery, {1}, kSilent},
         {kNetMsgStartGameResponse, {}, kSilent},
         {kNetMsgStartGameResponse, {0x02}, kMessage},
+        {kNetMsgStartGameResponse, {0x01, 0xEE}, kMessage},
         {9, {}, kSilent},
         {0xFFFF, {1, 2, 3}, kSilent},
     };

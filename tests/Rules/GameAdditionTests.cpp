@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -162,6 +163,28 @@ TEST_F(AdditionField, BlockAtFindsTheSumBlockThenTheHalfOfTheClick) {
     }
 }
 
+TEST_F(AdditionField, OnlyPointsInsideTheFieldHitBlocks) {
+    field.AddBlocks(Blocks(60));
+    Run(180);
+    GameFieldBlockAdd* lowest = field.lower[0][5].get();  // field y 0 to 55
+    GameFieldBlockAdd* highest = field.upper[0][5].get(); // field y 605 to 660
+    GameFieldBlockAdd* right = field.lower[4][5].get();
+    // Under the bottom edge nothing is hit, not even the part of a block still sliding in there.
+    field.RemoveBlock(field.lower[1][0].get());
+    field.AddBlocks(Blocks(1));
+    field.lower[1].back()->y = -30;
+    struct Case {
+        Point at; // field coordinates
+        const GameFieldBlock* expected;
+    };
+    for (const Case& c :
+         {Case{{0, 10}, lowest}, Case{{54, 10}, lowest}, Case{{-1, 10}, nullptr}, Case{{-30, 10}, nullptr},
+          Case{{-54, 10}, nullptr}, Case{{0, 650}, highest}, Case{{0, 660}, nullptr}, Case{{0, 700}, nullptr},
+          Case{{274, 10}, right}, Case{{275, 10}, nullptr}, Case{{60, -10}, nullptr}}) {
+        EXPECT_EQ(field.BlockAt(c.at), c.expected) << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST_F(AdditionField, DrawingClipsAtTheEdgesAndTheSumBlockIsWideFromOneHundred) {
     field.AddBlocks(Blocks(60));
     field.SetSumBlock(std::make_unique<GameFieldBlockAdd>(120, true, d.services));
@@ -219,6 +242,111 @@ TEST(AdditionAddends, TargetBoundAndAddendsPerDifficulty) {
     EXPECT_EQ(hard.addends, (std::array<int32_t, 12>{1, 11, 23, 34, 46, 57, 69, 74, 79, 84, 89, 94}));
 }
 
+TEST(AdditionAddends, EveryDifficultyMakesAddendsAndSumsTheBlocksCanShow) {
+    // 8 and 9 are not offered on the options screen, but a stored choice can bring them back.
+    for (int32_t difficulty = 0; difficulty < static_cast<int32_t>(kDifficultyCount); ++difficulty) {
+        GameDriver d;
+        d.mgr.SetDifficulty(difficulty);
+        GameLogicAdd logic(d.mgr);
+        logic.BuildAddends();
+        for (int32_t addend : logic.addends) {
+            EXPECT_GE(addend, 1) << "difficulty " << difficulty;
+            EXPECT_LE(addend, GameFieldBlockAdd::kMaxAddend) << "difficulty " << difficulty;
+        }
+        EXPECT_LE(logic.maxSum, GameFieldBlockAdd::kMaxSum) << "difficulty " << difficulty;
+    }
+}
+
+TEST_F(AdditionGame, ANewSumIsOneTheFieldCanMake) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> field;
+        std::set<int32_t> sums; // what may be asked for; empty: anything the field can make
+    };
+    // Easy: sums from 36 to below 72.
+    std::vector<int32_t> ones(60, 1);
+    std::vector<int32_t> mixed(60, 40);
+    mixed[7] = 3;
+    mixed[31] = 5;
+    for (const Case& c : {
+             Case{"only 50s", std::vector<int32_t>(60, 50), {50}},
+             Case{"only 9s", std::vector<int32_t>(60, 9), {36, 45, 54, 63}},
+             Case{"only 1s", ones, {}},
+             Case{"40s, a 3 and a 5", mixed, {40, 43, 45, 48}},
+             Case{"only 97s: above the bound, but makeable", std::vector<int32_t>(60, 97), {97}},
+         }) {
+        Start(2);
+        Script(c.field, 36);
+        for (int i = 0; i < 200; ++i) {
+            const int32_t sum = AddLogic(d).GenerateSum();
+            EXPECT_TRUE(CanMake(c.field, sum)) << c.what << ": " << sum;
+            if (!c.sums.empty())
+                EXPECT_TRUE(c.sums.count(sum)) << c.what << ": " << sum;
+            else
+                EXPECT_TRUE(sum >= 36 && sum < 72) << c.what << ": " << sum;
+        }
+        d.mgr.Cleanup();
+    }
+}
+
+TEST_F(AdditionGame, ASumTheFieldCanNoLongerMakeIsReplaced) {
+    struct Case {
+        int removed; // of the sixty 9s, for a sum of 45
+        bool kept;
+    };
+    for (const Case& c : {Case{55, true}, Case{56, false}}) {
+        Start(2);
+        Script(std::vector<int32_t>(60, 9), 45);
+        GameLogicAdd& logic = AddLogic(d);
+        logic.addends.fill(50); // what tops the field up cannot make 45 either
+        GameFieldAdd& field = AddField(d);
+        const GameFieldBlockAdd* sum = field.SumBlock();
+        for (int i = 0; i < c.removed; ++i)
+            field.RemoveBlock(AllAddends(field).front());
+        d.Step();
+        ASSERT_NE(field.SumBlock(), nullptr) << c.removed;
+        EXPECT_EQ(field.SumBlock() == sum, c.kept) << c.removed;
+        EXPECT_TRUE(CanMake(AddendValues(field), field.SumBlock()->value))
+            << c.removed << ": " << field.SumBlock()->value;
+        d.mgr.Cleanup();
+    }
+}
+
+// Players who always use the same kind of block leave the field with only the other kind; every
+// sum they are shown can still be made. Games are short (a few sums each) so a thousand of them
+// per difficulty stay quick.
+TEST(AdditionPlayers, StingyAndGreedyPlayersAreNeverShownASumTheyCannotMake) {
+    constexpr int kGames = 1000;
+    constexpr int kSumsPerGame = 6;
+    for (AddendStyle style : {AddendStyle::Stingy, AddendStyle::Greedy}) {
+        const char* name = style == AddendStyle::Stingy ? "stingy" : "greedy";
+        for (int32_t difficulty = 0; difficulty < static_cast<int32_t>(kDifficultyCount); ++difficulty) {
+            GameDriver d;
+            d.services.recordSounds = false;
+            int stuck = 0;
+            std::string firstStuck;
+            for (int game = 0; game < kGames; ++game) {
+                ASSERT_TRUE(d.Start(kModeAddition, difficulty, 7000 + static_cast<unsigned>(game)));
+                d.Step(); // the field fills and the first sum stands beside it
+                for (int n = 0; n < kSumsPerGame; ++n) {
+                    const int32_t sum = AddField(d).SumBlock()->value;
+                    const std::vector<GameFieldBlockAdd*> addends = ChooseAddends(AddField(d), sum, style);
+                    if (addends.empty()) {
+                        if (stuck++ == 0)
+                            firstStuck = "game " + std::to_string(game) + ", sum " + std::to_string(n + 1) +
+                                         ": " + std::to_string(sum);
+                        break;
+                    }
+                    ClearWith(d, addends);
+                    ASSERT_EQ(AddLogic(d).stats.sumsCleared, static_cast<uint32_t>(n + 1)) << name;
+                }
+                d.mgr.Cleanup();
+            }
+            EXPECT_EQ(stuck, 0) << name << " player at difficulty " << difficulty << ", first " << firstStuck;
+        }
+    }
+}
+
 TEST_F(AdditionGame, SumsStayBetweenTheTargetAndTheBoundWhilePlaying) {
     struct Case {
         int32_t difficulty;
@@ -269,7 +397,7 @@ TEST_F(AdditionGame, EachAttemptIsJudgedAgainstTheSumBlock) {
     values[6] = 7;
     values[12] = 2;
     for (const Case& c :
-         {Case{"the sum alone", {}, 13, 0, 0}, Case{"5 + 7 is not 13", {{0, 0}, {1, 0}}, 13, 1, 0},
+         {Case{"the sum alone", {}, 16, 0, 0}, Case{"5 + 7 is not 16", {{0, 0}, {1, 0}}, 16, 1, 0},
           Case{"5 + 7 + 2 is 14", {{0, 0}, {1, 0}, {2, 0}}, 14, 0, 1}}) {
         Start(2);
         Script(values, c.sum);
@@ -308,6 +436,10 @@ TEST_F(AdditionGame, EachAttemptIsJudgedAgainstTheSumBlock) {
 TEST_F(AdditionGame, TheClockEndsTheGameRetryStartsAfreshQuitShowsTheResults) {
     Start(2, 60);
     EXPECT_EQ(d.services.display.arrangedFor, kModeAddition);
+    // The whole minute shows until a second has passed.
+    ASSERT_GE(d.services.display.clocks.size(), 2u);
+    EXPECT_EQ(d.services.display.clocks[0], 60u);
+    EXPECT_EQ(d.services.display.clocks[1], 59u);
     ASSERT_TRUE(ClearSomeSum(d));
     d.PressKey(kKeyControl); // nothing to speed up here
     d.RunSeconds(62);
@@ -315,8 +447,11 @@ TEST_F(AdditionGame, TheClockEndsTheGameRetryStartsAfreshQuitShowsTheResults) {
     ASSERT_NE(d.OpenBox(), 0);
     EXPECT_EQ(d.services.BoxInfo(d.OpenBox())->text, u"Game Over");
     EXPECT_EQ(d.services.CountSounds(GameResources::kSoundFastRise), 0);
+    const size_t shownBefore = d.services.display.clocks.size();
     d.Answer(MsgBoxResult::kOption1); // Retry
     d.Step(2);
+    ASSERT_GT(d.services.display.clocks.size(), shownBefore);
+    EXPECT_EQ(d.services.display.clocks[shownBefore], 60u);
     EXPECT_EQ(AddLogic(d).stats.sumsCleared, 0u);
     EXPECT_EQ(d.mgr.Elapsed(), GameDriver::kFrame);
     d.Step(120);

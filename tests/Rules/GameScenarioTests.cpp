@@ -339,9 +339,9 @@ TEST_F(Scenario, TimeLimitEndsTheGameOnItsLastFrame) {
     ASSERT_NE(d.OpenBox(), 0);
     EXPECT_LT(before, 120.0f);
     EXPECT_GE(d.mgr.Elapsed(), 120.0f);
-    // The countdown shows every second once, from 0:00 at the start down to 0.
-    std::vector<uint32_t> expected{0};
-    for (uint32_t left = 119; left > 0; --left)
+    // The countdown shows every second once, from the whole limit at the start down to 0.
+    std::vector<uint32_t> expected;
+    for (uint32_t left = 120; left > 0; --left)
         expected.push_back(left);
     expected.push_back(0);
     EXPECT_EQ(d.services.display.clocks, expected);

@@ -46,8 +46,11 @@ class TutorialPlayer {
 public:
     explicit TutorialPlayer(GameDriver& driver) : d(driver) {}
 
-    // Plays until the game ends; false when it did not end within the frames.
-    bool PlayToTheEnd(int maxFrames = 60 * 600) {
+    // Plays until the game ends; false when it did not end within the frames. The player takes
+    // `hesitateSeconds` over each new instruction before doing what it asks.
+    bool PlayToTheEnd(int maxFrames = 60 * 1200) {
+        std::u16string considered;
+        int waited = 0;
         for (int frame = 0; frame < maxFrames && d.mgr.IsRunning(); ++frame) {
             if (MsgBoxHandle box = d.OpenBox()) {
                 messages.push_back(d.services.BoxInfo(box)->text);
@@ -56,7 +59,11 @@ public:
                 continue;
             }
             const std::u16string caption = d.services.display.tutorialNote;
-            if (!caption.empty())
+            if (caption != considered) {
+                considered = caption;
+                waited = 0;
+            }
+            if (!caption.empty() && ++waited > static_cast<int>(hesitateSeconds / GameDriver::kFrame))
                 Act(caption);
             // The next step begins in the frame after the one that completed this one.
             d.Step();
@@ -64,6 +71,7 @@ public:
         return !d.mgr.IsRunning();
     }
 
+    float hesitateSeconds = 0;
     std::vector<std::u16string> messages;
     int refusals = 0;
     bool usedComboBlock = false;
@@ -256,6 +264,8 @@ protected:
 
 } // namespace
 
+// Each lesson is played under the shortest time limit a player can choose, by a player who
+// takes fifteen seconds over every instruction: a lesson has no clock and never ends in "Game Over".
 TEST_F(Tutorial, EachTutorialIsPlayedToItsEndByFollowingItsInstructions) {
     struct Case {
         GameType type;
@@ -275,7 +285,8 @@ TEST_F(Tutorial, EachTutorialIsPlayedToItsEndByFollowingItsInstructions) {
          7},
         {kComboTutorial,
          {u"Clear the 12", u"Clear the 4", u"Clear the 14",
-          u"Clear the 28 by using the combo block to the upper left of the field", u"Clear the 18"},
+          u"Clear the 28 by using the combo block to the upper left of the field",
+          u"Clear the 18 once it has risen into view"},
          8,
          u"Combos are a way of improving your score exponentially.",
          5},
@@ -294,10 +305,12 @@ TEST_F(Tutorial, EachTutorialIsPlayedToItsEndByFollowingItsInstructions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         GameDriver game;
-        ASSERT_TRUE(game.Start(c.type, 2, 5));
+        ASSERT_TRUE(game.Start(c.type, 2, 5, {}, kShortestTimeLimit));
         EXPECT_EQ(game.services.display.arrangedFor, c.type);
         TutorialPlayer player(game);
+        player.hesitateSeconds = 15;
         ASSERT_TRUE(player.PlayToTheEnd());
+        EXPECT_EQ(std::count(player.messages.begin(), player.messages.end(), u"Game Over"), 0);
         EXPECT_EQ(Captions(game.services.display), c.captions);
         ASSERT_EQ(player.messages.size(), c.messages);
         EXPECT_TRUE(StartsWith(player.messages.front(), c.firstMessageStart));
@@ -312,10 +325,14 @@ TEST_F(Tutorial, EachTutorialIsPlayedToItsEndByFollowingItsInstructions) {
             ASSERT_EQ(game.profile->addition.size(), 1u);
             EXPECT_EQ(game.profile->addition.front().mistakes, 0u);
             EXPECT_EQ(game.profile->addition.front().sumsCleared, 2u);
+            EXPECT_EQ(game.profile->addition.front().timeLimit, 0u);
         } else {
             ASSERT_EQ(game.profile->multiplication.size(), 1u);
             EXPECT_EQ(game.profile->multiplication.front().mistakes, 0u);
             EXPECT_EQ(game.profile->multiplication.front().gameType, c.type);
+            EXPECT_EQ(game.profile->multiplication.front().timeLimit, 0u);
+            // The lesson lasted longer than the limit that was chosen.
+            EXPECT_GT(game.profile->multiplication.front().playTime, float(kShortestTimeLimit));
         }
         if (c.type == kComboTutorial) {
             EXPECT_TRUE(player.usedComboBlock);
@@ -325,29 +342,28 @@ TEST_F(Tutorial, EachTutorialIsPlayedToItsEndByFollowingItsInstructions) {
     }
 }
 
-// A tutorial that runs out of time and is retried starts over: its script, its rows, blocks and
-// sums from the beginning, so it can be finished.
+// A lesson that is started again (Retry, were a lesson ever to end in "Game Over") begins its
+// script and its tables again and is still untimed, so it can be finished at any pace.
 TEST_F(Tutorial, ARetriedTutorialStartsItsScriptAndTablesAgainAndCanBeFinished) {
     struct Case {
         GameType type;
-        int messagesBeforeTimeOut;
+        int messagesBeforeRetry;
     };
     for (const Case& c : {Case{kCeilingTutorial, 3}, Case{kAdditionTutorial, 2}, Case{kComboTutorial, 2}}) {
         SCOPED_TRACE(c.type);
         GameDriver game;
-        ASSERT_TRUE(game.Start(c.type, 2, 5, {}, 20));
-        for (int i = 0; i < c.messagesBeforeTimeOut; ++i) {
+        ASSERT_TRUE(game.Start(c.type, 2, 5, {}, kShortestTimeLimit));
+        for (int i = 0; i < c.messagesBeforeRetry; ++i) {
             ASSERT_NE(game.OpenBox(), 0);
             game.Answer(MsgBoxResult::kOk);
             game.Step();
         }
-        // Play on without doing what is asked until the clock runs out.
-        game.RunSeconds(25);
-        ASSERT_NE(game.OpenBox(), 0);
-        ASSERT_EQ(game.services.BoxInfo(game.OpenBox())->text, u"Game Over");
-        game.mgr.SetTimeLimit(0); // the next attempt is untimed
+        // Idle for longer than the limit: nothing ends the lesson.
+        game.RunSeconds(kShortestTimeLimit + 5);
+        EXPECT_TRUE(game.mgr.IsRunning());
+        EXPECT_EQ(game.OpenBox(), 0);
         game.services.display.notes.clear();
-        game.Answer(MsgBoxResult::kOption1); // Retry
+        game.mgr.RequestRestart();
         game.Step(2);
 
         if (c.type == kAdditionTutorial) {
@@ -358,6 +374,7 @@ TEST_F(Tutorial, ARetriedTutorialStartsItsScriptAndTablesAgainAndCanBeFinished) 
             EXPECT_EQ(tutor.Field()->SumBlock()->value, 39);
             EXPECT_EQ(tutor.Field()->upper[0][0]->value, 33);
             EXPECT_EQ(tutor.Field()->lower[4][5]->value, 1);
+            EXPECT_EQ(tutor.timeLimit, 0u);
         } else {
             auto& tutor = dynamic_cast<GameLogicTutorKV&>(*game.mgr.Logic());
             EXPECT_EQ(tutor.stepIndex, 0u);
@@ -366,11 +383,50 @@ TEST_F(Tutorial, ARetriedTutorialStartsItsScriptAndTablesAgainAndCanBeFinished) 
             ASSERT_NE(game.BlockAtCell(4, 2), nullptr);
             EXPECT_EQ(game.BlockAtCell(0, 0)->value, c.type == kComboTutorial ? 12 : 2);
             EXPECT_EQ(game.BlockAtCell(4, 2)->value, 5);
+            EXPECT_EQ(tutor.timeLimit, 0u);
         }
         TutorialPlayer player(game);
+        player.hesitateSeconds = 15;
         ASSERT_TRUE(player.PlayToTheEnd());
+        EXPECT_EQ(std::count(player.messages.begin(), player.messages.end(), u"Game Over"), 0);
         EXPECT_EQ(game.services.layouts.back(), GameLayouts::kTitle);
         EXPECT_FALSE(Captions(game.services.display).empty());
+    }
+}
+
+// Escape on a lesson's message (a Cancel answer) asks whether to leave, as Escape does during
+// play: No brings the same message back, Yes ends the lesson and goes back to the title screen.
+TEST_F(Tutorial, EscapeOnALessonMessageAsksWhetherToLeave) {
+    for (GameType type : {kKelvadoTutorial, kComboTutorial, kCeilingTutorial, kAdditionTutorial}) {
+        SCOPED_TRACE(type);
+        GameDriver game;
+        ASSERT_TRUE(game.Start(type, 2, 5));
+        const MsgBoxHandle message = game.OpenBox();
+        ASSERT_NE(message, 0);
+        const std::u16string text = game.services.BoxInfo(message)->text;
+        EXPECT_EQ(game.services.BoxInfo(message)->buttonLayout, MsgBoxButtons::kOkEscapeCancels);
+
+        game.Answer(MsgBoxResult::kCancel);
+        game.Step();
+        MsgBoxHandle question = game.OpenBox();
+        ASSERT_NE(question, 0);
+        EXPECT_EQ(game.services.BoxInfo(question)->text, GameMgrCtrl::kQuitQuestion);
+        EXPECT_EQ(game.services.BoxInfo(question)->buttonLayout, MsgBoxButtons::kYesNo);
+        EXPECT_TRUE(game.mgr.IsPaused());
+        game.Answer(MsgBoxResult::kNo);
+        game.Step();
+        ASSERT_NE(game.OpenBox(), 0);
+        EXPECT_EQ(game.services.BoxInfo(game.OpenBox())->text, text);
+        EXPECT_TRUE(game.mgr.IsRunning());
+
+        game.Answer(MsgBoxResult::kCancel);
+        game.Step();
+        ASSERT_NE(game.OpenBox(), 0);
+        game.Answer(MsgBoxResult::kYes);
+        game.Step(2);
+        EXPECT_FALSE(game.mgr.IsRunning());
+        EXPECT_EQ(game.OpenBox(), 0);
+        EXPECT_EQ(game.services.layouts.back(), GameLayouts::kTitle);
     }
 }
 
