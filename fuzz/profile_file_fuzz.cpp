@@ -1,6 +1,7 @@
 // The profile reader on arbitrary bytes: as a whole file, or as the payload of one known record
-// (the first byte chooses: 0 MULT, 1 ADDI, 2 STNS, 3 VOLS). The profile must load, hand out every subset,
-// save, and load again with the same histories; a file it could not read must be left exactly as it was.
+// (the first byte chooses: 0 MULT, 1 ADDI, 2 STNS, 3 VOLS). The profile must load, hand out every subset
+// with every value in range, save, and load again with the same histories; a file of a newer version
+// must be left exactly as it was, and a damaged one kept aside byte for byte.
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Profiles/ProfileSubsetAddition.h"
@@ -73,9 +74,22 @@ Seen Look(PlayerProfile& profile) {
         volumes->effects > ProfileSubsetVolumes::kFull || volumes->music > ProfileSubsetVolumes::kFull)
         __builtin_trap();
     size_t walked = 0;
-    for (const GameSessionStatsMult* r = mult->First(); r; r = mult->Next())
+    for (const GameSessionStatsMult* r = mult->First(); r; r = mult->Next()) {
         ++walked;
+        if (!(r->playTime >= 0 && r->playTime <= kMostPlayTime))
+            __builtin_trap();
+        for (size_t i = 0; i < r->primeUsed.size(); ++i)
+            if (r->primeUsed[i] > kMostPrimeCount || r->primeMissed[i] > kMostPrimeCount)
+                __builtin_trap();
+    }
     if (walked != mult->Count())
+        __builtin_trap();
+    for (const GameSessionStatsAdd* r = add->First(); r; r = add->Next())
+        if (!(r->playTime >= 0 && r->playTime <= kMostPlayTime))
+            __builtin_trap();
+    const int32_t fewest = settings->Practice().minFactors;
+    if (fewest < ProfileSubsetSettings::kFewestFactorsLeast ||
+        fewest > ProfileSubsetSettings::kFewestFactorsMost)
         __builtin_trap();
     return {mult->Count(),       add->Count(),     mult->IsUnreadable(),
             add->IsUnreadable(), volumes->effects, volumes->music};
@@ -90,9 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
-    std::unique_ptr<PlayerProfile> profile = LoadProfile(u"Fuzz");
+    ProfileOpening opening = OpenProfile(u"Fuzz");
+    std::unique_ptr<PlayerProfile> profile = std::move(opening.profile);
     if (!profile)
         __builtin_trap();
+    if (opening.result == ProfileOpenResult::kDamaged) {
+        if (opening.keptAside.empty() || Read(opening.keptAside) != file)
+            __builtin_trap();
+        std::filesystem::remove(opening.keptAside);
+    }
     const Seen first = Look(*profile);
     const bool kept = profile->KeepsFileUnchanged();
     const bool saved = SaveProfile(*profile);
@@ -103,7 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         return 0;
     }
+    profile.reset(); // logged out: its lock goes with it
     std::unique_ptr<PlayerProfile> again = LoadProfile(u"Fuzz");
+    if (!again)
+        __builtin_trap();
     const Seen second = Look(*again);
     if (second.mult != first.mult || second.add != first.add ||
         second.multUnreadable != first.multUnreadable || second.addUnreadable != first.addUnreadable ||

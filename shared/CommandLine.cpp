@@ -31,7 +31,7 @@ void CommandLine::Parse(std::string_view text) {
                 end = args.size();
             if (end == at)
                 break; // two spaces in a row end the list
-            option.values.push_back(Widen(args.substr(at, end - at)));
+            option.values.push_back(FromSystemText(args.substr(at, end - at)));
             at = end + 1;
         }
         options_.push_back(std::move(option));
@@ -75,7 +75,7 @@ void CommandLine::ParseArguments(int argc, const char* const* argv) {
                 return;
             options_.push_back({Widen(name), {}});
         } else if (!options_.empty() && !arg.empty()) {
-            options_.back().values.push_back(Widen(arg));
+            options_.back().values.push_back(FromSystemText(arg));
         }
     }
 }

@@ -106,3 +106,8 @@ std::u16string FromUtf8(std::string_view text) {
     }
     return out;
 }
+
+std::u16string FromSystemText(std::string_view text) {
+    std::u16string decoded = FromUtf8(text);
+    return ToUtf8(decoded) == text ? decoded : Widen(text);
+}

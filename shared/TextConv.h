@@ -11,3 +11,6 @@ std::string Narrow(std::u16string_view text);
 // with U+FFFD rather than rejected, so a bad byte never loses the rest of a text.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+// Text from the system (the command line): UTF-8 when it is valid UTF-8, else taken byte for
+// byte as Latin-1, so "Zoë" arrives as typed in either.
+std::u16string FromSystemText(std::string_view text);

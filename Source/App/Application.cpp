@@ -20,8 +20,10 @@
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
 #include "Screens/BaseResources.h"
+#include "Screens/CurrentPlayer.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GameGUILayout.h"
+#include "Screens/PlayerNotices.h"
 #include "Screens/ScreenFactory.h"
 #include "Screens/ScreenGameServices.h"
 #include "Screens/Volumes.h"
@@ -46,15 +48,18 @@ void QuitFromExitScreen() {
     Application::Get().RequestQuit();
 }
 
-// False for a name the profile rules refuse. A valid name whose file cannot be read leaves nobody
-// logged in; the profile store says why.
-bool LogInProfile(const std::u16string& name) {
-    if (!IsValidProfileName(name))
-        return false;
-    if (std::unique_ptr<PlayerProfile> profile = LoadProfile(name))
-        GameMgr::Get().SetProfile(std::move(profile));
-    Volumes::Get().ApplyPlayer();
-    return true;
+// The display went away (the system logging the player out ends the X server first): the game
+// running is recorded and the player saved before the game ends.
+void KeepPlayerOnLostDisplay() {
+    GameMgr::Get().FinishRunningGame();
+    GameMgr::Get().SetProfile(nullptr);
+}
+
+// What the player was still to be told when the screens went away (a last save that failed)
+// shows in the system's own box.
+void ShowUnreadNotices() {
+    for (const std::u16string& text : PlayerNotices::Get().CloseAndTakeUnshown())
+        PlatformWindow::ShowMessageBox(text, false);
 }
 
 // The GUI's drawing port and the rules' screens and sound, both on the game's managers.
@@ -172,14 +177,19 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
         {ConnectGameToScreens,
          [] {
              ScreenServices().CloseAllBoxes();
+             ShowUnreadNotices();
+             TellPlayerOfFailedSaves(false);
+             PlatformWindow::SetDisplayLostHandler(nullptr);
              GameMgr::Get().SetServices(nullptr);
          }},
         {[&] { return ShowTitle(scrambledCaption); },
          [] {
              AudioMgr::Get().ClearFades();
              AudioMgr::Get().ClearMusic();
+             // A game still running when the program closes (the window closed, a termination
+             // signal, the system logging out) is recorded first; then the player is saved.
+             GameMgr::Get().FinishRunningGame();
              GameMgr::Get().SetProfile(nullptr);
-             GameMgr::Get().Cleanup();
          }},
     });
     if (!started)
@@ -273,6 +283,8 @@ bool Application::StartBaseResources() {
 bool Application::ConnectGameToScreens() {
     GameMgr::Get().SetServices(&ScreenServices());
     SetQuitRequestHandler(&QuitFromExitScreen);
+    TellPlayerOfFailedSaves(true);
+    PlatformWindow::SetDisplayLostHandler(&KeepPlayerOnLostDisplay);
     return true;
 }
 
@@ -307,8 +319,12 @@ void Application::LogInFromCommandLine(CommandLine* commandLine) {
         if (option->name != u"login" || option->values.empty())
             continue;
         const std::u16string& name = option->values.front();
-        if (!LogInProfile(name))
+        if (!IsValidProfileName(name)) {
             LOG_WARNING(u"Auto-log in specified, but the name was invalid");
+            continue;
+        }
+        LOG_NOTE(u"Auto-logging in %s", name);
+        LogInPlayer(name);
     }
 }
 

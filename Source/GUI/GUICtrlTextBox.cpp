@@ -1,12 +1,12 @@
 #include "GUI/GUICtrlTextBox.h"
 
+#include "Core/NameLetters.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUILayout.h"
 #include "GUI/GUIMessage.h"
 #include "GUI/GUIMgr.h"
 
 #include <cmath>
-#include <cwctype>
 
 namespace {
 constexpr uint32_t kFrameColour = 0xFF0000;
@@ -20,7 +20,7 @@ bool GUICtrlTextBox::Accepts(char16_t character, int32_t position) const {
     case kLettersDigitsSpaces:
         if (character == u' ')
             return position != 0; // a name never starts with a space
-        return std::iswalnum(static_cast<wint_t>(character)) != 0;
+        return IsNameLetterOrDigit(character);
     case kDigitsOnly:
         return character >= u'0' && character <= u'9';
     case kNetworkAddress:

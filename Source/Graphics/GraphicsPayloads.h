@@ -19,6 +19,9 @@ struct ImageHeader {
 };
 void TransferImageHeader(BinaryStream& stream, ImageHeader& header);
 
+// The mark drawn for a character a font has no glyph for; the game's fonts carry it.
+inline constexpr char16_t kReplacementCharacter = 0xFFFD;
+
 // Font: version, height, spacing, glyph image ID and glyph count, then the glyphs.
 struct FontHeader {
     static constexpr size_t kSize = 20;

@@ -36,6 +36,14 @@ std::unique_ptr<TCFontImpl> ParseFont(uint32_t id, MemoryInBuffer& data) {
     return font;
 }
 
+const Rect* TCFont::GlyphToDraw(char16_t character) const {
+    if (const Rect* glyph = FindGlyph(character))
+        return glyph;
+    if (const Rect* mark = FindGlyph(kReplacementCharacter))
+        return mark;
+    return FindGlyph(u'?');
+}
+
 const Rect* TCFontImpl::FindGlyph(char16_t character) const {
     auto it = glyphs_.find(character);
     return it == glyphs_.end() ? nullptr : &it->second;
@@ -50,7 +58,7 @@ int32_t TCFontImpl::MeasureWidth(std::u16string_view text) const {
             line = 0;
         } else if (c == u' ') {
             line = AddClamped(line, int64_t(SpaceWidth()) + spacing_);
-        } else if (const Rect* glyph = FindGlyph(c)) {
+        } else if (const Rect* glyph = GlyphToDraw(c)) {
             line = AddClamped(line, int64_t(glyph->width) + spacing_);
         }
     }
@@ -133,7 +141,7 @@ void WalkText(const TCFont& font, std::u16string_view text, Point point, const G
         } else if (c == u'\n') {
             y = TCFont::AddClamped(y, font.LineAdvance());
             x = point.x;
-        } else if (const Rect* glyph = font.FindGlyph(c)) {
+        } else if (const Rect* glyph = font.GlyphToDraw(c)) {
             emit({x, y}, *glyph);
             x = TCFont::AddClamped(x, int64_t(glyph->width) + font.Spacing());
         }
@@ -170,7 +178,7 @@ ImageSize WalkTextClipped(const TCFont& font, std::u16string_view text, Point po
             lineTop = y;
             continue;
         }
-        const Rect* glyph = font.FindGlyph(c);
+        const Rect* glyph = font.GlyphToDraw(c);
         if (!glyph)
             continue;
         int64_t sourceY = glyph->y, sourceHeight = height, top = y;

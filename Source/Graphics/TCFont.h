@@ -33,6 +33,10 @@ public:
     virtual TCImage* Image() const = 0;
     // The glyph's rectangle in the glyph image, or null for a character the font lacks.
     virtual const Rect* FindGlyph(char16_t character) const = 0;
+    // What is drawn for the character: its glyph, or for a character the font lacks a visible
+    // mark (the replacement character, else '?'), so that no character of a text, a hostile
+    // name's included, goes unseen. Null only for a font that has neither.
+    const Rect* GlyphToDraw(char16_t character) const;
 
     // Layout constants (h is the font height). Worked out in 64 bits and clamped, so that a
     // damaged font's huge numbers cannot overflow.

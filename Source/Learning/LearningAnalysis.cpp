@@ -6,6 +6,10 @@
 
 namespace {
 
+uint32_t SaturatingSum(uint32_t total, uint64_t more) {
+    return static_cast<uint32_t>(std::min<uint64_t>(total + more, UINT32_MAX));
+}
+
 struct Step {
     int32_t primeCount;
     int32_t maxProduct;
@@ -124,8 +128,10 @@ void LearningAnalysis::Gather(const std::vector<GameSessionStatsMult>& newestFir
         ++sessionCount;
         playTime += record.playTime;
         for (size_t slot = 0; slot < attempts.size(); ++slot) {
-            attempts[slot] += record.primeUsed[slot] + record.primeMissed[slot];
-            mistakes[slot] += record.primeMissed[slot];
+            // A history of many long games must not wrap the counts round to small ones.
+            attempts[slot] =
+                SaturatingSum(attempts[slot], uint64_t{record.primeUsed[slot]} + record.primeMissed[slot]);
+            mistakes[slot] = SaturatingSum(mistakes[slot], record.primeMissed[slot]);
         }
         kelvadoClearsSum += record.kelvadoClears;
         longestChainSum += record.longestChain;

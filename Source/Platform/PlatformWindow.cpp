@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -182,8 +183,12 @@ void OnTerminationSignal(int) {
 // When the X server goes away, Xlib's default answer is exit(): the static destructors then
 // close the window through the dead connection, and Xlib spins in that call for ever at full
 // CPU. The game ends at once instead, with a line in the log.
+void (*gDisplayLostHandler)() = nullptr;
+
 [[noreturn]] int OnDisplayLost(void*) {
     LOG_CRITICAL(u"Lost the connection to the display; the game ends.");
+    if (auto handler = std::exchange(gDisplayLostHandler, nullptr))
+        handler();
     Logger::Get().Close();
     _exit(1);
 }
@@ -344,6 +349,10 @@ std::vector<WindowMessage> PlatformWindow::TakeEvent() {
     if (SDL_PollEvent(&event) != 1)
         return {};
     return Translate(event);
+}
+
+void PlatformWindow::SetDisplayLostHandler(void (*handler)()) {
+    gDisplayLostHandler = handler;
 }
 
 bool PlatformWindow::TerminationRequested() {

@@ -75,6 +75,10 @@ public:
     // True once the process was asked to end (SIGTERM, SIGINT or SIGHUP): the game then quits
     // as through the exit screen, saving what it has to save.
     static bool TerminationRequested();
+    // Called when the display goes away under the game (the X server ended, as when the system
+    // logs the player out), just before the game ends itself: the last chance to keep what must
+    // not be lost. It must not touch the display.
+    static void SetDisplayLostHandler(void (*handler)());
 
     // Ctrl held right now, as the keyboard state sees it.
     static bool IsControlDown();

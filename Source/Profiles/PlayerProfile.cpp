@@ -74,6 +74,31 @@ std::vector<SubsetCode> PlayerProfile::StoredCodes() const {
     return codes;
 }
 
+PlayerProfile::RecordState PlayerProfile::CheckStoredRecord(SubsetCode code) const {
+    const auto stored = stored_.find(code);
+    if (stored == stored_.end())
+        return RecordState::kReadable;
+    std::unique_ptr<ProfileSubset> subset = CreateProfileSubset(code);
+    if (!subset)
+        return RecordState::kReadable; // kept byte for byte, whatever it holds
+    const std::vector<uint8_t>& payload = stored->second;
+    try {
+        MemoryInBuffer in(payload.data(), payload.size());
+        BinaryStream stream(in);
+        if (subset->Serialize(stream))
+            return RecordState::kReadable;
+    } catch (const BufferOverflowError&) {
+        return RecordState::kDamaged;
+    }
+    // Every versioned subset begins with its version: a larger one than this game knows is a
+    // newer game's, anything else is damage.
+    uint32_t version = 0;
+    if (payload.size() >= 4)
+        version = uint32_t{payload[0]} | uint32_t{payload[1]} << 8 | uint32_t{payload[2]} << 16 |
+                  uint32_t{payload[3]} << 24;
+    return version > 1 ? RecordState::kNewerVersion : RecordState::kDamaged;
+}
+
 bool PlayerProfile::Serialize(BinaryStream& stream) {
     return stream.IsWriting() ? Write(stream) : Read(stream);
 }
@@ -127,8 +152,10 @@ bool PlayerProfile::Read(BinaryStream& stream) {
         return false;
     uint32_t version = kVersion;
     stream.Transfer(version);
-    if (version != kVersion)
+    if (version != kVersion) {
+        newerVersion_ = version > kVersion && !stream.Failed();
         return false;
+    }
     const uint32_t end = stream.InputEnd();
     // A failed stream tells the largest value, which ends the loop.
     while (stream.Tell() < end) {
@@ -137,18 +164,19 @@ bool PlayerProfile::Read(BinaryStream& stream) {
         stream.Transfer(code);
         stream.Transfer(size);
         const uint32_t at = stream.Tell();
-        if (stream.Failed() || at > end)
-            break;
-        if (size > end - at) {
+        if (stream.Failed() || at > end || size > end - at) {
             LOG_WARNING(u"Profile %s ends inside its %s record; the records before it are kept.", name_,
                         CodeText(code));
+            cutShort_ = true;
             break;
         }
         std::vector<uint8_t> bytes(size);
         if (size)
             stream.Transfer(bytes.data(), size);
-        if (stream.Failed())
+        if (stream.Failed()) {
+            cutShort_ = true;
             break;
+        }
         // Of two records with one code the first one counts.
         stored_.emplace(code, std::move(bytes));
     }

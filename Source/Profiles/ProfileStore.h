@@ -2,6 +2,7 @@
 // Where profiles live and the ways in and out of them: the folder, the name rules, listing,
 // loading (the one way to log in) and saving.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +12,10 @@ class PlayerProfile;
 
 constexpr size_t kMaxProfileNameLength = 63;
 
-// At least 1 and at most 63 characters, the first not a space, each a letter or digit (the
-// runtime's wide-character test) or a space. Such a name is always a plain file name: it cannot
-// hold a path separator or a dot, so it can neither leave the profiles folder nor hide a file.
+// At least 1 and at most 63 characters, the first not a space, each a space, a digit or a letter
+// (English letters and those of Latin-1 Supplement and Latin Extended-A, in every locale). Such a
+// name is always a plain file name: it cannot hold a path separator, a dot or a control
+// character, so it can neither leave the profiles folder nor hide a file.
 bool IsValidProfileName(std::u16string_view name);
 
 // The folder of "Profiles" beside the program when the program's folder lets us write there;
@@ -31,14 +33,48 @@ void SetProfilesFolderForTesting(std::filesystem::path folder);
 // ProfilesFolder() / (name + ".kvp"). No name check here.
 std::filesystem::path ProfilePath(std::u16string_view name);
 
+// The hidden file whose lock a logged-in profile holds: "." + name + ".kvp.lock" beside it. It is
+// never removed; the system lets go of the lock when the process ends, however it ends.
+std::filesystem::path ProfileLockPath(std::u16string_view name);
+
 // The names of the profile files in the folder that pass the name rule, sorted alphabetically
-// without regard to letter case. Empty when the folder is missing.
+// without regard to letter case. Empty when the folder is missing. Opening the folder also clears
+// away what killed saves left behind, for every profile nobody is logged in to.
 std::vector<std::u16string> ListProfiles();
 
-// The profile of that name: read from its file, or, when there is none, made new and saved at
-// once. None for an invalid name or a file that cannot be opened.
+// What opening a profile found.
+enum class ProfileOpenResult {
+    kLoaded,       // read from its file
+    kCreated,      // it had no file yet: made and saved at once
+    kDamaged,      // its file, or a history in it, could not be read: the file was kept aside
+                   // (keptAside) and the profile starts afresh from what could be read, saved
+    kNewerVersion, // a newer version of the game wrote it: it loads, but is never saved over
+    kInUse,        // another copy of the game has it logged in: no profile
+    kCannotOpen,   // the file cannot be read: no profile
+    kInvalidName,  // no profile
+};
+struct ProfileOpening {
+    std::unique_ptr<PlayerProfile> profile;
+    ProfileOpenResult result = ProfileOpenResult::kCannotOpen;
+    // Where the unreadable file was kept; empty when no copy could be made (the file is then
+    // left as it is and not saved over).
+    std::filesystem::path keptAside;
+};
+
+// The one way to log in: the profile of that name, read from its file or, when there is none,
+// made new and saved at once, holding the profile's lock for as long as it lives.
+ProfileOpening OpenProfile(std::u16string_view name);
+// OpenProfile's profile alone.
 std::unique_ptr<PlayerProfile> LoadProfile(std::u16string_view name);
 
+// Why a save failed, in the terms a player is told.
+enum class SaveFailure { kDiskFull, kFolderNotWritable, kOther };
+// Hears of every save that fails (after the log has); none by default. The screens tell the
+// player.
+void SetSaveFailureListener(std::function<void(const std::u16string& name, SaveFailure why)> listener);
+
 // Writes the profile to its file so that the old file is replaced only by a complete new one.
-// The folder is made when missing. False (logged) when nothing was written.
+// The folder is made when missing. False (logged, and told to the listener) when nothing was
+// written; a profile kept from a newer version is refused without a word to the listener, the
+// player was told at log-in.
 bool SaveProfile(PlayerProfile& profile);

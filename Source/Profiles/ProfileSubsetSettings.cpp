@@ -2,6 +2,8 @@
 
 #include "Core/BinaryStream.h"
 
+#include <algorithm>
+
 ProfileSubsetSettings::ModeChoice* ProfileSubsetSettings::Mode(uint32_t mode) {
     return mode >= 1 && mode <= kModeCount ? &modes_[mode - 1] : nullptr;
 }
@@ -26,5 +28,8 @@ bool ProfileSubsetSettings::Serialize(BinaryStream& stream) {
     stream.Transfer(practice_.maxProduct);
     stream.Transfer(practice_.minFactors);
     stream.Transfer(practice_.maxFactors);
+    // The practice set-up offers 2 to 12 factors at the fewest; anything else is damage.
+    if (stream.IsReading())
+        practice_.minFactors = std::clamp(practice_.minFactors, kFewestFactorsLeast, kFewestFactorsMost);
     return true;
 }

@@ -10,6 +10,10 @@ class ProfileSubsetSettings : public ProfileSubset {
 public:
     static constexpr uint32_t kModeCount = 3;
     static constexpr uint32_t kPracticeVersion = 1;
+    // The range of the practice set-up's fewest factors; a stored value outside it reads as the
+    // nearest end.
+    static constexpr int32_t kFewestFactorsLeast = 2;
+    static constexpr int32_t kFewestFactorsMost = 12;
 
     struct ModeChoice {
         uint32_t timeLimit = 0; // seconds; 0 is untimed

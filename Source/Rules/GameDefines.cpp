@@ -2,6 +2,7 @@
 
 #include "Core/LittleEndian.h"
 #include "Core/Logger.h"
+#include "Rules/GameModes.h"
 #include "Rules/ProductTableFile.h"
 #include "shared/ProgramDirectory.h"
 
@@ -43,30 +44,8 @@ private:
 } // namespace
 
 std::u16string_view GameTypeName(GameType type) {
-    GameType variant = GameVariant(type);
-    switch (GameMode(type)) {
-    case kModeKelvado:
-        switch (variant) {
-        case kVariantNormal:
-            return u"Kelvado";
-        case kVariantPractice:
-            return u"Kelvado Practice";
-        case kVariantTutorial:
-            return u"Game Play Tutorial";
-        case kVariantLearning:
-            return u"Learning Assistance";
-        case kVariantComboTutorial:
-            return u"Combo Tutorial";
-        default:
-            return u"Unknown Game Type";
-        }
-    case kModeCeiling:
-        return variant == kVariantTutorial ? u"Ceiling Tutorial" : u"Ceiling";
-    case kModeAddition:
-        return variant == kVariantTutorial ? u"Zivizaze Daraze Tutorial" : u"Zivizaze Daraze";
-    default:
-        return u"Unknown Game Type";
-    }
+    const GameModeVariant* variant = FindGameVariant(type);
+    return variant ? variant->name : u"Unknown Game Type";
 }
 
 std::u16string_view DifficultyName(unsigned level) {

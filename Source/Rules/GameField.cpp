@@ -3,6 +3,7 @@
 #include "Core/Format.h"
 #include "Rules/GameLogic.h"
 #include "Rules/GameMgr.h"
+#include "Rules/GameModes.h"
 #include "Rules/GameServices.h"
 
 #include <algorithm>
@@ -54,8 +55,8 @@ bool GameField::Init() {
 
 void GameField::OnMouseDown(int button, Point screenPoint) {
     if (button == kMouseRight) {
-        GameType type = CurrentType();
-        if (type != (kVariantTutorial | kModeKelvado) && type != (kVariantTutorial | kModeAddition)) {
+        const GameModeVariant* variant = FindGameVariant(CurrentType());
+        if (!variant || !variant->rightClickKeepsSelection) {
             selection.clear();
             if (logic_)
                 logic_->OnSelectionCleared();

@@ -2,6 +2,7 @@
 
 #include "Rules/GameLogic.h"
 #include "Rules/GameMgr.h"
+#include "Rules/GameModes.h"
 #include "Rules/GameServices.h"
 
 #include <algorithm>
@@ -127,7 +128,8 @@ void GameFieldKelvado::MarkNeighboursStatic() {
 void GameFieldKelvado::Draw() {
     GameFieldMult::Draw();
     GameServices& services = Services();
-    if (comboBlock && CurrentType() != (kVariantTutorial | kModeKelvado)) {
+    const GameModeVariant* variant = FindGameVariant(CurrentType());
+    if (comboBlock && !(variant && variant->hidesComboBlock)) {
         const Point at{comboScreenRect.x, comboScreenRect.y};
         if (comboBlock->spriteId)
             services.DrawSprite(comboBlock->spriteId, 0, at, nullptr);

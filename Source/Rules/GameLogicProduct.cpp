@@ -4,6 +4,7 @@
 #include "Rules/GameFieldCeiling.h"
 #include "Rules/GameFieldKelvado.h"
 #include "Rules/GameMgr.h"
+#include "Rules/GameModes.h"
 #include "Rules/GameServices.h"
 
 #include <algorithm>
@@ -119,11 +120,19 @@ GameLogicProduct::GameLogicProduct(GameMgr& mgr) : GameLogic(mgr) {}
 GameLogicProduct::~GameLogicProduct() = default;
 
 GameFieldKelvado* GameLogicProduct::KelvadoField() const {
-    return GameMode(type) == kModeKelvado ? static_cast<GameFieldKelvado*>(field.get()) : nullptr;
+    return dynamic_cast<GameFieldKelvado*>(field.get());
 }
 
 GameFieldCeiling* GameLogicProduct::CeilingField() const {
-    return field && GameMode(type) != kModeKelvado ? static_cast<GameFieldCeiling*>(field.get()) : nullptr;
+    return dynamic_cast<GameFieldCeiling*>(field.get());
+}
+
+const ProductModeRules& GameLogicProduct::ModeRules() const {
+    const GameModeRules* mode = FindGameMode(type);
+    if (mode && mode->product)
+        return *mode->product;
+    // A logic outside any product game (the generators' tests) plays by Kelvado-mode rules.
+    return *FindGameMode(kModeKelvado)->product;
 }
 
 void GameLogicProduct::HandRiseSpeedToField() {
@@ -141,10 +150,7 @@ bool GameLogicProduct::Start() {
     // A new field owes no primes: balances left from another attempt would skew its rows.
     balance.fill(0);
 
-    if (GameMode(type) == kModeKelvado)
-        field = std::make_unique<GameFieldKelvado>(mgr_, this);
-    else
-        field = std::make_unique<GameFieldCeiling>(mgr_, this);
+    field = ModeRules().makeField(mgr_, this);
 
     field->SetRect({389, 61, 5 * kBlockPixels, 12 * kBlockPixels});
     field->Init();
@@ -174,8 +180,7 @@ bool GameLogicProduct::Start() {
             screen->ShowTutorialNote(mgr_.Focus().note);
     }
 
-    if (GameMode(type) == kModeCeiling)
-        SetUpCeiling();
+    SetUpCeiling();
 
     for (int i = 0; i < 3; ++i)
         field->DropRow(GenerateRow());
@@ -192,10 +197,9 @@ void GameLogicProduct::SetLevel(int32_t L) {
         screen->ShowLevel(L);
     stats.levelReached = L;
 
-    int32_t ruleLevel = L;
-    if (GameMode(type) == kModeCeiling) {
-        ruleLevel = 2 * L;
-    } else {
+    const ProductModeRules& rules = ModeRules();
+    const int32_t ruleLevel = rules.ruleLevelsPerLevel * L;
+    if (rules.speedByLevel) {
         const float speed = KelvadoLevelSpeed(L);
         if (IsFastRiseOn()) {
             savedRiseSpeed = speed;
@@ -474,7 +478,7 @@ int GameLogicProduct::ClearSelection(const std::vector<GameFieldBlock*>& selecti
         const auto* clicked = static_cast<const GameFieldBlockProduct*>(selection.back());
         kelvado->SetComboBlock(std::make_unique<GameFieldBlockProduct>(*clicked));
     }
-    if (clears % 10 == 0 && GameMode(type) == kModeKelvado)
+    if (const int32_t perLevel = ModeRules().clearsPerLevel; perLevel > 0 && clears % perLevel == 0)
         SetLevel(level + 1);
     return SelectAction::kRemoveSelection;
 }

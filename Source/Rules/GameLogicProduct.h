@@ -12,6 +12,7 @@
 
 class GameFieldKelvado;
 class GameFieldCeiling;
+struct ProductModeRules;
 
 // Prime generation weights by prime slot.
 constexpr std::array<uint32_t, kPrimeSlotCount> kPrimeWeights = {16, 9, 7, 5, 4, 3, 2, 1};
@@ -61,6 +62,8 @@ public:
     GameFieldMult* Field() const { return field.get(); }
     GameFieldKelvado* KelvadoField() const;
     GameFieldCeiling* CeilingField() const;
+    // What the game's mode sets apart from the other multiplication modes.
+    const ProductModeRules& ModeRules() const;
 
     int32_t clears = 0;
     float riseSpeed = kStartRiseSpeed;

@@ -3,9 +3,7 @@
 #include "Core/Logger.h"
 #include "Rules/GameLogic.h"
 #include "Rules/GameLogicProduct.h"
-#include "Rules/GameLogicTutorAdd.h"
-#include "Rules/GameLogicTutorCeiling.h"
-#include "Rules/GameLogicTutorKVCombo.h"
+#include "Rules/GameModes.h"
 #include "Rules/GameSessionStatsMult.h"
 
 namespace {
@@ -25,7 +23,7 @@ GameMgr& GameMgr::Get() {
 GameMgr::GameMgr() : services_(&NullServices()) {}
 
 GameMgr::~GameMgr() {
-    Cleanup();
+    FinishRunningGame();
     SetProfile(nullptr);
 }
 
@@ -42,23 +40,12 @@ void GameMgr::SetProfile(std::unique_ptr<IGameProfile> profile) {
 }
 
 std::unique_ptr<GameLogic> GameMgr::MakeLogic(GameType type) {
-    const GameType mode = GameMode(type);
-    const GameType variant = GameVariant(type);
-    const bool product = mode == kModeKelvado || mode == kModeCeiling;
-    if (product && variant != kVariantTutorial && variant != kVariantComboTutorial)
-        return std::make_unique<GameLogicProduct>(*this);
-    if (logicFactory_)
+    const GameModeVariant* variant = FindGameVariant(type);
+    if (!variant)
+        return nullptr;
+    if (variant->testsMayReplace && logicFactory_)
         return logicFactory_(type, *this);
-    if (product && variant == kVariantComboTutorial)
-        return std::make_unique<GameLogicTutorKVCombo>(*this);
-    if (product)
-        return mode == kModeKelvado ? std::unique_ptr<GameLogic>(std::make_unique<GameLogicTutorKV>(*this))
-                                    : std::make_unique<GameLogicTutorCeiling>(*this);
-    if (mode == kModeAddition && variant == kVariantTutorial)
-        return std::make_unique<GameLogicTutorAdd>(*this);
-    if (mode == kModeAddition)
-        return std::make_unique<GameLogicAdd>(*this);
-    return nullptr;
+    return variant->makeLogic(*this);
 }
 
 int GameMgr::StartGame(GameType type, const PracticeParameters& params, const GameFocus& focus) {
@@ -73,8 +60,7 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
     // showing now is the menu a failed start goes back to.
     returnLayout_ = services.CurrentLayout();
 
-    const GameType mode = GameMode(type);
-    if (mode == kModeNone || mode > kModeAddition) {
+    if (!FindGameMode(type)) {
         LOG_ERROR(u"No game of the type 0x%04X exists.", static_cast<unsigned>(type));
         AbandonStart(false);
         return 0;
@@ -241,6 +227,16 @@ void GameMgr::ShowMessage(MsgBoxHandle box, MessageHandler handler) {
     messageHandler_ = std::move(handler);
     Services().ShowMsgBox(box);
     paused_ = true;
+}
+
+void GameMgr::FinishRunningGame() {
+    if (logic_ && running_) {
+        LOG_NOTE(u"The game still running ends with the program; it is recorded.");
+        running_ = false;
+        logic_->End();
+    }
+    running_ = false;
+    Cleanup();
 }
 
 void GameMgr::Cleanup() {

@@ -45,6 +45,9 @@ public:
     void RequestRestart() { restartRequested_ = true; }
     // Saves and drops the current player before taking the new one.
     void SetProfile(std::unique_ptr<IGameProfile> profile);
+    // Ends a game still running, its record going to the player like any finished game's, with
+    // no results and no change of screen: the program is closing under it.
+    void FinishRunningGame();
     void Cleanup();
 
     GameLogic* Logic() const { return logic_.get(); }

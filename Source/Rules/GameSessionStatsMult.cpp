@@ -4,6 +4,8 @@
 #include "Core/Logger.h"
 #include "Rules/GameField.h"
 
+#include <algorithm>
+
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GameSessionStatsMult";
 
@@ -41,6 +43,12 @@ SessionTime SessionTime::Now() {
     std::tm tm{};
     localtime_r(&now, &tm);
     return From(tm);
+}
+
+float StoredPlayTime(float seconds) {
+    if (!(seconds >= 0)) // not a number, or below 0
+        return 0;
+    return std::min(seconds, kMostPlayTime);
 }
 
 void SessionTime::Serialize(BinaryStream& stream) {
@@ -118,6 +126,13 @@ void GameSessionStatsMult::Serialize(BinaryStream& stream, uint32_t primeSlots) 
     stream.Transfer(levelReached);
     stream.Transfer(focusMark);
     startTime.Serialize(stream);
+    if (stream.IsReading()) {
+        playTime = StoredPlayTime(playTime);
+        for (uint32_t i = 0; i < kStoredPrimeSlots; ++i) {
+            primeUsed[i] = std::min(primeUsed[i], kMostPrimeCount);
+            primeMissed[i] = std::min(primeMissed[i], kMostPrimeCount);
+        }
+    }
 }
 
 void GameSessionStatsAdd::Serialize(BinaryStream& stream) {
@@ -129,4 +144,6 @@ void GameSessionStatsAdd::Serialize(BinaryStream& stream) {
     stream.Transfer(timeLimit);
     stream.Transfer(difficulty);
     startTime.Serialize(stream);
+    if (stream.IsReading())
+        playTime = StoredPlayTime(playTime);
 }

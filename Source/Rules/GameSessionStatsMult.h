@@ -29,6 +29,13 @@ struct SessionTime {
     friend bool operator==(const SessionTime&, const SessionTime&) = default;
 };
 
+// Values no game can have come only from a damaged file; reading brings them into range, so
+// every sum and check made over a history sees possible games. A play time that is not a number
+// or below 0 reads as 0, one above a week as a week; a per-prime count reads as at most a million.
+inline constexpr float kMostPlayTime = 7 * 24.0f * 60 * 60;
+inline constexpr uint32_t kMostPrimeCount = 1000000;
+float StoredPlayTime(float seconds);
+
 class GameSessionStatsMult {
 public:
     static constexpr uint32_t kStoredPrimeSlots = kPrimeSlotCount;

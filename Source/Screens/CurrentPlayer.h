@@ -5,11 +5,38 @@
 #include <cstdint>
 #include <string_view>
 
+// What the player is told when logging in goes wrong or a save fails (%s: the player's name). The
+// name the unreadable file was kept under goes to the log and the README explains it: a long
+// name cannot be broken over the box's lines.
+namespace PlayerTexts {
+inline constexpr const char16_t* kInUse = u"%s is playing in another window. Close it there first.";
+inline constexpr const char16_t* kDamaged = u"%s's saved games could not be read. A copy of the file was "
+                                            u"kept, and new games will be saved as before.";
+inline constexpr const char16_t* kDamagedNotKept = u"%s's saved games could not be read. The file is left as "
+                                                   u"it is, so this time your games cannot be saved.";
+inline constexpr const char16_t* kNewerVersion =
+    u"%s's profile comes from a newer version of Kelvado. You can play, but this version cannot save your "
+    u"games.";
+inline constexpr const char16_t* kDiskFull =
+    u"%s's games could not be saved because the disk is full. The games saved before are safe.";
+inline constexpr const char16_t* kFolderNotWritable =
+    u"%s's games could not be saved because the profiles folder cannot be written to. The games saved "
+    u"before are safe.";
+inline constexpr const char16_t* kNotSaved =
+    u"%s's games could not be saved. The games saved before are safe.";
+} // namespace PlayerTexts
+
 bool IsPlayerLoggedIn();
-// Loads the named profile (creating it when it has no file yet) and makes it the game manager's
-// player; false, with the current player kept, when it cannot be opened.
+// The one way to log a player in, from the profile screen and the command line alike. Naming the
+// player already logged in changes nothing (their games so far are saved, never read back over);
+// another name loads that profile (creating it when it has no file yet), saves the previous
+// player and makes it the game manager's. False, with the current player kept, when the name is
+// invalid, the profile cannot be opened or another copy of the game has it; the player is told
+// (through PlayerNotices) what needs telling.
 bool LogInPlayer(std::u16string_view name);
 // Saves the current player and logs them out.
 void LogOutPlayer();
+// Failed saves are told to the player from now on (on) or only logged (off).
+void TellPlayerOfFailedSaves(bool on);
 // Starts a game of the type word with the default practice parameters; false when none runs.
 bool StartGameOfType(uint16_t type);

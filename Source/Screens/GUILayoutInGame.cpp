@@ -11,6 +11,7 @@
 #include "Rules/GameMgr.h"
 #include "Screens/CurrentGame.h"
 #include "Screens/GameFieldControl.h"
+#include "Screens/GameModeScreens.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -165,12 +166,13 @@ void GUILayoutInGame::ArrangeForGame(GameType type) {
              currentProductNameLabel_, currentProductLabel_, tutorialNoteLabel_, fieldPosLabel_})
         Show(control, false);
 
-    const GameType mode = GameMode(type);
+    const GameModeScreen* mode = FindModeScreen(type);
+    const InGameArrangement arrangement = mode ? mode->inGame : InGameArrangement{};
     const GameType variant = GameVariant(type);
     if (variant == kVariantTutorial || variant == kVariantComboTutorial) {
-        if (variant == kVariantComboTutorial && mode == kModeKelvado)
+        if (variant == kVariantComboTutorial && arrangement.comboBlock)
             Show(comboBlockLabel_, true);
-        if (mode == kModeAddition)
+        if (arrangement.sum)
             Show(sumLabel_, true);
         return;
     }
@@ -182,21 +184,19 @@ void GUILayoutInGame::ArrangeForGame(GameType type) {
     Show(scoreLabel_, true);
     Show(timeLabel_, true);
     Show(scoreNameLabel_, true);
-    if (mode == kModeKelvado || mode == kModeCeiling) {
-        Show(comboBlockLabel_, mode == kModeKelvado);
-        SetLabel(countNameLabel_, u"Products Cleared");
-        Show(countNameLabel_, true);
-        // Practice and learning-assistance games keep their products and speed: they have no levels.
-        if (variant != kVariantPractice && variant != kVariantLearning) {
-            SetLabel(levelLabel_, u"1");
-            Show(levelLabel_, true);
-            Show(levelNameLabel_, true);
-        }
-    } else if (mode == kModeAddition) {
-        SetLabel(countNameLabel_, u"Sums Cleared");
-        Show(countNameLabel_, true);
-        Show(sumLabel_, true);
+    if (!mode)
+        return;
+    Show(comboBlockLabel_, arrangement.comboBlock);
+    SetLabel(countNameLabel_, std::u16string(arrangement.countName));
+    Show(countNameLabel_, true);
+    // Practice and learning-assistance games keep their products and speed: they have no levels.
+    if (arrangement.levels && variant != kVariantPractice && variant != kVariantLearning) {
+        SetLabel(levelLabel_, u"1");
+        Show(levelLabel_, true);
+        Show(levelNameLabel_, true);
     }
+    if (arrangement.sum)
+        Show(sumLabel_, true);
 }
 
 void GUILayoutInGame::ShowTutorialNote(std::u16string_view text) {

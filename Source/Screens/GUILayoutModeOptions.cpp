@@ -7,6 +7,7 @@
 #include "GUI/GUIMgr.h"
 #include "Profiles/PlayerProfile.h"
 #include "Rules/GameMgr.h"
+#include "Screens/GameModeScreens.h"
 
 #include <algorithm>
 
@@ -80,7 +81,9 @@ void GUILayoutModeOptions::Enter() {
             saved = *choice;
         difficulty_ = static_cast<int32_t>(std::min<uint32_t>(saved.difficulty, kDifficultyCount - 1));
     }
-    const bool timed = usesPlayerChoice_ ? saved.timeLimit > 0 : GameMode(gameType_) == kModeAddition;
+    const GameModeScreen* mode = FindModeScreen(gameType_);
+    const bool timedByDefault = mode && mode->timedByDefault;
+    const bool timed = usesPlayerChoice_ ? saved.timeLimit > 0 : timedByDefault;
     if (usesPlayerChoice_ && timed)
         timeLimit_ = std::clamp(saved.timeLimit, kMinTimeLimit, kMaxTimeLimit);
     else if (!usesPlayerChoice_ && timed)

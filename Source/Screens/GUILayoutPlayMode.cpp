@@ -7,16 +7,9 @@
 #include "GUI/GUIMgr.h"
 #include "Rules/GameMgr.h"
 #include "Screens/GUILayoutModeOptions.h"
+#include "Screens/GameModeScreens.h"
 
-const std::array<std::u16string_view, 3> GUILayoutPlayMode::kHelpTexts = {
-    u"The standard play style where you select prime number blocks (the white blocks) then select the block "
-    u"that contains the product of the selected primes (the black blocks).",
-    u"Similar to Kelvado mode, but there are crates at the top of the playfield.  You must clear pieces to "
-    u"try "
-    u"and fit the playfield into the top of the screen perfectly.",
-    u"This game mode challenges your addition skills at insane speeds.  You must select blocks on the field "
-    u"that add up to the sum block alongside the field.  Clear as many sums as you can before time runs out!",
-};
+#include <string>
 
 GUILayoutPlayMode::GUILayoutPlayMode() : GameGUILayout(kLayoutId) {
     HookUp(modeList_, u"mode_list");
@@ -24,29 +17,32 @@ GUILayoutPlayMode::GUILayoutPlayMode() : GameGUILayout(kLayoutId) {
     HookUp(helpLabel_, u"help_label");
 }
 
+// The menu's rows are the modes, in the order of the mode table.
 std::u16string_view GUILayoutPlayMode::HelpText(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(kHelpTexts.size()))
+    const auto modes = GameModeScreens();
+    if (index < 0 || index >= static_cast<int32_t>(modes.size()))
         return {};
-    return kHelpTexts[static_cast<size_t>(index)];
+    return modes[static_cast<size_t>(index)]->menuHelp;
 }
 
 GameType GUILayoutPlayMode::ModeForIndex(int32_t index) {
-    switch (index) {
-    case 0:
-        return kModeKelvado;
-    case 1:
-        return kModeCeiling;
-    case 2:
-        return kModeAddition;
-    default:
-        return kModeNone;
-    }
+    const auto modes = GameModeScreens();
+    if (index < 0 || index >= static_cast<int32_t>(modes.size()))
+        return 0;
+    return modes[static_cast<size_t>(index)]->mode;
 }
 
 void GUILayoutPlayMode::HookUpControls() {
     GameGUILayout::HookUpControls();
-    if (modeList_)
+    if (modeList_) {
+        // The rows are the game's modes, whatever the layout data lists.
+        while (modeList_->GetItemCount() > 0)
+            modeList_->RemoveItem(0);
+        for (const GameModeScreen* mode : GameModeScreens())
+            modeList_->AddItem(std::u16string(mode->menuName));
+        modeList_->AfterLoad();
         modeList_->selectionAction = &OnModeSelected;
+    }
     if (backButton_)
         backButton_->clickAction = &OnBack;
     if (helpLabel_ && backButton_) {
@@ -82,7 +78,7 @@ void GUILayoutPlayMode::Update(float elapsedSeconds) {
 
 void GUILayoutPlayMode::OnModeSelected(int32_t index, GUICtrlList*) {
     const GameType type = ModeForIndex(index);
-    if (type == kModeNone)
+    if (type == 0)
         return;
     GUIMgr& gui = GUIMgr::Get();
     if (auto* options = dynamic_cast<GUILayoutModeOptions*>(gui.GetLayout(GUILayoutModeOptions::kLayoutId))) {

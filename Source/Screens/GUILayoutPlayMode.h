@@ -4,7 +4,6 @@
 #include "Rules/GameDefines.h"
 #include "Screens/GameGUILayout.h"
 
-#include <array>
 #include <string_view>
 
 class GUICtrlButton;
@@ -15,7 +14,6 @@ class GUILayoutPlayMode : public GameGUILayout {
 public:
     static constexpr uint32_t kLayoutId = 4;
     static constexpr Point kHelpPosition{97, 380};
-    static const std::array<std::u16string_view, 3> kHelpTexts;
 
     GUILayoutPlayMode();
 

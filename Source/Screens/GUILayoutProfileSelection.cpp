@@ -88,8 +88,10 @@ void GUILayoutProfileSelection::Create() {
 void GUILayoutProfileSelection::Select() {
     if (!profileList_ || profileList_->selectedIndex < 0)
         return;
-    LogInPlayer(profileList_->GetItemText(profileList_->selectedIndex));
-    GUIMgr::Get().SwitchToLayout(kTitleLayoutId);
+    // A player who could not be logged in (playing in another window, say) is told so and stays
+    // here to pick again.
+    if (LogInPlayer(profileList_->GetItemText(profileList_->selectedIndex)))
+        GUIMgr::Get().SwitchToLayout(kTitleLayoutId);
 }
 
 void GUILayoutProfileSelection::LogOut() {

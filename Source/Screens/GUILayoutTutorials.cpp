@@ -4,6 +4,7 @@
 #include "GUI/GUICtrlList.h"
 #include "GUI/GUIMgr.h"
 #include "Rules/GameMgr.h"
+#include "Screens/GameModeScreens.h"
 
 #include <string>
 
@@ -21,8 +22,9 @@ void GUILayoutTutorials::HookUpControls() {
     // The entries are the game's, whatever the layout data lists.
     while (lessonList_->GetItemCount() > 0)
         lessonList_->RemoveItem(0);
-    for (const Lesson& lesson : kLessons)
-        lessonList_->AddItem(std::u16string(lesson.name));
+    for (const GameModeScreen* mode : GameModeScreens())
+        for (const TutorialLesson& lesson : mode->lessons)
+            lessonList_->AddItem(std::u16string(lesson.name));
     // Laid out once to know its width, then again where it is centred.
     lessonList_->AfterLoad();
     CenterHorizontally(lessonList_);
@@ -30,15 +32,21 @@ void GUILayoutTutorials::HookUpControls() {
     lessonList_->selectionAction = &OnLessonSelected;
 }
 
+// The lessons of every mode, the modes in the order of the mode table.
 GameType GUILayoutTutorials::LessonForIndex(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(kLessons.size()))
-        return kModeNone;
-    return kLessons[static_cast<size_t>(index)].type;
+    if (index < 0)
+        return 0;
+    for (const GameModeScreen* mode : GameModeScreens()) {
+        if (static_cast<size_t>(index) < mode->lessons.size())
+            return mode->lessons[static_cast<size_t>(index)].type;
+        index -= static_cast<int32_t>(mode->lessons.size());
+    }
+    return 0;
 }
 
 void GUILayoutTutorials::OnLessonSelected(int32_t index, GUICtrlList*) {
     const GameType type = LessonForIndex(index);
-    if (type == kModeNone)
+    if (type == 0)
         return;
     GUIMgr::Get().SwitchToLayout(kInGameLayoutId);
     GameMgr::Get().StartGame(type);

@@ -4,28 +4,12 @@
 #include "Rules/GameDefines.h"
 #include "Screens/GameGUILayout.h"
 
-#include <array>
-#include <string_view>
-
 class GUICtrlButton;
 class GUICtrlList;
 
 class GUILayoutTutorials : public GameGUILayout {
 public:
     static constexpr uint32_t kLayoutId = 5;
-
-    struct Lesson {
-        std::u16string_view name;
-        GameType type;
-    };
-    // The Kelvado-mode lessons first, then those of the other two modes, for players who look
-    // here before trying them.
-    static constexpr std::array<Lesson, 4> kLessons = {{
-        {u"Basic Gameplay", kVariantTutorial | kModeKelvado},
-        {u"Combos", kVariantComboTutorial | kModeKelvado},
-        {u"Ceiling", kVariantTutorial | kModeCeiling},
-        {u"Zivizaze Daraze", kVariantTutorial | kModeAddition},
-    }};
 
     GUILayoutTutorials();
 

@@ -12,6 +12,7 @@
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Screens/BaseResources.h"
+#include "Screens/PlayerNotices.h"
 #include "Screens/Volumes.h"
 
 #include <random>
@@ -36,6 +37,7 @@ void GameGUILayout::Enter() {
 
 void GameGUILayout::Update(float elapsedSeconds) {
     GUILayout::Update(elapsedSeconds);
+    PlayerNotices::Get().Update();
     if (timeOnScreen_ < kStaticSeconds && timeOnScreen_ + elapsedSeconds > kStaticSeconds)
         CacheStaticControls();
     timeOnScreen_ += elapsedSeconds;

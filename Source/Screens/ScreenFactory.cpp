@@ -15,9 +15,25 @@
 #include <map>
 
 namespace {
+template <class Screen> std::unique_ptr<GUILayout> Make() {
+    return std::make_unique<Screen>();
+}
 
+// Every screen class by layout id: this layer's own to begin with, then those registered from above.
 std::map<uint32_t, ScreenMaker>& Makers() {
-    static std::map<uint32_t, ScreenMaker> makers;
+    static std::map<uint32_t, ScreenMaker> makers = {
+        {GUILayoutTitleScreen::kLayoutId, &Make<GUILayoutTitleScreen>},
+        {GUILayoutPlayMode::kLayoutId, &Make<GUILayoutPlayMode>},
+        {GUILayoutModeOptions::kLayoutId, &Make<GUILayoutModeOptions>},
+        {GUILayoutGameResults::kLayoutId, &Make<GUILayoutGameResults>},
+        {GUILayoutInGame::kLayoutId, &Make<GUILayoutInGame>},
+        {GUILayoutDemoExit::kLayoutId, &Make<GUILayoutDemoExit>},
+        {GUILayoutTutorials::kLayoutId, &Make<GUILayoutTutorials>},
+        {GUILayoutProfileSelection::kLayoutId, &Make<GUILayoutProfileSelection>},
+        {GUILayoutMultiplayType::kLayoutId, &Make<GUILayoutMultiplayType>},
+        {GUILayoutLANLobby::kLayoutId, &Make<GUILayoutLANLobby>},
+        {GUILayoutPreNetGame::kLayoutId, &Make<GUILayoutPreNetGame>},
+    };
     return makers;
 }
 } // namespace
@@ -29,30 +45,5 @@ void RegisterScreenMaker(uint32_t id, ScreenMaker maker) {
 std::unique_ptr<GUILayout> CreateScreen(uint32_t id, bool withData) {
     if (auto it = Makers().find(id); it != Makers().end())
         return it->second();
-    switch (id) {
-    case GUILayoutTitleScreen::kLayoutId:
-        return std::make_unique<GUILayoutTitleScreen>();
-    case GUILayoutPlayMode::kLayoutId:
-        return std::make_unique<GUILayoutPlayMode>();
-    case GUILayoutModeOptions::kLayoutId:
-        return std::make_unique<GUILayoutModeOptions>();
-    case GUILayoutGameResults::kLayoutId:
-        return std::make_unique<GUILayoutGameResults>();
-    case GUILayoutInGame::kLayoutId:
-        return std::make_unique<GUILayoutInGame>();
-    case GUILayoutDemoExit::kLayoutId:
-        return std::make_unique<GUILayoutDemoExit>();
-    case GUILayoutTutorials::kLayoutId:
-        return std::make_unique<GUILayoutTutorials>();
-    case GUILayoutProfileSelection::kLayoutId:
-        return std::make_unique<GUILayoutProfileSelection>();
-    case GUILayoutMultiplayType::kLayoutId:
-        return std::make_unique<GUILayoutMultiplayType>();
-    case GUILayoutLANLobby::kLayoutId:
-        return std::make_unique<GUILayoutLANLobby>();
-    case GUILayoutPreNetGame::kLayoutId:
-        return std::make_unique<GUILayoutPreNetGame>();
-    default:
-        return withData ? std::make_unique<GameGUILayout>(id) : nullptr;
-    }
+    return withData ? std::make_unique<GameGUILayout>(id) : nullptr;
 }

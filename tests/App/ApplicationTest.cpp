@@ -8,6 +8,9 @@
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/SoftwareDisplay.h"
+#include "Profiles/PlayerProfile.h"
+#include "Profiles/ProfileStore.h"
+#include "Profiles/ProfileSubsetMultiplication.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -271,6 +275,41 @@ TEST(ApplicationRun, StartsShowsTheTitleAndShutsDown) {
     std::raise(SIGTERM);
     app.MainLoop();
     app.Shutdown();
+    SetProgramDirectoryForTesting(u"");
+}
+
+// A termination signal (kill, the system logging out) in the middle of a game ends the program in
+// order: the game is ended and recorded before the player's last save.
+TEST(ApplicationRun, ATerminationSignalMidGameRecordsTheGame) {
+    SKIP_WITHOUT_BUILT_DATA();
+    SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
+    std::string pattern = (std::filesystem::temp_directory_path() / "kv-app-profiles-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    SetProfilesFolderForTesting(pattern);
+    CommandLine commandLine;
+    commandLine.Parse("/windowed /noupdate /login Eve");
+    Application::InstallRealDevices();
+    Application& app = Application::Get();
+    ASSERT_TRUE(app.Startup(nullptr, &commandLine, nullptr));
+    ASSERT_NE(LoggedInProfile(), nullptr);
+    GUIMgr::Get().SwitchToLayout(8);
+    ASSERT_EQ(GameMgr::Get().StartGame(kModeKelvado), 1);
+    for (int i = 0; i < 40; ++i)
+        app.RunFrame(0.1f);
+    ASSERT_TRUE(GameMgr::Get().IsRunning());
+    std::raise(SIGTERM);
+    app.MainLoop();
+    app.Shutdown();
+
+    auto eve = LoadProfile(u"Eve");
+    ASSERT_NE(eve, nullptr);
+    ProfileSubsetMultiplication* games = eve->Multiplication();
+    ASSERT_EQ(games->Count(), 1u);
+    EXPECT_EQ(games->First()->gameType, kModeKelvado);
+    EXPECT_GT(games->First()->playTime, 3.0f);
+    eve.reset();
+    SetProfilesFolderForTesting({});
+    std::filesystem::remove_all(pattern);
     SetProgramDirectoryForTesting(u"");
 }
 

@@ -12,7 +12,7 @@ source "$E2E_HERE/e2e_lib.sh"
 name="Tester$$"
 profiles="$KELVADO_BIN_DIR/Profiles"
 e2e_begin
-trap 'e2e_cleanup; rm -rf "$E2E_WORK"; rm -f "$profiles/$name.kvp"' EXIT
+trap 'e2e_cleanup; rm -rf "$E2E_WORK"; rm -f "$profiles/$name.kvp" "$profiles/.$name.kvp.lock"' EXIT
 
 e2e_wait_for_log "Player profiles are kept in"
 e2e_wait_for title 30

@@ -15,7 +15,7 @@ mkdir -p "$profiles"
 "$writer" "$profiles" "$name" || { echo "FAIL: the history was not written"; exit 1; }
 E2E_GAME_ARGS="--login $name"
 e2e_begin
-trap 'e2e_cleanup; rm -rf "$E2E_WORK"; rm -f "$profiles/$name.kvp"' EXIT
+trap 'e2e_cleanup; rm -rf "$E2E_WORK"; rm -f "$profiles/$name.kvp" "$profiles/.$name.kvp.lock"' EXIT
 
 e2e_wait_for title 30
 e2e_click 512 495                      # "Statistics"

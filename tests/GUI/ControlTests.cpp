@@ -316,6 +316,15 @@ TEST_F(TextBoxTest, SpaceIsRefusedAtTheStartAndAcceptedAfterALetter) {
     EXPECT_EQ(box->GetText(), u"a b");
 }
 
+TEST_F(TextBoxTest, NamesTakeTheAccentedLettersOfEuropeanAlphabetsWhateverTheLocale) {
+    Type(u"Zo\u00eb \u0141ukasz \u015eule \u00c5sa");
+    EXPECT_EQ(box->GetText(), u"Zo\u00eb \u0141ukasz \u015eule \u00c5sa");
+    box->SetText(u"", false);
+    // Signs, invisible letters, control characters and letters beyond Latin Extended-A stay out.
+    Type(u"\u00d7\u00f7\u00a0\u00ad\u3164\u0085\u0180\u2215/.");
+    EXPECT_EQ(box->GetText(), u"");
+}
+
 TEST_F(TextBoxTest, MaximumLengthCountsCharacters) {
     box->SetMaxLength(14);
     Type(u"abcdefghijklmnop");

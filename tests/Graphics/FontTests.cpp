@@ -1,6 +1,7 @@
 #include "Graphics/TCFont.h"
 
 #include "Graphics/GraphicsMgr.h"
+#include "Graphics/GraphicsPayloads.h"
 #include "GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,34 @@ TEST(Font, MeasureAndHeightTable) {
     for (const Case& c : cases) {
         EXPECT_EQ(font->MeasureWidth(c.text), c.width) << std::string(c.text.begin(), c.text.end());
         EXPECT_EQ(font->TextHeight(c.text), c.height) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
+TEST(Font, ACharacterTheFontLacksShowsAMark) {
+    // With the replacement character baked in, it stands for every character without a glyph;
+    // a font without it falls back on '?'.
+    const Rect mark{70, 0, 12, 20};
+    const Rect question{82, 0, 8, 20};
+    struct Case {
+        const char* what;
+        bool hasMark;
+        Rect shown;
+    };
+    const Case cases[] = {{"replacement character", true, mark}, {"question mark", false, question}};
+    for (const Case& c : cases) {
+        auto font = TestFont();
+        if (c.hasMark)
+            font->AddGlyph(kReplacementCharacter, mark);
+        font->AddGlyph(u'?', question);
+        std::vector<Blit> blits;
+        WalkText(*font, u"A\u3164\u00ebB", {0, 0}, [&](Point d, const Rect& s) { blits.push_back({d, s}); });
+        ASSERT_EQ(blits.size(), 4u) << c.what;
+        EXPECT_EQ(blits[1].source, c.shown) << c.what;
+        EXPECT_EQ(blits[2].source, c.shown) << c.what;
+        EXPECT_EQ(font->MeasureWidth(u"\u3164"), c.shown.width + 2) << c.what;
+        const std::vector<Blit> clipped = Clipped(*font, u"\u3164", {0, 0}, {0, 0, 100, 40});
+        ASSERT_EQ(clipped.size(), 1u) << c.what;
+        EXPECT_EQ(clipped[0].source, c.shown) << c.what;
     }
 }
 

@@ -82,7 +82,7 @@ foreach(lib IN LISTS kv_libraries)
   set(dir "${ROOT}/${${lib}_DIR}")
   list(APPEND libs_in_${${lib}_DIR} ${lib})
   foreach(source IN LISTS ${lib}_SOURCES)
-    get_filename_component(path "${dir}/${source}" ABSOLUTE)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}") # sources added from a mode folder are absolute
     set(owner_of_${path} ${lib})
     list(APPEND files_of_${lib} "${path}")
     get_filename_component(stem "${path}" NAME_WLE)

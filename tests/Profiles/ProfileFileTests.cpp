@@ -153,8 +153,9 @@ TEST_F(ProfileFile, GamesWithoutPlayTimeAreNotRecorded) {
 
 TEST_F(ProfileFile, SavingOrdersLiveSubsetsByCodeThenStoredRecordsUnchanged) {
     const Bytes unknown = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
-    // Not a readable addition history: a record nobody asks for is never parsed.
-    const Bytes oddAddition = {7, 7, 7};
+    // A readable addition history with bytes after its end: a record nobody asks for is written
+    // back as it was stored, never rewritten.
+    const Bytes oddAddition = ByteWriter().U32(1).U32(1).U32(0).U32(0xABCD);
     const Bytes mult = ByteWriter().U32(1).U32(8).U32(1).U32(0);
     struct Case {
         const char* what;
@@ -208,6 +209,7 @@ TEST_F(ProfileFile, VolumesAreReadChangedAndWrittenBesideASubsetThisVersionDoesN
         volumes->effects = 0;
         volumes->music = 127;
         profile->Save();
+        profile.reset(); // logged out: a profile opens once at a time
         auto again = LoadProfile(u"Ann");
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->StoredCodes(), (std::vector<SubsetCode>{MakeSubsetCode("QQQQ"), kSubsetVolumes}))
@@ -277,24 +279,18 @@ TEST_F(ProfileFile, DamagedFilesKeepEveryCompleteRecordBeforeTheDamage) {
 
 TEST_F(ProfileFile, AFileThisVersionCannotReadIsNeverWrittenOver) {
     const Bytes payload = ByteWriter().U32(1).U32(8).U32(1).U32(0);
-    const Bytes files[] = {
-        ByteWriter().Tag("KVPR").U32(2).Record("MULT", payload), // a newer game's
-        ByteWriter().Tag("KVPX").U32(1).Record("MULT", payload), // damaged
-    };
-    for (const Bytes& file : files) {
-        auto profile = LoadFrom(file);
-        EXPECT_TRUE(profile->KeepsFileUnchanged());
-        EXPECT_TRUE(profile->InsertMultiplicationRecord(SampleMult(0)));
-        EXPECT_FALSE(SaveProfile(*profile));
-        EXPECT_EQ(ReadFileBytes(PathOf(u"Ann")), file);
-    }
+    const Bytes newer = ByteWriter().Tag("KVPR").U32(2).Record("MULT", payload);
+    auto profile = LoadFrom(newer);
+    EXPECT_TRUE(profile->KeepsFileUnchanged());
+    EXPECT_TRUE(profile->InsertMultiplicationRecord(SampleMult(0)));
+    EXPECT_FALSE(SaveProfile(*profile));
+    EXPECT_EQ(ReadFileBytes(PathOf(u"Ann")), newer);
 }
 
-TEST_F(ProfileFile, AnUnreadableHistoryIsWrittenBackUnchangedAndTakesNoGames) {
+TEST_F(ProfileFile, AHistoryOfANewerVersionIsKeptUnchangedAndTakesNoGames) {
+    // Asked for directly, as the subset's own reader sees it; a log-in leaves such a file whole.
     const Bytes newerMult = ByteWriter().U32(2).U32(8).U32(1).U32(1).Raw(Bytes(200, 0x5A));
-    const Bytes cutMult = ByteWriter().U32(1).U32(8).U32(1).U32(2).Raw(SampleMultBytes());
     const Bytes newerAdd = ByteWriter().U32(9).U32(1).U32(0);
-    const Bytes cutAdd = ByteWriter().U32(1).U32(1).U32(1).U32(7);
     struct Case {
         const char* what;
         const char* code;
@@ -302,17 +298,17 @@ TEST_F(ProfileFile, AnUnreadableHistoryIsWrittenBackUnchangedAndTakesNoGames) {
     };
     const Case cases[] = {
         {"multiplication of a newer version", "MULT", newerMult},
-        {"multiplication cut short", "MULT", cutMult},
         {"addition of a newer version", "ADDI", newerAdd},
-        {"addition cut short", "ADDI", cutAdd},
     };
     for (const Case& c : cases) {
         auto profile = LoadFrom(ByteWriter().Header().Record(c.code, c.payload));
+        EXPECT_TRUE(profile->KeepsFileUnchanged()) << c.what;
         EXPECT_EQ(profile->Multiplication()->Count(), 0u) << c.what;
         EXPECT_EQ(profile->Addition()->Count(), 0u) << c.what;
         const bool isMult = std::string(c.code) == "MULT";
         EXPECT_EQ(profile->InsertMultiplicationRecord(SampleMult(0)), !isMult) << c.what;
         EXPECT_EQ(profile->AddAdditionRecord(SampleAdd(0)), isMult) << c.what;
+        profile->SetKeepsFileUnchanged(false);
         bool found = false;
         for (const auto& [code, payload] : SplitRecords(SavedBytes(*profile))) {
             if (code == c.code) {
@@ -390,10 +386,12 @@ TEST_F(ProfileFile, RecordsWithoutFieldsCountOnlyAsFarAsThePayloadCouldHoldThem)
     };
     for (const Case& c : cases) {
         const Bytes payload = ByteWriter().U32(1).U32(8).U32(0).U32(c.count).Raw(Bytes(c.padding, 0));
-        auto profile = LoadFrom(ByteWriter().Header().Record("MULT", payload));
-        ProfileSubsetMultiplication* history = profile->Multiplication();
+        PlayerProfile profile(u"Ann");
+        ProfileSubsetMultiplication* history = profile.Multiplication();
+        MemoryInBuffer in(payload.data(), payload.size());
+        BinaryStream stream(in);
+        EXPECT_EQ(history->Serialize(stream), c.records != 0) << c.what;
         ASSERT_EQ(history->Count(), c.records) << c.what;
-        EXPECT_EQ(history->IsUnreadable(), c.records == 0) << c.what;
         if (c.records) {
             EXPECT_EQ(*history->First(), GameSessionStatsMult{}) << c.what;
         }

@@ -33,8 +33,19 @@ TEST(ProfileNames, FollowTheNameRule) {
         {std::u16string(u"a\0b", 3), false},
         {u"tab\there", false},
         {u"new\nline", false},
-        {u"caf\u00e9", false}, // letters outside the runtime's default test
+        // The letters of Latin-1 Supplement and Latin Extended-A, whatever the locale.
+        {u"Zo\u00eb", true},
+        {u"caf\u00e9", true},
+        {u"\u0141ukasz \u015eule", true},
+        {u"\u00c0\u00ff\u017f", true},
+        {u"2\u00d73", false},      // multiplication sign
+        {u"6\u00f72", false},      // division sign
+        {u"no\u00a0break", false}, // no-break space
+        {u"soft\u00adhyphen", false},
+        {u"\u0180", false}, // beyond Latin Extended-A
         {u"\u2215slash", false},
+        {u"\u3164", false}, // a letter that shows as nothing
+        {u"\u0085next", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidProfileName(c.name), c.valid) << ToUtf8(c.name);

@@ -5,9 +5,11 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
 #include "Rules/GameMgr.h"
+#include "Rules/GameModes.h"
 #include "Screens/GUILayoutModeOptions.h"
 #include "Screens/GUILayoutPlayMode.h"
 #include "Screens/GUILayoutTitleScreen.h"
+#include "Screens/GameModeScreens.h"
 #include "Screens/ScreenFactory.h"
 
 namespace {
@@ -173,6 +175,39 @@ TEST_F(PlayModeTest, ChoosingAModeLeadsToItsOptions) {
         EXPECT_EQ(options->GetGameType(), type);
         EXPECT_EQ(gui.GetCurrentLayout(), options);
     }
+}
+
+class PlayModeRows : public ScreenTest {};
+
+// The rows come from the table of modes, so a new mode needs no change of the layout data.
+TEST_F(PlayModeRows, AreTheModesWhateverTheDataLists) {
+    auto* screen = Install(std::make_unique<GUILayoutPlayMode>(),
+                           {ListRecord(u"mode_list", 590, 380, {u"Old Mode"}, kFont),
+                            ButtonRecord(u"back_button", 60, 640, kSprite)});
+    gui.SwitchToLayout(GUILayoutPlayMode::kLayoutId);
+    NextFrame();
+    auto* list = Find<GUICtrlList>(screen, u"mode_list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0), u"Kelvado Mode");
+    EXPECT_EQ(list->GetItemText(1), u"Ceiling");
+    EXPECT_EQ(list->GetItemText(2), u"Zivizaze Daraze");
+}
+
+// Each mode folder fills one row of each table; a row filed under another mode's number would
+// show one mode's menu row and lessons for another's rules.
+TEST(GameModeTables, TheScreensDescribeTheRulesModesInTheSameOrder) {
+    const auto rules = GameModes();
+    const auto screens = GameModeScreens();
+    ASSERT_EQ(rules.size(), screens.size());
+    for (size_t i = 0; i < rules.size(); ++i) {
+        EXPECT_EQ(screens[i]->mode, rules[i]->mode) << i;
+        EXPECT_EQ(FindModeScreen(rules[i]->mode), screens[i]) << i;
+        for (const TutorialLesson& lesson : screens[i]->lessons)
+            EXPECT_EQ(GameMode(lesson.type), rules[i]->mode) << i;
+    }
+    EXPECT_EQ(FindModeScreen(kModeNone), nullptr);
+    EXPECT_EQ(FindGameMode(4), nullptr);
 }
 
 TEST(TitleMenu, EveryEntryLeadsToAScreenAndTheLastTwoAreHowToPlayAndExit) {

@@ -2,6 +2,9 @@
 // own: listing, logging in and out, creating a profile by name, and the tutorial offer.
 #include "Screens/ScreenTestSupport.h"
 
+#include "Core/DurableFile.h"
+#include "Core/FileLock.h"
+#include "Core/Format.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlScrollList.h"
@@ -16,11 +19,24 @@
 #include "Screens/CurrentPlayer.h"
 #include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutTitleScreen.h"
+#include "Screens/PlayerNotices.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace {
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 constexpr uint32_t kReturn = 13;
 constexpr uint32_t kEscape = 27;
@@ -51,7 +67,10 @@ protected:
                           ButtonRecord(u"back_button", 60, 640, kSprite)});
     }
     void TearDown() override {
+        SetFileWriteFaultForTesting(nullptr);
         LogOutPlayer();
+        TellPlayerOfFailedSaves(false);
+        PlayerNotices::Get().CloseAndTakeUnshown();
         ScreenTest::TearDown();
         SetProfilesFolderForTesting({});
         std::filesystem::remove_all(folder);
@@ -92,6 +111,24 @@ protected:
             profile.InsertMultiplicationRecord(record);
         }
         ASSERT_TRUE(SaveProfile(profile));
+    }
+
+    // Picks the named row and presses Select.
+    void SelectProfile(std::u16string_view name) {
+        for (int i = 0; i < List()->GetItemCount(); ++i)
+            if (List()->GetItemText(i) == name)
+                List()->selectedIndex = i;
+        ClickButton(u"select_prof_button");
+        NextFrame();
+    }
+    // The text of the notice showing now, its line breaks as spaces; empty without one.
+    std::u16string Notice() const {
+        MsgBox* box = PlayerNotices::Get().Box();
+        if (!box || gui.GetMsgBox() != box || !box->GetLabel())
+            return {};
+        std::u16string text = box->GetLabel()->GetText();
+        std::replace(text.begin(), text.end(), u'\n', u' ');
+        return text;
     }
 
     std::filesystem::path folder;
@@ -244,6 +281,115 @@ TEST_F(ProfileScreenTest, LeavingTheScreenClosesItsOpenBox) {
     NextFrame();
     EXPECT_EQ(gui.GetMsgBox(), nullptr);
     EXPECT_EQ(screen->NameBox(), nullptr);
+}
+
+TEST_F(ProfileScreenTest, ChoosingThePlayerAlreadyLoggedInKeepsTheSessionsGames) {
+    // The ways a child chooses themselves again: their own name as a new profile, and their own
+    // row with Select.
+    for (const bool byName : {true, false}) {
+        MakeProfile(u"Eve", 1);
+        ASSERT_TRUE(LogInPlayer(u"Eve"));
+        GameSessionStatsMult game;
+        game.playTime = 42;
+        ASSERT_TRUE(LoggedInProfile()->InsertMultiplicationRecord(game)); // played this session
+        Visit();
+        if (byName) {
+            ClickButton(u"create_button");
+            Type(u"Eve");
+            Answer(kReturn);
+            ASSERT_NE(screen->TutorialBox(), nullptr);
+            Answer('N');
+        } else {
+            SelectProfile(u"Eve");
+        }
+        NextFrame();
+        EXPECT_EQ(Player(), u"Eve");
+        EXPECT_EQ(Current(), GUILayoutTitleScreen::kLayoutId);
+        EXPECT_EQ(LoggedInProfile()->Multiplication()->Count(), 2u) << (byName ? "by name" : "by Select");
+        LogOutPlayer();
+        EXPECT_EQ(LoadProfile(u"Eve")->Multiplication()->Count(), 2u) << (byName ? "by name" : "by Select");
+    }
+}
+
+TEST_F(ProfileScreenTest, APlayerPlayingInAnotherWindowIsToldAndNotLoggedIn) {
+    MakeProfile(u"Ann");
+    MakeProfile(u"Eve", 1);
+    ASSERT_TRUE(LogInPlayer(u"Ann"));
+    FileLock otherWindow = FileLock::TryTake(ProfileLockPath(u"Eve"));
+    ASSERT_TRUE(otherWindow.Held());
+    const std::u16string told = u"Eve is playing in another window. Close it there first.";
+
+    Visit();
+    SelectProfile(u"Eve");
+    NextFrame();
+    EXPECT_EQ(Player(), u"Ann");
+    EXPECT_EQ(Current(), GUILayoutProfileSelection::kLayoutId);
+    EXPECT_EQ(Notice(), told);
+    Answer(kReturn);
+    EXPECT_EQ(gui.GetMsgBox(), nullptr);
+
+    ClickButton(u"create_button");
+    Type(u"Eve");
+    Answer(kReturn);
+    NextFrame(); // the notice shows once the name box has gone
+    EXPECT_EQ(screen->TutorialBox(), nullptr);
+    EXPECT_EQ(Player(), u"Ann");
+    EXPECT_EQ(Notice(), told);
+    Answer(kReturn);
+
+    // Closed there: now it opens here.
+    otherWindow.Release();
+    SelectProfile(u"Eve");
+    EXPECT_EQ(Player(), u"Eve");
+    EXPECT_EQ(LoggedInProfile()->Multiplication()->Count(), 1u);
+}
+
+TEST_F(ProfileScreenTest, AProfileThatCannotBeReadOrSavedIsToldToThePlayer) {
+    TellPlayerOfFailedSaves(true);
+    WriteFileBytes(folder / "Eve.kvp", std::vector<uint8_t>(4096, 0));
+    Visit();
+    SelectProfile(u"Eve");
+    NextFrame();
+    ASSERT_EQ(Player(), u"Eve");
+    EXPECT_EQ(Notice(), u"Eve's saved games could not be read. A copy of the file was kept, and new games "
+                        u"will be saved as before.");
+    size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        copies += entry.path().filename().string().rfind("Eve.kvp.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(copies, 1u);
+    Answer(kReturn);
+
+    // A game, then a log-out on a full disk: the player hears of it, and the file keeps what it had.
+    GameSessionStatsMult game;
+    game.playTime = 42;
+    ASSERT_TRUE(LoggedInProfile()->InsertMultiplicationRecord(game));
+    const std::vector<uint8_t> before = ReadFileBytes(folder / "Eve.kvp");
+    SetFileWriteFaultForTesting(
+        [](FileWriteStep step) { return step == FileWriteStep::kWrite ? ENOSPC : 0; });
+    Visit();
+    ClickButton(u"logout_button");
+    NextFrame();
+    NextFrame();
+    EXPECT_EQ(Notice(),
+              u"Eve's games could not be saved because the disk is full. The games saved before are safe.");
+    EXPECT_EQ(ReadFileBytes(folder / "Eve.kvp"), before);
+    Answer(kReturn);
+    SetFileWriteFaultForTesting(nullptr);
+
+    // A newer version's file is left whole, and the player knows their games will not be kept.
+    const std::vector<uint8_t> newer = {'K', 'V', 'P', 'R', 2, 0, 0, 0};
+    WriteFileBytes(folder / "Bob.kvp", newer);
+    Visit();
+    SelectProfile(u"Bob");
+    NextFrame();
+    EXPECT_EQ(Player(), u"Bob");
+    EXPECT_EQ(Notice(),
+              u"Bob's profile comes from a newer version of Kelvado. You can play, but this version cannot "
+              u"save your games.");
+    Answer(kReturn);
+    LogOutPlayer();
+    EXPECT_EQ(ReadFileBytes(folder / "Bob.kvp"), newer);
+    EXPECT_EQ(gui.GetMsgBox(), nullptr);
 }
 
 } // namespace

@@ -111,6 +111,18 @@ TEST(CommandLine, ArgumentsGiveTheSameOptionsAsTheTextForm) {
     }
 }
 
+TEST(CommandLine, ArgumentsInUtf8ArriveAsTyped) {
+    // A terminal hands over UTF-8; bytes that are not UTF-8 are taken one for one, as before.
+    const char* argv[] = {"kelvado",       "--login", "Zo\xC3\xAB", "--login",
+                          "\xC5\x81ukasz", "--login", "\xE9va"};
+    CommandLine commandLine;
+    commandLine.ParseArguments(7, argv);
+    ASSERT_EQ(commandLine.Options().size(), 3u);
+    EXPECT_EQ(commandLine.Options()[0].values, std::vector<std::u16string>{u"Zo\u00EB"});
+    EXPECT_EQ(commandLine.Options()[1].values, std::vector<std::u16string>{u"\u0141ukasz"});
+    EXPECT_EQ(commandLine.Options()[2].values, std::vector<std::u16string>{u"\u00E9va"});
+}
+
 TEST(CommandLine, ArgumentsMayCarryPaths) {
     const char* argv[] = {"kelvado", "--log", "/tmp/kelvado.log", "/windowed"};
     CommandLine commandLine;

@@ -16,10 +16,14 @@ std::u16string DefaultCharacterSet() {
     std::u16string set;
     for (char16_t c = 33; c <= 126; ++c)
         set.push_back(c);
-    for (char16_t c = 161; c <= 255; ++c) {
-        if (c != 173)
+    // Latin-1 Supplement and Latin Extended-A: every letter a player's name may hold ("Zoë",
+    // "Łukasz"), the no-break space included.
+    for (char16_t c = 0xA0; c <= 0x17F; ++c) {
+        if (c != 0xAD)
             set.push_back(c); // the soft hyphen has no picture
     }
+    // What the game draws for a character the font lacks.
+    set.push_back(kReplacementCharacter);
     return set;
 }
 

@@ -1,0 +1,23 @@
+// Kelvado mode on the screens: first row of the play-mode menu, the combo block beside the field.
+#include "Screens/GameModeScreens.h"
+
+#include <array>
+
+namespace {
+constexpr std::array<TutorialLesson, 2> kLessons = {{
+    {u"Basic Gameplay", kVariantTutorial | kModeKelvado},
+    {u"Combos", kVariantComboTutorial | kModeKelvado},
+}};
+} // namespace
+
+extern const GameModeScreen kKelvadoModeScreen;
+constinit const GameModeScreen kKelvadoModeScreen{
+    .mode = kModeKelvado,
+    .menuName = u"Kelvado Mode",
+    .menuHelp =
+        u"The standard play style where you select prime number blocks (the white blocks) then select the "
+        u"block that contains the product of the selected primes (the black blocks).",
+    .inGame = {.countName = u"Products Cleared", .comboBlock = true, .levels = true, .sum = false},
+    .lessons = kLessons,
+    .timedByDefault = false,
+};
