@@ -16,7 +16,6 @@
 #include "Platform/SdlDisplay.h"
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
-#include "Profiles/ProfileSubsetSettings.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
@@ -24,7 +23,6 @@
 #include "Screens/CurrentPlayer.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GameGUILayout.h"
-#include "Screens/LocalPlayer.h"
 #include "Screens/PlayerNotices.h"
 #include "Screens/ScreenFactory.h"
 #include "Screens/ScreenGameServices.h"
@@ -80,19 +78,6 @@ unsigned RandomSeed() {
     if (const char* fixed = std::getenv("KELVADO_RANDOM_SEED"); fixed && *fixed)
         return static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
     return static_cast<unsigned>(std::time(nullptr));
-}
-
-// The network screens announce the logged-in player with the difficulty kept for Kelvado mode.
-std::optional<LocalPlayerInfo> LoggedInPlayer() {
-    PlayerProfile* player = LoggedInProfile();
-    if (!player)
-        return std::nullopt;
-    LocalPlayerInfo info{player->Name(), 2};
-    if (ProfileSubsetSettings* settings = player->Settings()) {
-        if (const ProfileSubsetSettings::ModeChoice* choice = settings->Mode(kModeKelvado))
-            info.difficulty = static_cast<int32_t>(choice->difficulty);
-    }
-    return info;
 }
 
 bool KeyIsDown(uint32_t key) {
@@ -298,7 +283,6 @@ bool Application::StartBaseResources() {
 bool Application::ConnectGameToScreens() {
     GameMgr::Get().SetServices(&ScreenServices());
     SetQuitRequestHandler(&QuitFromExitScreen);
-    SetLocalPlayerSource(&LoggedInPlayer);
     TellPlayerOfFailedSaves(true);
     PlatformWindow::SetDisplayLostHandler(&KeepPlayerOnLostDisplay);
     return true;

@@ -5,12 +5,12 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
+#include "Match/RoomPlayer.h"
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
 #include "Rules/GameDefines.h"
 #include "Screens/GUILayoutLANLobby.h"
 #include "Screens/GUILayoutMultiplayType.h"
-#include "Screens/LocalPlayer.h"
 #include "Screens/NetNameFit.h"
 #include "Screens/NetworkStart.h"
 
@@ -41,7 +41,6 @@ GUILayoutPreNetGame::GUILayoutPreNetGame() : GameGUILayout(kLayoutId) {
     HookUp(clientDiffLabel_, u"client_diff_label");
     HookUp(diffUpButton_, u"diff_up_btn");
     HookUp(diffDownButton_, u"diff_down_btn");
-    announcement_.gameType = kHostedGameType;
 }
 
 GUILayoutPreNetGame::~GUILayoutPreNetGame() = default;
@@ -81,23 +80,16 @@ void GUILayoutPreNetGame::SetJoined(NetConnHandle<NetConnTCP> connection, const 
     connection_ = std::move(connection);
     lan_ = lan;
     host_ = false;
-    opponentName_ = hostName;
+    joinedHostName_ = hostName;
 }
 
 void GUILayoutPreNetGame::Enter() {
     GameGUILayout::Enter();
     broadcaster_.reset();
     EnsureNetworkStarted();
-    const LocalPlayerInfo player = GetLocalPlayer();
-    ownName_ = player.name;
-    ownDifficulty_ = player.difficulty >= 0 && player.difficulty < static_cast<int32_t>(kDifficultyCount)
-                         ? player.difficulty
-                         : 2;
-    ownReady_ = false;
-    ResetOpponent(host_ ? std::u16string() : opponentName_);
-    timer_ = silence_ = retryTimer_ = 0;
-    peerJoined_ = announced_ = leaving_ = false;
+    announced_ = leaving_ = false;
     lastLogged_.clear();
+    seen_ = {};
 
     GUICtrlLabel* ownLevelLabel = host_ ? hostDiffLabel_ : clientDiffLabel_;
     if (ownLevelLabel) {
@@ -111,21 +103,19 @@ void GUILayoutPreNetGame::Enter() {
     if (host_) {
         if (lan_)
             broadcaster_ = NetworkMgr::Instance().OpenLANBroadcaster();
-        announcement_.gameType = kHostedGameType;
-        announcement_.hostName = ownName_;
-        announcement_.difficulty = ownDifficulty_;
-        MakeListener();
+        room_ = PreGameRoom::Host(lan_, LocalRoomPlayer());
     } else {
         SetLabel(readyHelpLabel_, helpText_);
         SetLabel(readyHelpLabel2_, helpText2_);
-        // The host tells its details only when asked, or when it changes them.
-        SendMessage(NetMsgSendMeYourInfo());
+        room_ = PreGameRoom::Joined(lan_, LocalRoomPlayer(), joinedHostName_);
     }
+    Perform();
     ShowPlayers();
 }
 
 void GUILayoutPreNetGame::Leave() {
     GameGUILayout::Leave();
+    room_.Leave();
     if (host_ && lan_ && broadcaster_ && connection_ && connection_->BoundPort() != 0) {
         NetMsgGameClosed closed;
         closed.port = connection_->BoundPort();
@@ -135,15 +125,20 @@ void GUILayoutPreNetGame::Leave() {
     broadcaster_.reset();
 }
 
-void GUILayoutPreNetGame::ResetOpponent(const std::u16string& name) {
-    opponentName_ = name;
-    opponentDifficulty_ = 2;
-    opponentReady_ = false;
-    answer_.clear();
-}
-
 bool GUILayoutPreNetGame::Connected() const {
     return connection_ && connection_->GetState() == NetConnTCP::kConnected;
+}
+
+RoomLink GUILayoutPreNetGame::Link() const {
+    if (!connection_)
+        return RoomLink::kNone;
+    if (Connected())
+        return RoomLink::kConnected;
+    if (!host_)
+        return RoomLink::kLost;
+    if (!connection_->IsActive())
+        return connection_->PeerAccepted() ? RoomLink::kCallerGone : RoomLink::kDeaf;
+    return RoomLink::kListening;
 }
 
 void GUILayoutPreNetGame::SendMessage(const NetMsg& message) {
@@ -151,190 +146,116 @@ void GUILayoutPreNetGame::SendMessage(const NetMsg& message) {
         connection_->Send(message);
 }
 
-void GUILayoutPreNetGame::SendPlayerInfo(bool ready) {
-    NetMsgPlayerInfo info;
-    info.name = ownName_;
-    info.difficulty = static_cast<uint8_t>(ownDifficulty_);
-    info.ready = ready;
-    SendMessage(info);
+void GUILayoutPreNetGame::Perform() {
+    for (const RoomAction& action : room_.TakeActions()) {
+        switch (action.kind) {
+        case RoomAction::kSend:
+            if (const NetMsg* message = AsNetMsg(action.message))
+                SendMessage(*message);
+            break;
+        case RoomAction::kAnnounce:
+            Announce();
+            break;
+        case RoomAction::kListen:
+            MakeListener();
+            break;
+        case RoomAction::kNote:
+            LOG_NOTE(u"%s", action.text);
+            break;
+        case RoomAction::kLeave:
+            LeaveFor(action.text);
+            break;
+        }
+    }
 }
 
 void GUILayoutPreNetGame::MakeListener() {
     connection_.reset(); // its port is free again before the new listener binds
     connection_ = NetworkMgr::Instance().OpenTCPListener();
-    announcement_.port = connection_->BoundPort();
+    room_.Listening(connection_->BoundPort());
     if (!lan_ && connection_->GetState() == NetConnTCP::kListening) {
         std::u16string addresses;
         for (uint32_t address : SocketMgr::Instance().JoinAddresses())
             addresses += (addresses.empty() ? u"" : u", ") + SocketMgr::AddressText(address);
         LOG_NOTE(u"Another player can join at port %d of %s", connection_->BoundPort(), addresses);
     }
-    retryTimer_ = 0;
-    peerJoined_ = false;
     ShowHostStatus();
+}
+
+void GUILayoutPreNetGame::Announce() {
+    const NetMsgGameRunning* announcement = room_.JoinableAnnouncement();
+    if (!broadcaster_ || !announcement)
+        return; // no listener to join
+    if (broadcaster_->Send(*announcement) && !announced_) {
+        announced_ = true;
+        LOG_NOTE(u"Announcing the game on the local network (TCP port %d)", announcement->port);
+    }
 }
 
 void GUILayoutPreNetGame::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
     if (leaving_)
         return;
-    if (!connection_) {
-        if (!host_) {
-            LoseHost(u"no connection", u"The connection to the host was lost.");
-            return;
-        }
-        MakeListener();
+    const RoomLink link = Link();
+    std::vector<RoomMessage> received;
+    if (link == RoomLink::kConnected) {
+        while (std::unique_ptr<NetMsg> message = connection_->TakeMessage())
+            received.push_back(ToRoomMessage(*message));
     }
-    if (host_)
-        UpdateHost(elapsedSeconds);
-    else
-        UpdateClient(elapsedSeconds);
-    if (!leaving_)
-        LogShown();
-}
-
-void GUILayoutPreNetGame::UpdateHost(float elapsedSeconds) {
-    if (!Connected()) {
-        if (peerJoined_) {
-            DropPeer(u"The other player left");
-        } else if (!connection_->IsActive() && connection_->PeerAccepted()) {
-            // A caller that came and went between two frames (a port scan, an impatient
-            // player): listen again at once, as for one that stayed.
-            DropPeer(u"A caller left at once");
-        } else if (!connection_->IsActive()) {
-            retryTimer_ += elapsedSeconds;
-            if (retryTimer_ > kListenRetrySeconds)
-                MakeListener();
-        }
-        Announce(elapsedSeconds);
+    room_.Update(elapsedSeconds, link, received);
+    Perform();
+    if (leaving_)
         return;
+    // Shown again when something the screen shows has changed.
+    Seen seen{room_.HostName(),
+              room_.ClientName(),
+              room_.HostDifficulty(),
+              room_.ClientDifficulty(),
+              room_.OpponentReady(),
+              room_.Answer(),
+              Link()};
+    if (seen != seen_) {
+        seen_ = std::move(seen);
+        ShowPlayers();
     }
-    if (!peerJoined_) {
-        peerJoined_ = true;
-        silence_ = 0;
-        LOG_NOTE(u"Another player joined the game");
-        ShowHostStatus();
-        // Ask at once who joined; from then on every half second.
-        SendMessage(NetMsgSendMeYourInfo());
-        timer_ = -elapsedSeconds; // 0 once this frame is counted below
-    }
-    while (std::unique_ptr<NetMsg> message = connection_->TakeMessage()) {
-        silence_ = 0;
-        if (dynamic_cast<NetMsgSendMeYourInfo*>(message.get())) {
-            SendPlayerInfo(true);
-        } else if (auto* info = dynamic_cast<NetMsgPlayerInfo*>(message.get())) {
-            TakePlayerInfo(*info);
-        } else if (auto* answer = dynamic_cast<NetMsgStartGameResponse*>(message.get())) {
-            LOG_NOTE(u"The other player answered the start request: %s",
-                     answer->ready ? u"ready" : u"not ready");
-            answer_ =
-                opponentName_ + (answer->ready ? u" answered: ready to play." : u" answered: not ready.");
-            ShowHostStatus();
-        }
-    }
-    silence_ += elapsedSeconds;
-    if (silence_ > kSilenceSeconds) {
-        DropPeer(u"The other player stopped answering");
-        return;
-    }
-    timer_ += elapsedSeconds;
-    if (timer_ > kInfoSeconds) {
-        SendMessage(NetMsgSendMeYourInfo());
-        timer_ = 0;
-    }
+    LogShown();
 }
 
-void GUILayoutPreNetGame::Announce(float elapsedSeconds) {
-    timer_ += elapsedSeconds;
-    if (timer_ <= kAnnounceSeconds || !broadcaster_)
-        return;
-    timer_ = 0;
-    if (announcement_.port == 0)
-        return; // no listener to join
-    if (broadcaster_->Send(announcement_) && !announced_) {
-        announced_ = true;
-        LOG_NOTE(u"Announcing the game on the local network (TCP port %d)", announcement_.port);
-    }
-}
-
-void GUILayoutPreNetGame::DropPeer(const char16_t* why) {
-    LOG_NOTE(u"%s: waiting for another player", why);
-    ResetOpponent({});
-    timer_ = 0;
-    MakeListener();
-    ShowPlayers();
-}
-
-void GUILayoutPreNetGame::UpdateClient(float elapsedSeconds) {
-    if (!Connected()) {
-        LoseHost(u"The connection to the host was lost", u"The host has left the game.");
-        return;
-    }
-    while (std::unique_ptr<NetMsg> message = connection_->TakeMessage()) {
-        silence_ = 0;
-        if (dynamic_cast<NetMsgSendMeYourInfo*>(message.get())) {
-            SendPlayerInfo(ownReady_);
-        } else if (auto* info = dynamic_cast<NetMsgPlayerInfo*>(message.get())) {
-            TakePlayerInfo(*info);
-        } else if (dynamic_cast<NetMsgStartGameQuery*>(message.get())) {
-            LOG_NOTE(u"The host asked to start the game; answering %s", ownReady_ ? u"ready" : u"not ready");
-            NetMsgStartGameResponse answer;
-            answer.ready = ownReady_;
-            SendMessage(answer);
-        }
-    }
-    silence_ += elapsedSeconds;
-    if (silence_ > kSilenceSeconds)
-        LoseHost(u"The host stopped answering", u"The host stopped answering.");
-}
-
-void GUILayoutPreNetGame::TakePlayerInfo(const NetMsgPlayerInfo& info) {
-    opponentName_ = SanitizeNetName(info.name);
-    opponentDifficulty_ = info.difficulty;
-    opponentReady_ = info.ready;
-    ShowPlayers();
-}
-
-void GUILayoutPreNetGame::LoseHost(const char16_t* why, const char16_t* notice) {
-    LOG_NOTE(u"%s", why);
+void GUILayoutPreNetGame::LeaveFor(const std::u16string& notice) {
     leaving_ = true;
     const uint32_t back = lan_ ? kLobbyLayout : kTwoPlayersLayout;
     GUILayout* screen = GUIMgr::Get().GetLayout(back);
-    if (auto* lobby = dynamic_cast<GUILayoutLANLobby*>(screen))
-        lobby->SetEntryNotice(notice);
-    else if (auto* type = dynamic_cast<GUILayoutMultiplayType*>(screen))
-        type->SetEntryNotice(notice);
+    if (!notice.empty()) {
+        if (auto* lobby = dynamic_cast<GUILayoutLANLobby*>(screen))
+            lobby->SetEntryNotice(notice);
+        else if (auto* type = dynamic_cast<GUILayoutMultiplayType*>(screen))
+            type->SetEntryNotice(notice);
+    }
     GUIMgr::Get().SwitchToLayout(back);
 }
 
 void GUILayoutPreNetGame::GoBack() {
-    leaving_ = true;
-    GUIMgr::Get().SwitchToLayout(lan_ ? kLobbyLayout : kTwoPlayersLayout);
+    room_.Leave();
+    LeaveFor({});
 }
 
-void GUILayoutPreNetGame::ChangeDifficulty(int32_t step) {
-    if (step > 0 && ownDifficulty_ < kHighestDifficulty)
-        ++ownDifficulty_;
-    else if (step < 0 && ownDifficulty_ > 0)
-        --ownDifficulty_;
-    announcement_.difficulty = ownDifficulty_;
+void GUILayoutPreNetGame::RaiseDifficulty() {
+    room_.RaiseDifficulty();
+    Perform();
     ShowPlayers();
-    SendPlayerInfo(host_ ? true : ownReady_);
+}
+
+void GUILayoutPreNetGame::LowerDifficulty() {
+    room_.LowerDifficulty();
+    Perform();
+    ShowPlayers();
 }
 
 void GUILayoutPreNetGame::PressReadyPlay() {
-    if (host_) {
-        if (Connected()) {
-            LOG_NOTE(u"Asking the other player to start the game");
-            SendMessage(NetMsgStartGameQuery());
-        }
-        return;
-    }
-    ownReady_ = !ownReady_;
-    if (readyPlayButton_)
-        readyPlayButton_->caption = ReadyCaption(ownReady_);
-    LOG_NOTE(u"Ready: %s", ownReady_ ? u"yes" : u"no");
-    SendPlayerInfo(ownReady_);
+    room_.PressReadyPlay(Connected());
+    Perform();
+    if (!host_ && readyPlayButton_)
+        readyPlayButton_->caption = ReadyCaption(room_.OwnReady());
 }
 
 void GUILayoutPreNetGame::SetLabel(GUICtrlLabel* label, const std::u16string& text) {
@@ -344,10 +265,10 @@ void GUILayoutPreNetGame::SetLabel(GUICtrlLabel* label, const std::u16string& te
 
 void GUILayoutPreNetGame::ShowPlayers() {
     // The host is always on the left, the player who joined on the right, on both computers.
-    const std::u16string& hostName = host_ ? ownName_ : opponentName_;
-    const std::u16string& clientName = host_ ? opponentName_ : ownName_;
-    SetLabel(hostDiffLabel_, LevelName(host_ ? ownDifficulty_ : opponentDifficulty_));
-    SetLabel(clientDiffLabel_, LevelName(host_ ? opponentDifficulty_ : ownDifficulty_));
+    const std::u16string& hostName = room_.HostName();
+    const std::u16string& clientName = room_.ClientName();
+    SetLabel(hostDiffLabel_, LevelName(room_.HostDifficulty()));
+    SetLabel(clientDiffLabel_, LevelName(room_.ClientDifficulty()));
     if (playerNameLabel_)
         SetLabel(playerNameLabel_, ElideToWidth(playerNameLabel_->GetFont(), hostName, NameRoom(true)));
     if (opponentNameLabel_)
@@ -381,7 +302,7 @@ void GUILayoutPreNetGame::ShowHostStatus() {
     if (!host_)
         return;
     std::u16string status;
-    std::u16string more = answer_;
+    std::u16string more = room_.Answer();
     if (!Connected()) {
         if (!connection_ || connection_->BoundPort() == 0) {
             status = u"No free network port to wait for another player on.";
@@ -405,10 +326,10 @@ void GUILayoutPreNetGame::ShowHostStatus() {
                                         kScreenWidth - readyHelpLabel2_->x - kStatusRightMargin);
             }
         }
-    } else if (opponentName_.empty()) {
+    } else if (room_.OpponentName().empty()) {
         status = u"Another player has joined.";
     } else {
-        status = opponentName_ + (opponentReady_ ? u" is ready." : u" is not ready yet.");
+        status = room_.OpponentName() + (room_.OpponentReady() ? u" is ready." : u" is not ready yet.");
     }
     SetLabel(readyHelpLabel_, status);
     SetLabel(readyHelpLabel2_, more);
@@ -419,7 +340,7 @@ void GUILayoutPreNetGame::LogShown() {
     std::u16string shown = FormatText(u"%s (%s) vs. %s (%s)", text(playerNameLabel_), text(hostDiffLabel_),
                                       text(opponentNameLabel_), text(clientDiffLabel_));
     if (host_ && Connected())
-        shown += opponentReady_ ? u", the other player is ready" : u", the other player is not ready";
+        shown += room_.OpponentReady() ? u", the other player is ready" : u", the other player is not ready";
     if (shown == lastLogged_)
         return;
     lastLogged_ = shown;

@@ -1,12 +1,12 @@
 #pragma once
-// The pre-game room of a two-player game: both players' names and difficulties, difficulty
-// arrows for the own side, a ready toggle for the player who joined and a start button for the
-// host. The host waits for one player (announcing the game on the LAN meanwhile) and asks for
-// the other's information twice a second; the player who joined answers.
+// The pre-game room's screen: both players' names and difficulties, difficulty arrows for the
+// own side, a ready toggle for the player who joined and a start button for the host. What
+// happens in the room is the PreGameRoom's business; this screen owns the connections, carries
+// out what the room asks and shows its state.
+#include "Match/PreGameRoom.h"
 #include "Net/NetConnLAN.h"
 #include "Net/NetConnTCP.h"
 #include "Net/NetMessages.h"
-#include "Rules/GameDefines.h"
 #include "Screens/GameGUILayout.h"
 
 #include <memory>
@@ -20,19 +20,12 @@ public:
     static constexpr uint32_t kLayoutId = 12;
     static constexpr uint32_t kTwoPlayersLayout = 2;
     static constexpr uint32_t kLobbyLayout = 11;
-    static constexpr float kAnnounceSeconds = 0.75f;
-    static constexpr float kInfoSeconds = 0.5f;
-    // A peer that sends nothing for this long is taken for gone (the host asks twice a second).
-    static constexpr float kSilenceSeconds = 10.0f;
-    // A listener that could not be made is tried again after this long.
-    static constexpr float kListenRetrySeconds = 5.0f;
     static constexpr int32_t kArrowOffset = 180;
     static constexpr int32_t kNameGap = 10;
     // The host's status lines end this far from the right edge (inside the TV frame).
     static constexpr int32_t kStatusRightMargin = 60;
-    static constexpr int32_t kHighestDifficulty = 7;
     // The one game type this version hosts (and so the only one it can join).
-    static constexpr uint16_t kHostedGameType = kModeKelvado;
+    static constexpr uint16_t kHostedGameType = PreGameRoom::kHostedGameType;
 
     GUILayoutPreNetGame();
     ~GUILayoutPreNetGame() override;
@@ -51,23 +44,24 @@ public:
     // ... or joined the host over the connection.
     void SetJoined(NetConnHandle<NetConnTCP> connection, const std::u16string& hostName, bool lan);
 
-    void RaiseDifficulty() { ChangeDifficulty(+1); }
-    void LowerDifficulty() { ChangeDifficulty(-1); }
+    void RaiseDifficulty();
+    void LowerDifficulty();
     // The host asks to start; the joined player toggles ready.
     void PressReadyPlay();
     void GoBack();
 
+    const PreGameRoom& Room() const { return room_; }
     bool IsHost() const { return host_; }
     bool IsLan() const { return lan_; }
-    int32_t OwnDifficulty() const { return ownDifficulty_; }
-    bool OwnReady() const { return ownReady_; }
-    const std::u16string& OpponentName() const { return opponentName_; }
-    int32_t OpponentDifficulty() const { return opponentDifficulty_; }
-    bool OpponentReady() const { return opponentReady_; }
+    int32_t OwnDifficulty() const { return room_.OwnDifficulty(); }
+    bool OwnReady() const { return room_.OwnReady(); }
+    const std::u16string& OpponentName() const { return room_.OpponentName(); }
+    int32_t OpponentDifficulty() const { return room_.OpponentDifficulty(); }
+    bool OpponentReady() const { return room_.OpponentReady(); }
     NetConnTCP* Connection() const { return connection_.get(); }
-    const NetMsgGameRunning& Announcement() const { return announcement_; }
+    const NetMsgGameRunning& Announcement() const { return room_.Announcement(); }
     // The ready button's caption for the joined player.
-    static const char16_t* ReadyCaption(bool ready) { return ready ? u"Wait" : u"Ready"; }
+    static const char16_t* ReadyCaption(bool ready) { return PreGameRoom::ReadyCaption(ready); }
 
 private:
     static void OnBack(GUICtrlButton* button);
@@ -75,20 +69,16 @@ private:
     static void OnDifficultyDown(GUICtrlButton* button);
     static void OnReadyPlay(GUICtrlButton* button);
 
-    void UpdateHost(float elapsedSeconds);
-    void UpdateClient(float elapsedSeconds);
-    void Announce(float elapsedSeconds);
+    // The connection as the room sees it.
+    RoomLink Link() const;
+    // Carries out what the room asked, in order.
+    void Perform();
     void MakeListener();
-    void DropPeer(const char16_t* why);
-    // Back to the screen the player came from, which tells them why (`notice`).
-    void LoseHost(const char16_t* why, const char16_t* notice);
-    // The other player's name (cleaned), difficulty and ready state, as it sent them.
-    void TakePlayerInfo(const NetMsgPlayerInfo& info);
-    void ChangeDifficulty(int32_t step);
+    void Announce();
+    // Back to the screen the player came from, which tells them why (`notice`, when any).
+    void LeaveFor(const std::u16string& notice);
     bool Connected() const;
-    void SendPlayerInfo(bool ready);
     void SendMessage(const NetMsg& message);
-    void ResetOpponent(const std::u16string& name);
 
     void ShowPlayers();
     void ShowHostStatus();
@@ -102,21 +92,20 @@ private:
     bool host_ = true;
     NetConnHandle<NetConnTCP> connection_;
     NetConnHandle<NetConnLAN> broadcaster_;
-    NetMsgGameRunning announcement_;
+    std::u16string joinedHostName_; // from SetJoined, for the room made on entry
+    PreGameRoom room_;
 
-    std::u16string ownName_;
-    int32_t ownDifficulty_ = 2;
-    bool ownReady_ = false;
-    std::u16string opponentName_;
-    int32_t opponentDifficulty_ = 2;
-    bool opponentReady_ = false;
-    std::u16string answer_; // the host's last start answer, as shown
-
-    float timer_ = 0;
-    float silence_ = 0;
-    float retryTimer_ = 0;
-    bool peerJoined_ = false;
     bool announced_ = false;
+    // What the screen last showed of the room, to show it again only when it changes.
+    struct Seen {
+        std::u16string hostName, clientName;
+        int32_t hostDifficulty = -1, clientDifficulty = -1;
+        bool opponentReady = false;
+        std::u16string answer;
+        RoomLink link = RoomLink::kNone;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+    Seen seen_;
     bool leaving_ = false;
     std::u16string lastLogged_;
     std::u16string helpText_;

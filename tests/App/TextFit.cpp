@@ -82,9 +82,9 @@ struct Shown {
     std::string name;
     Rect place;
     std::u16string text;
-    bool isText = false;   // labels: the place is the text itself
-    bool isPlate = false;  // sprites: a text may sit on them
-    std::string cut;       // why the text is cut, when it is
+    bool isText = false;  // labels: the place is the text itself
+    bool isPlate = false; // sprites: a text may sit on them
+    std::string cut;      // why the text is cut, when it is
 };
 
 bool Decorative(const GUIControl& c) {
@@ -169,7 +169,8 @@ std::vector<TextFitFault> CheckLayoutTexts(const GUILayout& layout, const std::s
         if (!a.cut.empty())
             faults.push_back({where, text, a.name + " " + a.cut + " " + Show(a.place)});
         else if (!Inside(a.place, border))
-            faults.push_back({where, text, a.name + " " + Show(a.place) + " crosses the edge " + Show(border)});
+            faults.push_back(
+                {where, text, a.name + " " + Show(a.place) + " crosses the edge " + Show(border)});
         for (size_t j = 0; j < shown.size(); ++j) {
             const Shown& b = shown[j];
             if (i == j || !Cross(a.place, b.place))
@@ -179,13 +180,15 @@ std::vector<TextFitFault> CheckLayoutTexts(const GUILayout& layout, const std::s
                 continue;
             if (!b.text.empty() && j < i)
                 continue;
-            faults.push_back({where, text, a.name + " " + Show(a.place) + " crosses " + b.name + " " + Show(b.place)});
+            faults.push_back(
+                {where, text, a.name + " " + Show(a.place) + " crosses " + b.name + " " + Show(b.place)});
         }
     }
     return faults;
 }
 
-std::vector<TextFitFault> CheckMsgBoxText(const MsgBox& box, const std::u16string& text, const std::string& where) {
+std::vector<TextFitFault> CheckMsgBoxText(const MsgBox& box, const std::u16string& text,
+                                          const std::string& where) {
     std::vector<TextFitFault> faults;
     const std::string utf8 = ToUtf8(text);
     const GUICtrlLabel* label = box.GetLabel();
@@ -203,7 +206,8 @@ std::vector<TextFitFault> CheckMsgBoxText(const MsgBox& box, const std::u16strin
     area.height = top - area.y;
     const Rect place = TextExtent(label->GetFont(), label->GetText(), {label->x, label->y});
     if (!Inside(place, area))
-        faults.push_back({where, utf8, "the text " + Show(place) + " leaves the space above the buttons " + Show(area)});
+        faults.push_back(
+            {where, utf8, "the text " + Show(place) + " leaves the space above the buttons " + Show(area)});
     return faults;
 }
 
@@ -290,7 +294,8 @@ std::vector<TextFitFault> CheckDesignedTexts() {
             const std::string where = "screen 4, help of mode " + std::to_string(i);
             const std::u16string text(GUILayoutPlayMode::HelpText(i));
             if (!ShowsEveryWord(text, help->GetText()))
-                walk.faults.push_back({where, ToUtf8(text), "the help shows only: " + ToUtf8(help->GetText())});
+                walk.faults.push_back(
+                    {where, ToUtf8(text), "the help shows only: " + ToUtf8(help->GetText())});
             walk.CheckScreen(where);
         }
         gui.SetMousePos(0, 0);
@@ -327,8 +332,9 @@ std::vector<TextFitFault> CheckDesignedTexts() {
     }
     // Each lesson: its messages in their boxes and its instructions beside the field.
     GameMgr& mgr = GameMgr::Get();
-    for (GameType lesson : {GameType(kVariantTutorial | kModeKelvado), GameType(kVariantComboTutorial | kModeKelvado),
-                            GameType(kVariantTutorial | kModeCeiling), GameType(kVariantTutorial | kModeAddition)}) {
+    for (GameType lesson :
+         {GameType(kVariantTutorial | kModeKelvado), GameType(kVariantComboTutorial | kModeKelvado),
+          GameType(kVariantTutorial | kModeCeiling), GameType(kVariantTutorial | kModeAddition)}) {
         gui.SwitchToLayout(GameGUILayout::kInGameLayoutId);
         mgr.StartGame(lesson);
         walk.Frames(2, 0.01f);
@@ -350,7 +356,8 @@ std::vector<TextFitFault> CheckDesignedTexts() {
                 continue;
             screen->ShowTutorialNote(script[i].caption);
             if (note && !ShowsEveryWord(script[i].caption, note->GetText()))
-                walk.faults.push_back({where, ToUtf8(script[i].caption), "the note shows only: " + ToUtf8(note->GetText())});
+                walk.faults.push_back(
+                    {where, ToUtf8(script[i].caption), "the note shows only: " + ToUtf8(note->GetText())});
             walk.CheckScreen(where + " instruction");
         }
         mgr.RequestEnd();

@@ -3,17 +3,17 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlScrollList.h"
 #include "GUI/MsgBox.h"
+#include "Match/RoomPlayer.h"
 #include "Net/NetworkMgr.h"
 #include "Screens/GUILayoutLANLobby.h"
 #include "Screens/GUILayoutMultiplayType.h"
 #include "Screens/GUILayoutPreNetGame.h"
-#include "Screens/LocalPlayer.h"
 
 #include <thread>
 
 namespace {
-std::optional<LocalPlayerInfo> testPlayer;
-std::optional<LocalPlayerInfo> TestPlayer() {
+std::optional<RoomPlayer> testPlayer;
+std::optional<RoomPlayer> TestPlayer() {
     return testPlayer;
 }
 
@@ -28,7 +28,7 @@ void NetScreenTest::SetUp() {
     gfx.AddFont(kMsgBoxFont, 20, 10);
     StartNetwork();
     SetPlayer(std::nullopt);
-    SetLocalPlayerSource(&TestPlayer);
+    SetRoomPlayerSource(&TestPlayer);
     type = Install(std::make_unique<GUILayoutMultiplayType>(), TypeRecords());
     lobby = Install(std::make_unique<GUILayoutLANLobby>(), LobbyRecords());
     preGame = Install(std::make_unique<GUILayoutPreNetGame>(), PreGameRecords());
@@ -38,7 +38,7 @@ void NetScreenTest::TearDown() {
     // The screens give their connections back before the manager stops.
     gui.Shutdown();
     StopNetwork();
-    SetLocalPlayerSource(nullptr);
+    SetRoomPlayerSource(nullptr);
     ScreenTest::TearDown();
 }
 
@@ -86,7 +86,7 @@ std::unique_ptr<GUILayoutPreNetGame> NetScreenTest::MakeOtherPreGame() {
 
 void NetScreenTest::SetPlayer(std::optional<std::pair<std::u16string, int32_t>> player) {
     if (player)
-        testPlayer = LocalPlayerInfo{player->first, player->second};
+        testPlayer = RoomPlayer{player->first, player->second};
     else
         testPlayer.reset();
 }

@@ -417,7 +417,9 @@ TEST_F(PreGameTest, HostAndJoinedPlayerSeeEachOtherAndTheStartRequestIsAnswered)
     EXPECT_EQ(BoxText(), u"The host has left the game.");
 }
 
-TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageLeavesOrFallsSilent) {
+// The room's own rules (a player falling silent, the requests and their answers) are tested in
+// tests/Match without sockets; here the screen meets real connections.
+TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageOrLeaves) {
     EnterAsHost(false);
     // Every address the listener can be reached at: the card's, then this computer's own.
     const int port = preGame->Connection()->BoundPort();
@@ -436,17 +438,11 @@ TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageLeavesOrFallsSilen
         const char* what;
         std::vector<uint8_t> sent; // empty: nothing
         bool closes;
-        float frameSeconds;
         const char16_t* logged;
     };
     const Case cases[] = {
-        {"garbage",
-         {0, 0, 0x13, 0x37, 0xFF},
-         false,
-         0.02f,
-         u"The other player left: waiting for another player"},
-        {"leaves", {}, true, 0.02f, u"The other player left: waiting for another player"},
-        {"silent", {}, false, 1.0f, u"The other player stopped answering: waiting for another player"},
+        {"garbage", {0, 0, 0x13, 0x37, 0xFF}, false, u"The other player left: waiting for another player"},
+        {"leaves", {}, true, u"The other player left: waiting for another player"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -460,7 +456,7 @@ TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageLeavesOrFallsSilen
         }
         if (c.closes)
             peer.Close();
-        ASSERT_TRUE(FramesUntil([&] { return NetLog::Get().Contains(c.logged); }, c.frameSeconds));
+        ASSERT_TRUE(FramesUntil([&] { return NetLog::Get().Contains(c.logged); }, 0.02f));
         EXPECT_EQ(preGame->Connection()->GetState(), NetConnTCP::kListening);
         EXPECT_EQ(preGame->OpponentName(), u"");
     }
@@ -494,23 +490,6 @@ TEST_F(PreGameTest, ALongNameIsFittedToItsPlaceBesideVersus) {
     EXPECT_TRUE(shown.ends_with(u"...")) << ToUtf8(shown);
     EXPECT_GE(name->x, Control(u"host_diff_label")->x);
     EXPECT_EQ(name->x + gfx.MeasureWidth(kFont, shown), Control(u"versus_label")->x - 10);
-}
-
-TEST_F(PreGameTest, TheHostAsksForTheOtherPlayersInformationWhenItJoinsAndEveryHalfSecond) {
-    EnterAsHost(false);
-    TcpPeer peer(preGame->Connection()->BoundPort());
-    std::vector<std::unique_ptr<NetMsg>> asked;
-    ASSERT_TRUE(FramesUntil([&] {
-        asked = peer.Read(std::chrono::milliseconds(5), 1);
-        return !asked.empty();
-    }));
-    EXPECT_EQ(asked.front()->GetID(), kNetMsgSendMeYourInfo);
-    // The interval is over when the timer exceeds half a second: the third quarter-second frame.
-    const size_t expected[] = {0, 0, 1, 0, 0, 1};
-    for (size_t count : expected) {
-        NextFrame(0.25f);
-        EXPECT_EQ(peer.Read(std::chrono::milliseconds(150), 1).size(), count);
-    }
 }
 
 class TypeScreenTest : public NetScreenTest {
