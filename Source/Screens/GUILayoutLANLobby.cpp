@@ -95,7 +95,7 @@ void GUILayoutLANLobby::ShowBox(const std::u16string& text) {
 
 void GUILayoutLANLobby::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
-    if (!FollowJoin())
+    if (!join_.Follow(true, [this](const std::u16string& text) { ShowBox(text); }))
         return;
     if (box_) {
         if (box_->GetResult() == kMsgBoxNoAnswer)
@@ -189,31 +189,6 @@ void GUILayoutLANLobby::Join() {
         return;
     }
     join_.Start(game->port, game->address, game->hostName);
-}
-
-bool GUILayoutLANLobby::FollowJoin() {
-    if (!join_.Busy())
-        return true;
-    switch (join_.Poll()) {
-    case NetJoin::Status::kConnecting:
-        return false;
-    case NetJoin::Status::kFailed:
-        ShowBox(u"Cannot join selected server.");
-        return false;
-    case NetJoin::Status::kConnected:
-        break;
-    default:
-        return true;
-    }
-    GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
-    if (!preGame) {
-        join_.Cancel();
-        ShowBox(kInvalidGuiText);
-        return false;
-    }
-    preGame->SetJoined(join_.TakeConnection(), join_.HostName(), true);
-    GUIMgr::Get().SwitchToLayout(kPreGameLayout);
-    return false;
 }
 
 void GUILayoutLANLobby::OnBack(GUICtrlButton*) {

@@ -47,8 +47,6 @@ private:
     static void OnJoin(GUICtrlButton* button);
 
     void TakeAnnouncements(float frameTime);
-    // Follows a join under way; false while it keeps the lobby waiting.
-    bool FollowJoin();
     void RemoveLine(int32_t row);
     void ShowBox(const std::u16string& text);
     void DismissBox();

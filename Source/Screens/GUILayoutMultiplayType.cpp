@@ -63,7 +63,7 @@ void GUILayoutMultiplayType::Leave() {
 
 void GUILayoutMultiplayType::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
-    if (!FollowJoin())
+    if (!join_.Follow(false, [this](const std::u16string& text) { Notice(text); }))
         return;
     if (box_) {
         const int32_t result = box_->GetResult();
@@ -158,30 +158,6 @@ void GUILayoutMultiplayType::JoinAddress(const std::u16string& typed) {
     }
     EnsureNetworkStarted();
     join_.Start(port, address, u"");
-}
-
-bool GUILayoutMultiplayType::FollowJoin() {
-    if (!join_.Busy())
-        return true;
-    switch (join_.Poll()) {
-    case NetJoin::Status::kConnecting:
-        return false;
-    case NetJoin::Status::kFailed:
-        Notice(u"Cannot join selected server.");
-        return false;
-    case NetJoin::Status::kConnected:
-        break;
-    default:
-        return true;
-    }
-    GUILayoutPreNetGame* preGame = PreGame();
-    if (!preGame) {
-        join_.Cancel();
-        return false;
-    }
-    preGame->SetJoined(join_.TakeConnection(), join_.HostName(), false);
-    GUIMgr::Get().SwitchToLayout(kPreGameLayout);
-    return false;
 }
 
 void GUILayoutMultiplayType::OnRow(int32_t row, GUICtrlList* list) {

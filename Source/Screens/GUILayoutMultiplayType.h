@@ -54,8 +54,6 @@ private:
     // The pre-game screen, or null after telling the player the layout data lacks it.
     GUILayoutPreNetGame* PreGame();
     void Notice(const std::u16string& text);
-    // Follows a join under way; false while it keeps the screen waiting.
-    bool FollowJoin();
 
     GUICtrlList* typeList_ = nullptr;
     GUICtrlButton* backButton_ = nullptr;

@@ -4,6 +4,7 @@
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Net/NetworkMgr.h"
+#include "Screens/GUILayoutPreNetGame.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
@@ -51,4 +52,29 @@ void NetJoin::CloseBox() {
     if (box_)
         GUIMgr::Get().CloseMsgBox(box_.get());
     box_.reset();
+}
+
+bool NetJoin::Follow(bool lan, const std::function<void(const std::u16string&)>& tell) {
+    if (!Busy())
+        return true;
+    switch (Poll()) {
+    case Status::kConnecting:
+        return false;
+    case Status::kFailed:
+        tell(u"Cannot join selected server.");
+        return false;
+    case Status::kConnected:
+        break;
+    default:
+        return true;
+    }
+    GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
+    if (!preGame) {
+        Cancel();
+        tell(u"Cannot join games due to an invalid GUI.rdb file.");
+        return false;
+    }
+    preGame->SetJoined(TakeConnection(), hostName_, lan);
+    GUIMgr::Get().SwitchToLayout(GUILayoutPreNetGame::kLayoutId);
+    return false;
 }

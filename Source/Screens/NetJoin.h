@@ -4,6 +4,7 @@
 // The screen that joins asks once a frame how it stands.
 #include "Net/NetConnTCP.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
     // Gives up a join under way (the connect is abandoned with its socket).
     void Cancel();
     bool Busy() const { return connection_ != nullptr; }
+    // One frame of a joining screen: polls the join and, once connected, hands the connection to
+    // the pre-game room (`lan` says how the host was found) and switches there; a failure is
+    // handed to `tell` as the text to show. False while the join holds the screen this frame.
+    bool Follow(bool lan, const std::function<void(const std::u16string&)>& tell);
 
     NetConnHandle<NetConnTCP> TakeConnection() { return std::move(connection_); }
     const std::u16string& HostName() const { return hostName_; }
