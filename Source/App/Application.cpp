@@ -11,6 +11,7 @@
 #include "Graphics/ResourceFactories.h"
 #include "Learning/LearningScreens.h"
 #include "Net/NetworkMgr.h"
+#include "NetScreens/NetScreens.h"
 #include "Platform/JpegDecoder.h"
 #include "Platform/OpenAlDevice.h"
 #include "Platform/SdlDisplay.h"
@@ -263,6 +264,7 @@ bool Application::StartGui() {
     }
     GUIMgr::Get().SetKeyStateSource(&KeyIsDown);
     RegisterLearningScreens();
+    RegisterNetScreens();
     GUIMgr::Get().SetLayoutFactory(&CreateScreen);
     SetGUIGraphics(&GuiGraphicsPort());
     return true;

@@ -3,11 +3,8 @@
 #include "Screens/GUILayoutDemoExit.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
-#include "Screens/GUILayoutLANLobby.h"
 #include "Screens/GUILayoutModeOptions.h"
-#include "Screens/GUILayoutMultiplayType.h"
 #include "Screens/GUILayoutPlayMode.h"
-#include "Screens/GUILayoutPreNetGame.h"
 #include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GUILayoutTutorials.h"
@@ -30,9 +27,6 @@ std::map<uint32_t, ScreenMaker>& Makers() {
         {GUILayoutDemoExit::kLayoutId, &Make<GUILayoutDemoExit>},
         {GUILayoutTutorials::kLayoutId, &Make<GUILayoutTutorials>},
         {GUILayoutProfileSelection::kLayoutId, &Make<GUILayoutProfileSelection>},
-        {GUILayoutMultiplayType::kLayoutId, &Make<GUILayoutMultiplayType>},
-        {GUILayoutLANLobby::kLayoutId, &Make<GUILayoutLANLobby>},
-        {GUILayoutPreNetGame::kLayoutId, &Make<GUILayoutPreNetGame>},
     };
     return makers;
 }

@@ -7,6 +7,7 @@
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/ResourceFactories.h"
+#include "NetScreens/NetScreens.h"
 #include "Resources/ResourceMgr.h"
 #include "Screens/ScreenFactory.h"
 #include "shared/ProgramDirectory.h"
@@ -248,6 +249,7 @@ TEST_F(BuiltLayouts, ScreenClassesHookUpTheirControlsWithoutWrongKinds) {
     private:
         std::vector<std::u16string>& out_;
     };
+    RegisterNetScreens();
     std::vector<std::u16string> lines;
     Logger::Get().Close();
     Logger::Get().AddSink(std::make_unique<Lines>(lines));

@@ -7,8 +7,8 @@
 #include "Net/NetMessages.h"
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
-#include "Screens/GUILayoutLANLobby.h"
-#include "Screens/GUILayoutPreNetGame.h"
+#include "NetScreens/GUILayoutLANLobby.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
 
 #include <fstream>
 #include <iostream>

@@ -5,9 +5,9 @@
 #include "GUI/MsgBox.h"
 #include "Match/RoomPlayer.h"
 #include "Net/NetworkMgr.h"
-#include "Screens/GUILayoutLANLobby.h"
-#include "Screens/GUILayoutMultiplayType.h"
-#include "Screens/GUILayoutPreNetGame.h"
+#include "NetScreens/GUILayoutLANLobby.h"
+#include "NetScreens/GUILayoutMultiplayType.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
 
 #include <thread>
 

@@ -7,9 +7,9 @@
 #include "Net/NetMessages.h"
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
-#include "Screens/GUILayoutLANLobby.h"
-#include "Screens/GUILayoutMultiplayType.h"
-#include "Screens/GUILayoutPreNetGame.h"
+#include "NetScreens/GUILayoutLANLobby.h"
+#include "NetScreens/GUILayoutMultiplayType.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
 #include "shared/TextConv.h"
 
 #include <gmock/gmock.h>

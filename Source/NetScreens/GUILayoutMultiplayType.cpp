@@ -1,4 +1,4 @@
-#include "Screens/GUILayoutMultiplayType.h"
+#include "NetScreens/GUILayoutMultiplayType.h"
 
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
@@ -9,8 +9,8 @@
 #include "GUI/MsgBox.h"
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
-#include "Screens/GUILayoutPreNetGame.h"
-#include "Screens/NetworkStart.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
+#include "NetScreens/NetworkStart.h"
 
 const std::array<std::u16string_view, 2> GUILayoutMultiplayType::kHelpTexts = {
     u"Challenge other players on your local area network (LAN).  This is the option to use if you want to "

@@ -1,8 +1,8 @@
 #pragma once
 // How two players meet: on the local network (the LAN lobby) or by a direct connection, where
 // one player hosts and the other types the host's address.
+#include "NetScreens/NetJoin.h"
 #include "Screens/GameGUILayout.h"
-#include "Screens/NetJoin.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Screens/GUILayoutLANLobby.h"
+#include "NetScreens/GUILayoutLANLobby.h"
 
 #include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
@@ -8,9 +8,9 @@
 #include "Net/NetMessages.h"
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
-#include "Screens/GUILayoutPreNetGame.h"
-#include "Screens/NetNameFit.h"
-#include "Screens/NetworkStart.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
+#include "NetScreens/NetNameFit.h"
+#include "NetScreens/NetworkStart.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";

@@ -1,4 +1,4 @@
-#include "Screens/NetNameFit.h"
+#include "NetScreens/NetNameFit.h"
 
 #include "GUI/GUIGraphics.h"
 

@@ -1,4 +1,4 @@
-#include "Screens/NetworkStart.h"
+#include "NetScreens/NetworkStart.h"
 
 #include "Net/NetMessages.h"
 #include "Net/NetworkMgr.h"

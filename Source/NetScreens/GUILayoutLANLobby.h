@@ -2,9 +2,9 @@
 // The LAN lobby: the games announced on the local network, with buttons to create a game or
 // join the selected one. It listens for announcements only while it is shown.
 #include "Net/NetConnLAN.h"
+#include "NetScreens/LanGameList.h"
+#include "NetScreens/NetJoin.h"
 #include "Screens/GameGUILayout.h"
-#include "Screens/LanGameList.h"
-#include "Screens/NetJoin.h"
 
 #include <memory>
 #include <string>

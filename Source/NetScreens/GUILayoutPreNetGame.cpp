@@ -1,4 +1,4 @@
-#include "Screens/GUILayoutPreNetGame.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
 
 #include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
@@ -8,11 +8,11 @@
 #include "Match/RoomPlayer.h"
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
+#include "NetScreens/GUILayoutLANLobby.h"
+#include "NetScreens/GUILayoutMultiplayType.h"
+#include "NetScreens/NetNameFit.h"
+#include "NetScreens/NetworkStart.h"
 #include "Rules/GameDefines.h"
-#include "Screens/GUILayoutLANLobby.h"
-#include "Screens/GUILayoutMultiplayType.h"
-#include "Screens/NetNameFit.h"
-#include "Screens/NetworkStart.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";

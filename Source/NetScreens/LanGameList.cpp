@@ -1,4 +1,4 @@
-#include "Screens/LanGameList.h"
+#include "NetScreens/LanGameList.h"
 
 #include "Rules/GameDefines.h"
 

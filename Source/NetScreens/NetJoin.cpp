@@ -1,10 +1,10 @@
-#include "Screens/NetJoin.h"
+#include "NetScreens/NetJoin.h"
 
 #include "Core/Logger.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Net/NetworkMgr.h"
-#include "Screens/GUILayoutPreNetGame.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
