@@ -140,7 +140,7 @@ int Application::WindowScale(const CommandLine* commandLine) {
 }
 
 void Application::InstallRealDevices() {
-    GraphicsMgr::Get().SetDefaultBackEnd([](int bitsPerPixel) -> std::unique_ptr<DDrawInterface> {
+    GraphicsMgr::Get().SetDefaultBackEnd([](int bitsPerPixel) -> std::unique_ptr<DisplayBackEnd> {
         return std::make_unique<SdlDisplay>(bitsPerPixel);
     });
     SetJpegDecoderFactory(&JpegDecoder::Create);
@@ -233,7 +233,7 @@ bool Application::CreateGameWindow(bool fullScreen, int scale) {
 }
 
 bool Application::StartGraphics(const CommandLine* commandLine, bool fullScreen) {
-    LOG_NOTE(u"Window class registered and window created, now initializing graphics...");
+    LOG_NOTE(u"Window created, now initializing graphics...");
     GraphicsMgr::Get().SetDisplayDepth(DisplayDepth(commandLine));
     if (GraphicsMgr::Get().Init(&window_, fullScreen))
         return true;
@@ -334,7 +334,7 @@ void Application::PumpOneEvent() {
     if (!PlatformWindow::HasPendingEvent())
         return;
     for (const WindowMessage& message : PlatformWindow::TakeEvent())
-        WindowProc(message);
+        HandleWindowMessage(message);
 }
 
 void Application::MainLoop() {
@@ -368,7 +368,7 @@ void Application::RunFrame(float elapsedSeconds) {
     Redisplay();
 }
 
-void Application::WindowProc(const WindowMessage& message) {
+void Application::HandleWindowMessage(const WindowMessage& message) {
     GUIMgr& gui = GUIMgr::Get();
     switch (message.kind) {
     case WindowMessage::Kind::Size:

@@ -41,8 +41,8 @@ public:
 
     // One pass of the main loop, with the elapsed time already measured (tests drive this).
     void RunFrame(float elapsedSeconds);
-    // The window procedure: turns a window message into input, a toggle request or a close.
-    void WindowProc(const WindowMessage& message);
+    // The window message handler: turns a window message into input, a toggle request or a close.
+    void HandleWindowMessage(const WindowMessage& message);
     // Handles at most one waiting window event.
     void PumpOneEvent();
 

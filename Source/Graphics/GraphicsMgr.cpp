@@ -55,7 +55,7 @@ void GraphicsMgr::SetBackEndFactory(BackEndFactory factory) {
     if (factory)
         factory_ = std::move(factory);
     else
-        factory_ = [this]() -> std::unique_ptr<DDrawInterface> {
+        factory_ = [this]() -> std::unique_ptr<DisplayBackEnd> {
             if (defaultFactory_)
                 return defaultFactory_(displayDepth_);
             return std::make_unique<NullDisplay>(displayDepth_);
@@ -65,7 +65,7 @@ void GraphicsMgr::SetBackEndFactory(BackEndFactory factory) {
 bool GraphicsMgr::Init(PlatformWindow* window, bool fullScreen) {
     backEnd_.reset();
     initFailure_.clear();
-    std::unique_ptr<DDrawInterface> backEnd = factory_();
+    std::unique_ptr<DisplayBackEnd> backEnd = factory_();
     if (!backEnd) {
         initFailure_ = u"no display back end could be made";
         return false;

@@ -5,7 +5,7 @@
 // reports failure, except Present, which reports success so that the game keeps running.
 #include "Core/BinaryStream.h"
 #include "Core/Geometry.h"
-#include "Graphics/DDrawInterface.h"
+#include "Graphics/DisplayBackEnd.h"
 #include "Graphics/GraphicsTypes.h"
 
 #include <functional>
@@ -58,7 +58,7 @@ public:
 class GraphicsMgr final : public GraphicsMgrBase {
 public:
     // Makes the back end that Init initialises.
-    using BackEndFactory = std::function<std::unique_ptr<DDrawInterface>()>;
+    using BackEndFactory = std::function<std::unique_ptr<DisplayBackEnd>()>;
 
     static GraphicsMgr& Get();
 
@@ -96,12 +96,12 @@ public:
     // What Init makes its display with; null goes back to the default back end.
     void SetBackEndFactory(BackEndFactory factory);
     // The default back end: the null display until the application installs the real one.
-    using DepthBackEndFactory = std::unique_ptr<DDrawInterface> (*)(int bitsPerPixel);
+    using DepthBackEndFactory = std::unique_ptr<DisplayBackEnd> (*)(int bitsPerPixel);
     void SetDefaultBackEnd(DepthBackEndFactory factory);
     // Bits per pixel of the back buffer the default back end makes: 32 (default) or 16.
     void SetDisplayDepth(int bitsPerPixel) { displayDepth_ = bitsPerPixel == 16 ? 16 : 32; }
     int DisplayDepth() const { return displayDepth_; }
-    DDrawInterface* BackEnd() const { return backEnd_.get(); }
+    DisplayBackEnd* BackEnd() const { return backEnd_.get(); }
     // Why the last Init failed (the display's own words); empty after a good Init or when the
     // display gave no reason.
     const std::u16string& InitFailure() const { return initFailure_; }
@@ -110,7 +110,7 @@ private:
     GraphicsMgr();
     ~GraphicsMgr() override;
 
-    std::unique_ptr<DDrawInterface> backEnd_;
+    std::unique_ptr<DisplayBackEnd> backEnd_;
     std::u16string initFailure_;
     BackEndFactory factory_;
     DepthBackEndFactory defaultFactory_ = nullptr;

@@ -13,7 +13,7 @@ std::unique_ptr<MemorySurface> MemorySurface::Create(ImageSize size, const Pixel
 }
 
 MemorySurface::MemorySurface(ImageSize size, const PixelFormat& format)
-    : DDrawSurface(size, format.bitsPerPixel), format_(format) {
+    : DisplaySurface(size, format.bitsPerPixel), format_(format) {
     Restore();
 }
 

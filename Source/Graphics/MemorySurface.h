@@ -3,7 +3,7 @@
 // All drawing is done by our own code over these, so the null display and the SDL display draw
 // exactly the same pixels.
 #include "Core/Geometry.h"
-#include "Graphics/DDrawInterface.h"
+#include "Graphics/DisplayBackEnd.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +22,7 @@ protected:
     ~SurfaceReader() = default;
 };
 
-class MemorySurface final : public DDrawSurface {
+class MemorySurface final : public DisplaySurface {
 public:
     // Largest width or height of one surface.
     static constexpr int32_t kMaxDimension = 4096;

@@ -3,7 +3,7 @@
 #include "Core/Logger.h"
 
 namespace {
-constexpr const char16_t* kLogSource = u"Source/DDraw1";
+constexpr const char16_t* kLogSource = u"Source/Display";
 }
 
 bool NullDisplay::Init(PlatformWindow*, bool fullScreen) {

@@ -329,8 +329,8 @@ void SoftwareDisplay::ResetRenderTarget() {
     target_ = nullptr;
 }
 
-std::unique_ptr<DDrawSurface> SoftwareDisplay::CreateSurface(ImageSize size, uint32_t format,
-                                                             std::span<const uint8_t> encoded) {
+std::unique_ptr<DisplaySurface> SoftwareDisplay::CreateSurface(ImageSize size, uint32_t format,
+                                                               std::span<const uint8_t> encoded) {
     std::unique_ptr<MemorySurface> surface = MemorySurface::Create(size, format_);
     if (!surface) {
         Logger::Get().LogPlain(kLogError, u"Failed to create a display surface with the dimensions %dx%d.",

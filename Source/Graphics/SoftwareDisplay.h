@@ -16,13 +16,13 @@
 // (old and new) lie: everywhere else both lists put the same drawings in the same order, so the
 // back buffer holds the right pixels already. The back end then compares just those areas with
 // what it showed last.
-#include "Graphics/DDrawInterface.h"
+#include "Graphics/DisplayBackEnd.h"
 #include "Graphics/MemorySurface.h"
 
 #include <memory>
 #include <vector>
 
-class SoftwareDisplay : public DDrawInterface, private SurfaceReader {
+class SoftwareDisplay : public DisplayBackEnd, private SurfaceReader {
 public:
     explicit SoftwareDisplay(int bitsPerPixel);
     ~SoftwareDisplay() override;
@@ -34,8 +34,8 @@ public:
     bool Recolour(TCImage* image, const Rect& rect, const RecolourFunction& function) override;
     bool SetRenderTarget(TCImage* image) override;
     void ResetRenderTarget() override;
-    std::unique_ptr<DDrawSurface> CreateSurface(ImageSize size, uint32_t format,
-                                                std::span<const uint8_t> encoded) override;
+    std::unique_ptr<DisplaySurface> CreateSurface(ImageSize size, uint32_t format,
+                                                  std::span<const uint8_t> encoded) override;
     bool ReloadSurface(TCImage* image, ImageSize size, uint32_t format,
                        std::span<const uint8_t> encoded) override;
     ScreenInfo GetScreenInfo() const override { return screen_; }

@@ -1,6 +1,6 @@
 #pragma once
 // An image resource: a rectangle of pixels held in a display surface.
-#include "Graphics/DDrawInterface.h"
+#include "Graphics/DisplayBackEnd.h"
 #include "Resources/Resource.h"
 
 #include <memory>
@@ -12,10 +12,10 @@ public:
 
     // The surface's size, or {0, 0} without a surface.
     virtual ImageSize Size() const = 0;
-    virtual DDrawSurface* Surface() const = 0;
-    virtual void SetSurface(std::unique_ptr<DDrawSurface> surface) = 0;
+    virtual DisplaySurface* Surface() const = 0;
+    virtual void SetSurface(std::unique_ptr<DisplaySurface> surface) = 0;
     // Hands the surface object over (the image is left without one).
-    virtual std::unique_ptr<DDrawSurface> TakeSurface() = 0;
+    virtual std::unique_ptr<DisplaySurface> TakeSurface() = 0;
 };
 
 class TCImageImpl final : public TCImage {
@@ -23,10 +23,10 @@ public:
     using TCImage::TCImage;
 
     ImageSize Size() const override { return surface_ ? surface_->Size() : ImageSize{}; }
-    DDrawSurface* Surface() const override { return surface_.get(); }
-    void SetSurface(std::unique_ptr<DDrawSurface> surface) override { surface_ = std::move(surface); }
-    std::unique_ptr<DDrawSurface> TakeSurface() override { return std::move(surface_); }
+    DisplaySurface* Surface() const override { return surface_.get(); }
+    void SetSurface(std::unique_ptr<DisplaySurface> surface) override { surface_ = std::move(surface); }
+    std::unique_ptr<DisplaySurface> TakeSurface() override { return std::move(surface_); }
 
 private:
-    std::unique_ptr<DDrawSurface> surface_;
+    std::unique_ptr<DisplaySurface> surface_;
 };

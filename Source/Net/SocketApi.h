@@ -2,8 +2,8 @@
 // What the network layer needs from the system's sockets, kept small so that the layer above
 // it never includes a system header. IPv4 only. Addresses and ports are given exactly as they
 // stand in a socket address (network byte order). Failures return false or kNoSocket, and
-// LastError() then gives the Windows Sockets number of the failure: the game's log texts are
-// written for those numbers, so a realisation maps its own error codes onto them.
+// LastError() then gives the game's socket error code of the failure: the log texts are written
+// for those codes, so a realisation maps its own error numbers onto them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@
 using SocketHandle = int;
 constexpr SocketHandle kNoSocket = -1;
 
-// Windows Sockets error numbers the network layer itself tests for.
+// Socket error codes the network layer itself tests for.
 namespace SocketError {
 constexpr int kWouldBlock = 10035;
 constexpr int kNotConnected = 10057;

@@ -57,7 +57,7 @@ int SocketConnectionTCP::FinishConnect() {
         const int error = Api().LastError();
         CloseLocked();
         LOG_ERROR(u"Failed to connect TCP connection");
-        LOG_NOTE(u"%s", SocketMgr::WinsockErrorText(error));
+        LOG_NOTE(u"%s", SocketMgr::SocketErrorText(error));
         return -1;
     }
     connecting_ = false;
@@ -71,7 +71,7 @@ void SocketConnectionTCP::AbandonConnect() {
         return;
     CloseLocked();
     LOG_ERROR(u"Failed to connect TCP connection");
-    LOG_NOTE(u"%s", SocketMgr::WinsockErrorText(SocketError::kTimedOut));
+    LOG_NOTE(u"%s", SocketMgr::SocketErrorText(SocketError::kTimedOut));
 }
 
 bool SocketConnectionTCP::Send(const NetMsg* message) {
@@ -90,7 +90,7 @@ bool SocketConnectionTCP::Send(const NetMsg* message) {
     if (error == SocketError::kNotConnected)
         LOG_ERROR(u"Lost TCP connection");
     else
-        LOG_ERROR(u"Failed to send data on TCP socket: %s", SocketMgr::WinsockErrorText(error));
+        LOG_ERROR(u"Failed to send data on TCP socket: %s", SocketMgr::SocketErrorText(error));
     // Lost, or a peer that stopped reading long ago: a frame cut short would garble the stream.
     CloseLocked();
     return false;

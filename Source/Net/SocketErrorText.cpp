@@ -97,9 +97,9 @@ constexpr std::array<Entry, 50> kTexts = {{
             u"at the same time."},
     {10091, u"Network subsystem is unavailable.\t\tThe underlying network system is not ready for network "
             u"communication."},
-    {10092, u"Winsock.dll version out of range.\t\tThe sockets implementation does not support the version "
+    {10092, u"Sockets version out of range.\t\tThe sockets implementation does not support the version "
             u"of the interface that was requested."},
-    {10093, u"Successful WSAStartup not yet performed.\t\tThe program has not started the sockets "
+    {10093, u"Sockets not started yet.\t\tThe program has not started the sockets "
             u"implementation, or has already shut it down."},
     {10101, u"Graceful shutdown in progress.\t\tThe remote party has started a graceful shutdown sequence."},
     {10107, u"System call failure.\t\tA system call that should never fail has failed."},
@@ -116,9 +116,9 @@ constexpr std::array<Entry, 50> kTexts = {{
 }};
 } // namespace
 
-std::u16string_view SocketMgr::WinsockErrorText(int code) {
+std::u16string_view SocketMgr::SocketErrorText(int code) {
     for (const Entry& entry : kTexts)
         if (entry.first == code)
             return entry.second;
-    return u"Unknown winsock error code.";
+    return u"Unknown socket error code.";
 }

@@ -113,7 +113,7 @@ bool SocketMgr::ParseAddressAndPort(std::u16string_view text, uint16_t defaultPo
 }
 
 std::u16string_view SocketMgr::LastErrorText() const {
-    return WinsockErrorText(api_ ? api_->LastError() : 10093);
+    return SocketErrorText(api_ ? api_->LastError() : 10093);
 }
 
 void SocketMgr::PinLocalAddress(uint32_t address, uint32_t mask) {
@@ -130,7 +130,7 @@ void SocketMgr::ResetLocalAddress() {
 
 bool SocketMgr::Init() {
     if (!api_) {
-        LOG_ERROR(u"%s (%s)", u"Failed to initialize sockets :", WinsockErrorText(10093));
+        LOG_ERROR(u"%s (%s)", u"Failed to initialize sockets :", SocketErrorText(10093));
         return false;
     }
     if (pinned_) {
@@ -204,11 +204,11 @@ SocketConnectionTCP SocketMgr::OpenTCPListener() {
             // One line for the ports that were taken, however many.
             if (port == kFirstListenPort + 1u)
                 LOG_NOTE(u"Failed to bind socket (port %d) for listening for TCP connection : %s",
-                         kFirstListenPort, WinsockErrorText(error));
+                         kFirstListenPort, SocketErrorText(error));
             else if (port > kFirstListenPort + 1u)
                 LOG_NOTE(
                     u"Failed to bind socket (ports %d to %d, %u ports) for listening for TCP connection : %s",
-                    kFirstListenPort, port - 1, port - kFirstListenPort, WinsockErrorText(error));
+                    kFirstListenPort, port - 1, port - kFirstListenPort, SocketErrorText(error));
             if (failedListenAttempts_ > 0)
                 LOG_NOTE(u"A port for listening for TCP connection was free again after %u failed attempts",
                          failedListenAttempts_);
@@ -221,7 +221,7 @@ SocketConnectionTCP SocketMgr::OpenTCPListener() {
     if (failedListenAttempts_++ == 0)
         LOG_NOTE(u"Failed to bind socket (ports %d to %d, %u ports) for listening for TCP connection : %s",
                  kFirstListenPort, kLastListenPort, kLastListenPort - kFirstListenPort + 1u,
-                 WinsockErrorText(error));
+                 SocketErrorText(error));
     api_->Close(socket);
     return {};
 }
@@ -237,7 +237,7 @@ SocketConnectionTCP SocketMgr::StartConnectTCP(uint16_t port, uint32_t address) 
         const int error = api_->LastError();
         api_->Close(socket);
         LOG_ERROR(u"Failed to connect TCP connection");
-        LOG_NOTE(u"%s", WinsockErrorText(error));
+        LOG_NOTE(u"%s", SocketErrorText(error));
         return {};
     }
     return SocketConnectionTCP::Connecting(socket);

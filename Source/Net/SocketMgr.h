@@ -64,8 +64,8 @@ public:
     // A broadcaster closing gives its port back (see IsOwnBroadcast).
     void ForgetBroadcaster(uint16_t port);
 
-    // The explanation of a Windows Sockets error number.
-    static std::u16string_view WinsockErrorText(int code);
+    // The explanation of one of the game's socket error codes.
+    static std::u16string_view SocketErrorText(int code);
     // Text of the last error of the installed realisation.
     std::u16string_view LastErrorText() const;
 

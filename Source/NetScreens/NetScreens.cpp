@@ -6,7 +6,9 @@
 #include "Screens/ScreenFactory.h"
 
 void RegisterNetScreens() {
-    RegisterScreenMaker(GUILayoutMultiplayType::kLayoutId, [] { return std::make_unique<GUILayoutMultiplayType>(); });
+    RegisterScreenMaker(GUILayoutMultiplayType::kLayoutId,
+                        [] { return std::make_unique<GUILayoutMultiplayType>(); });
     RegisterScreenMaker(GUILayoutLANLobby::kLayoutId, [] { return std::make_unique<GUILayoutLANLobby>(); });
-    RegisterScreenMaker(GUILayoutPreNetGame::kLayoutId, [] { return std::make_unique<GUILayoutPreNetGame>(); });
+    RegisterScreenMaker(GUILayoutPreNetGame::kLayoutId,
+                        [] { return std::make_unique<GUILayoutPreNetGame>(); });
 }

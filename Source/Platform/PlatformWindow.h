@@ -46,7 +46,7 @@ public:
     PlatformWindow(const PlatformWindow&) = delete;
     PlatformWindow& operator=(const PlatformWindow&) = delete;
 
-    // Brings up SDL's video and event subsystems: the window class of this platform.
+    // Brings up SDL's video and event subsystems, before the first window is opened.
     static bool InitVideo();
     // What the window system said about its last failure.
     static std::string LastError();

@@ -15,11 +15,11 @@
 #include <cstring>
 
 namespace {
-// The error of the last failed call, per thread, as a Windows Sockets number.
+// The error of the last failed call, per thread, as a socket error code.
 thread_local int lastError = 0;
 
 bool Fail() {
-    lastError = PosixSocketApi::WinsockCode(errno);
+    lastError = PosixSocketApi::SocketErrorCode(errno);
     return false;
 }
 
@@ -67,7 +67,7 @@ PosixSocketApi& PosixSocketApi::Get() {
     return api;
 }
 
-int PosixSocketApi::WinsockCode(int errnoValue) {
+int PosixSocketApi::SocketErrorCode(int errnoValue) {
     switch (errnoValue) {
     case ENOMEM:
         return 8;
@@ -224,7 +224,7 @@ int PosixSocketApi::ConnectProgress(SocketHandle socket) {
         return -1;
     }
     if (error != 0) {
-        lastError = WinsockCode(error);
+        lastError = SocketErrorCode(error);
         return -1;
     }
     return 1;

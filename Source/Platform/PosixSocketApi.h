@@ -28,6 +28,6 @@ public:
     std::vector<NetInterfaceInfo> Interfaces() override;
     void NameCurrentThread(const char* name) override;
 
-    // The Windows Sockets number for an errno value (the log texts are written for those).
-    static int WinsockCode(int errnoValue);
+    // The socket error code for an errno value (the log texts are written for those codes).
+    static int SocketErrorCode(int errnoValue);
 };

@@ -11,7 +11,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char16_t* kLogSource = u"Source/DDraw1";
+constexpr const char16_t* kLogSource = u"Source/Display";
 
 SDL_Rect ToSdl(const Rect& rect) {
     return {rect.x, rect.y, rect.width, rect.height};

@@ -125,7 +125,7 @@ TEST(Application, CaptionDecoding) {
     EXPECT_EQ(Application::DecodeCaption(tooMany.c_str()), u"");
 }
 
-class WindowProcTest : public testing::Test {
+class WindowMessageHandling : public testing::Test {
 protected:
     void SetUp() override {
         GUIMgr::Get().Init(nullptr);
@@ -146,22 +146,22 @@ protected:
     std::vector<std::pair<uint32_t, uint32_t>> seen;
 };
 
-TEST_F(WindowProcTest, KeysCharactersAndClicksBecomeQueuedInput) {
+TEST_F(WindowMessageHandling, KeysCharactersAndClicksBecomeQueuedInput) {
     Application& app = Application::Get();
     GUIMgr::Get().SwitchToLayout(3);
     GUIMgr::Get().Update(0.01f);
-    app.WindowProc(Msg(WindowMessage::Kind::KeyDown, 'A', 3));
-    app.WindowProc(Msg(WindowMessage::Kind::KeyUp, 'A'));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::KeyDown, 'A', 3));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::KeyUp, 'A'));
     WindowMessage ch = Msg(WindowMessage::Kind::Char);
     ch.unit = u'\u00E9';
-    app.WindowProc(ch);
+    app.HandleWindowMessage(ch);
     WindowMessage move = Msg(WindowMessage::Kind::MouseMove);
     move.x = 400;
     move.y = 300;
-    app.WindowProc(move);
+    app.HandleWindowMessage(move);
     WindowMessage click = Msg(WindowMessage::Kind::MouseDown);
     click.button = 1;
-    app.WindowProc(click);
+    app.HandleWindowMessage(click);
     EXPECT_TRUE(seen.empty()) << "input waits for the next frame";
     GUIMgr::Get().Update(0.01f);
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {{kMsgKeyDown, 'A'},  {kMsgKeyDown, 'A'},
@@ -171,47 +171,47 @@ TEST_F(WindowProcTest, KeysCharactersAndClicksBecomeQueuedInput) {
     EXPECT_EQ(GUIMgr::Get().GetMousePos(), (Point{400, 300}));
 }
 
-TEST_F(WindowProcTest, CloseAsksForTheExitScreenOnce) {
+TEST_F(WindowMessageHandling, CloseAsksForTheExitScreenOnce) {
     Application& app = Application::Get();
     GUIMgr::Get().SwitchToLayout(3);
     GUIMgr::Get().Update(0.01f);
-    app.WindowProc(Msg(WindowMessage::Kind::Close));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::Close));
     EXPECT_FALSE(app.QuitRequested());
     GUIMgr::Get().Update(0.01f);
     ASSERT_NE(GUIMgr::Get().GetCurrentLayout(), nullptr);
     EXPECT_EQ(GUIMgr::Get().GetCurrentLayout()->GetId(), uint32_t(Application::kExitLayout));
     // Closing again while the exit screen shows changes nothing.
-    app.WindowProc(Msg(WindowMessage::Kind::Close));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::Close));
     EXPECT_EQ(GUIMgr::Get().GetPendingLayout(), nullptr);
     EXPECT_FALSE(app.QuitRequested());
 }
 
-TEST_F(WindowProcTest, CloseWithoutAnyScreenQuits) {
+TEST_F(WindowMessageHandling, CloseWithoutAnyScreenQuits) {
     Application& app = Application::Get();
     GUIMgr::Get().Terminate();
     GUIMgr::Get().ClearLayouts();
     GUIMgr::Get().Init(nullptr);
-    app.WindowProc(Msg(WindowMessage::Kind::Close));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::Close));
     EXPECT_TRUE(app.QuitRequested());
 }
 
-TEST_F(WindowProcTest, MinimiseAndAltEnterSetTheirFlags) {
+TEST_F(WindowMessageHandling, MinimiseAndAltEnterSetTheirFlags) {
     Application& app = Application::Get();
     WindowMessage size = Msg(WindowMessage::Kind::Size);
     size.minimised = true;
-    app.WindowProc(size);
+    app.HandleWindowMessage(size);
     EXPECT_TRUE(app.IsMinimised());
-    app.WindowProc(Msg(WindowMessage::Kind::SysKeyDown, 'X'));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::SysKeyDown, 'X'));
     EXPECT_FALSE(app.ToggleRequested());
-    app.WindowProc(Msg(WindowMessage::Kind::SysKeyDown, VirtualKey::kReturn));
-    app.WindowProc(Msg(WindowMessage::Kind::SysKeyDown, VirtualKey::kReturn));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::SysKeyDown, VirtualKey::kReturn));
+    app.HandleWindowMessage(Msg(WindowMessage::Kind::SysKeyDown, VirtualKey::kReturn));
     EXPECT_TRUE(app.ToggleRequested());
     size.minimised = false;
-    app.WindowProc(size);
+    app.HandleWindowMessage(size);
     EXPECT_FALSE(app.IsMinimised());
 }
 
-TEST_F(WindowProcTest, NothingIsDrawnWhileMinimised) {
+TEST_F(WindowMessageHandling, NothingIsDrawnWhileMinimised) {
     Application& app = Application::Get();
     GraphicsMgr& graphics = GraphicsMgr::Get();
     graphics.SetBackEndFactory([] { return std::make_unique<NullDisplay>(); });
@@ -219,12 +219,12 @@ TEST_F(WindowProcTest, NothingIsDrawnWhileMinimised) {
     auto* display = static_cast<NullDisplay*>(graphics.BackEnd());
     WindowMessage size = Msg(WindowMessage::Kind::Size);
     size.minimised = true;
-    app.WindowProc(size);
+    app.HandleWindowMessage(size);
     app.Redisplay();
     app.Redisplay();
     EXPECT_EQ(display->PresentCount(), 0);
     size.minimised = false;
-    app.WindowProc(size);
+    app.HandleWindowMessage(size);
     app.Redisplay();
     EXPECT_EQ(display->PresentCount(), 1);
     graphics.Terminate();
@@ -265,10 +265,10 @@ TEST(ApplicationRun, StartsShowsTheTitleAndShutsDown) {
     WindowMessage altEnter;
     altEnter.kind = WindowMessage::Kind::SysKeyDown;
     altEnter.key = VirtualKey::kReturn;
-    app.WindowProc(altEnter);
+    app.HandleWindowMessage(altEnter);
     app.RunFrame(0.01f);
     EXPECT_TRUE(app.Window().IsFullScreen());
-    app.WindowProc(altEnter);
+    app.HandleWindowMessage(altEnter);
     app.RunFrame(0.01f);
     EXPECT_FALSE(app.Window().IsFullScreen());
     // A termination signal ends the main loop (here it would otherwise run for ever).

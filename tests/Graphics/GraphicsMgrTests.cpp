@@ -69,7 +69,7 @@ TEST(GraphicsMgr, DefaultBackEndIsTheNullDisplayUntilOneIsInstalled) {
     EXPECT_NE(dynamic_cast<NullDisplay*>(mgr.BackEnd()), nullptr);
     mgr.Terminate();
     mgr.SetDefaultBackEnd(
-        [](int) -> std::unique_ptr<DDrawInterface> { return std::make_unique<RefusingDisplay>(); });
+        [](int) -> std::unique_ptr<DisplayBackEnd> { return std::make_unique<RefusingDisplay>(); });
     EXPECT_FALSE(mgr.Init(nullptr, false));
     mgr.SetDefaultBackEnd(nullptr);
 }
@@ -94,7 +94,7 @@ TEST(GraphicsMgr, LostPresentRaisesTheSignalUntilCleared) {
     gfx.Display().SimulateLostPresents(1);
     EXPECT_FALSE(mgr.Present(false));
     EXPECT_TRUE(mgr.SurfacesLost());
-    EXPECT_EQ(log.Count(u"Failed to flip: -1 (Error: Source/DDraw1"), 1);
+    EXPECT_EQ(log.Count(u"Failed to flip: -1 (Error: Source/Display"), 1);
     // The repaired display shows the whole frame again, and the flag stays until cleared.
     EXPECT_TRUE(mgr.Present(false));
     EXPECT_TRUE(mgr.SurfacesLost());
@@ -127,7 +127,7 @@ TEST(GraphicsMgr, ImagesSurviveReleaseReloadAndRecreate) {
     MemoryInBuffer wrong(bigger.data(), bigger.size());
     EXPECT_FALSE(mgr.ReloadImageData(image.get(), wrong));
 
-    DDrawSurface* old = image->Surface();
+    DisplaySurface* old = image->Surface();
     MemoryInBuffer recreate(bigger.data(), bigger.size());
     ASSERT_TRUE(mgr.RecreateImage(image.get(), recreate));
     EXPECT_NE(image->Surface(), old);
@@ -137,7 +137,7 @@ TEST(GraphicsMgr, ImagesSurviveReleaseReloadAndRecreate) {
 TEST(GraphicsMgr, RecreateWithoutAWholeHeaderLeavesTheImage) {
     NullGraphics gfx;
     auto image = gfx.MakeImage(1, 1, {0x102030});
-    DDrawSurface* surface = image->Surface();
+    DisplaySurface* surface = image->Surface();
     for (size_t length : {size_t(0), size_t(7), size_t(11)}) {
         std::vector<uint8_t> data(length, 1);
         MemoryInBuffer in(data.data(), data.size());

@@ -415,17 +415,19 @@ TEST(SocketErrors, EachErrorNumberHasItsTextAndOthersAreUnknown) {
         {6, u"Specified event object handle is invalid."},
         {10035, u"Resource temporarily unavailable."},
         {10057, u"Socket is not connected."},
+        {10092, u"Sockets version out of range."},
+        {10093, u"Sockets not started yet."},
         {10061, u"Connection refused."},
         {11004, u"Valid name, no data record of requested type."},
     };
     for (const Case& c : cases) {
-        const std::u16string_view text = SocketMgr::WinsockErrorText(c.code);
+        const std::u16string_view text = SocketMgr::SocketErrorText(c.code);
         EXPECT_TRUE(text.starts_with(c.title)) << c.code;
         EXPECT_GT(text.size(), std::u16string_view(c.title).size() + 20)
             << "an explanation follows " << c.code;
     }
     for (int code : {0, 10059, -1, 99999})
-        EXPECT_EQ(SocketMgr::WinsockErrorText(code), u"Unknown winsock error code.") << code;
+        EXPECT_EQ(SocketMgr::SocketErrorText(code), u"Unknown socket error code.") << code;
 }
 
 TEST(SocketErrors, SystemErrorsBecomeTheNumbersTheTextsAreWrittenFor) {
@@ -435,7 +437,7 @@ TEST(SocketErrors, SystemErrorsBecomeTheNumbersTheTextsAreWrittenFor) {
     for (const Case& c :
          {Case{EPIPE, 10057}, Case{ENOTCONN, 10057}, Case{ECONNRESET, 10054}, Case{ECONNREFUSED, 10061},
           Case{EAGAIN, 10035}, Case{ETIMEDOUT, 10060}, Case{EADDRINUSE, 10048}, Case{EHOSTUNREACH, 10065}})
-        EXPECT_EQ(PosixSocketApi::WinsockCode(c.errnoValue), c.code) << c.errnoValue;
+        EXPECT_EQ(PosixSocketApi::SocketErrorCode(c.errnoValue), c.code) << c.errnoValue;
 }
 
 } // namespace

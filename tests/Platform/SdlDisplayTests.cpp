@@ -19,7 +19,7 @@ protected:
         ASSERT_TRUE(PlatformWindow::InitVideo());
         ASSERT_TRUE(window_.Create(u"Kelvado test", false));
         // The SDL display is the default back end here, as the application installs it.
-        GraphicsMgr::Get().SetDefaultBackEnd([](int bitsPerPixel) -> std::unique_ptr<DDrawInterface> {
+        GraphicsMgr::Get().SetDefaultBackEnd([](int bitsPerPixel) -> std::unique_ptr<DisplayBackEnd> {
             return std::make_unique<SdlDisplay>(bitsPerPixel);
         });
     }

@@ -274,7 +274,7 @@ TEST_F(ResourceFiles, ReloadAllImagesRewritesOrRecreatesSurfaces) {
     ASSERT_TRUE(graphics.Blit({0, 0}, image.Get(), {0, 0, 1, 1}));
     EXPECT_EQ(gfx_.ScreenPixel(0, 0), gfx_.Pixel(0x204060));
 
-    DDrawSurface* before = image->Surface();
+    DisplaySurface* before = image->Surface();
     ReloadAllImages(true);
     EXPECT_NE(image->Surface(), before);
     graphics.FillRect({0, 0, 1, 1}, 0);

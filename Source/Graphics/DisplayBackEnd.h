@@ -15,12 +15,12 @@ class TCImage;
 
 // The display memory of one image. Release gives the memory back but keeps the object, so the
 // image can be given its pixels again later.
-class DDrawSurface {
+class DisplaySurface {
 public:
-    DDrawSurface(ImageSize size, int bitsPerPixel) : size_(size), bitsPerPixel_(bitsPerPixel) {}
-    virtual ~DDrawSurface() = default;
-    DDrawSurface(const DDrawSurface&) = delete;
-    DDrawSurface& operator=(const DDrawSurface&) = delete;
+    DisplaySurface(ImageSize size, int bitsPerPixel) : size_(size), bitsPerPixel_(bitsPerPixel) {}
+    virtual ~DisplaySurface() = default;
+    DisplaySurface(const DisplaySurface&) = delete;
+    DisplaySurface& operator=(const DisplaySurface&) = delete;
 
     virtual void Release() = 0;
     virtual bool IsReleased() const = 0;
@@ -33,9 +33,9 @@ private:
     int bitsPerPixel_;
 };
 
-class DDrawInterface {
+class DisplayBackEnd {
 public:
-    virtual ~DDrawInterface() = default;
+    virtual ~DisplayBackEnd() = default;
 
     virtual bool Init(PlatformWindow* window, bool fullScreen) = 0;
     virtual void Shutdown() = 0;
@@ -53,8 +53,8 @@ public:
     virtual bool SetRenderTarget(TCImage* image) = 0;
     virtual void ResetRenderTarget() = 0;
     // A new image surface holding the decoded picture, or null (logged) when none can be made.
-    virtual std::unique_ptr<DDrawSurface> CreateSurface(ImageSize size, uint32_t format,
-                                                        std::span<const uint8_t> encoded) = 0;
+    virtual std::unique_ptr<DisplaySurface> CreateSurface(ImageSize size, uint32_t format,
+                                                          std::span<const uint8_t> encoded) = 0;
     // Gives the image's surface its memory back if it was released and decodes the picture again.
     virtual bool ReloadSurface(TCImage* image, ImageSize size, uint32_t format,
                                std::span<const uint8_t> encoded) = 0;
