@@ -356,8 +356,7 @@ void Application::MainLoop() {
 
 void Application::RunFrame(float elapsedSeconds) {
     if (toggleRequested_) {
-        ToggleDisplayMode();
-        RebuildScreenBackground();
+        display_.ToggleFullScreen();
         toggleRequested_ = false;
     }
     GUIMgr::Get().Update(elapsedSeconds);
@@ -429,46 +428,7 @@ void Application::Redisplay() {
         return;
     GUIMgr::Get().Draw();
     Volumes::Get().Draw();
-    GraphicsMgr& graphics = GraphicsMgr::Get();
-    if (graphics.Present(false)) {
-        if (!firstFramePresented_) {
-            firstFramePresented_ = true;
-            LOG_NOTE(u"First frame presented");
-        }
-        return;
-    }
-    if (graphics.SurfacesLost()) {
-        ReloadAllImages(false);
-        graphics.ClearSurfacesLost();
-        RebuildScreenBackground();
-        LOG_NOTE(u"Image data reloaded.");
-    }
-    if (graphics.Present(false))
-        return;
-    LOG_NOTE(u"Failed to redisplay, restarting graphics.");
-    const bool fullScreen = graphics.IsFullScreen();
-    graphics.Terminate();
-    graphics.Init(&window_, fullScreen);
-    ReloadAllImages(true);
-    RebuildScreenBackground();
-}
-
-void Application::ToggleDisplayMode() {
-    GraphicsMgr& graphics = GraphicsMgr::Get();
-    // The window knows the mode even when a failed toggle left graphics without a display.
-    const bool wasFullScreen = window_.IsFullScreen();
-    graphics.ReleaseImageSurfaces(LoadedImages());
-    graphics.Terminate();
-    if (wasFullScreen)
-        LOG_NOTE(u"Toggling from full screen to windowed mode");
-    else
-        LOG_NOTE(u"Toggling from windowed to full screen");
-    window_.SetFullScreen(!wasFullScreen);
-    window_.Show();
-    if (!graphics.Init(&window_, !wasFullScreen))
-        LOG_ERROR(u"Failed to reinitialize the graphics manager after toggling between windowed and full "
-                  u"screen mode");
-    ReloadAllImages(true);
+    display_.Present();
 }
 
 void Application::Shutdown() {

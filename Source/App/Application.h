@@ -3,6 +3,7 @@
 // takes everything down again. One instance per process, reached through Get().
 #include "App/SubsystemStack.h"
 #include "Core/ResourceIds.h"
+#include "Platform/DisplayUpkeep.h"
 #include "Platform/PlatformWindow.h"
 
 #include <string>
@@ -53,9 +54,7 @@ public:
     void HideWindow() { window_.Hide(); }
     PlatformWindow& Window() { return window_; }
 
-    // Full screen <-> windowed, keeping every loaded image.
-    void ToggleDisplayMode();
-    // Draws and presents; repairs lost surfaces, and restarts graphics when that fails too.
+    // Draws and presents (the display repairs itself when presenting fails).
     void Redisplay();
 
     // Seconds between two counter readings, clamped to one second.
@@ -78,10 +77,10 @@ private:
     static void RebuildScreenBackground();
 
     PlatformWindow window_;
+    DisplayUpkeep display_{window_, &RebuildScreenBackground};
     SubsystemStack started_;
     void* instance_ = nullptr;
     bool quit_ = false;
     bool minimised_ = false;
     bool toggleRequested_ = false;
-    bool firstFramePresented_ = false;
 };
