@@ -182,3 +182,58 @@ e2e_region_distance() {
     convert "$b" -crop "$region" +repage "$E2E_WORK/rb.png"
     { compare -metric RMSE "$E2E_WORK/ra.png" "$E2E_WORK/rb.png" null: 2>&1 || true; } | sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
 }
+
+# A Normal game of Kelvado Mode with one planned product cleared and counted, pointing with the
+# function named $2 (e2e_click by default; a script on a scaled window passes its own), from the
+# title screen to the cleared field. $1 is the e2e_field_plan binary.
+e2e_play_normal_game_and_clear() {
+    local planner=$1 click=${2:-e2e_click}
+    "$click" 512 397                    # "Play"
+    e2e_wait_for playmode
+    "$click" 727 396                    # "Kelvado Mode"
+    e2e_wait_for options
+    "$click" 780 199                    # difficulty up: Easy -> Normal (3)
+    "$click" 512 586                    # "Play"
+    E2E_STARTED=$(date +%s.%N)
+    e2e_plan_normal_game "$planner"
+    e2e_click_planned_product "$click"
+    e2e_check_clear_counted
+}
+
+# Right after the options' "Play": the plan of a correct clear on the starting field in
+# $E2E_WORK/plan (where to click, or with $2 "keys" which cells to walk to), then the game screen
+# and a screenshot of it before anything is cleared ($E2E_WORK/before.png).
+e2e_plan_normal_game() {
+    "$1" "$KELVADO_BIN_DIR" "$E2E_SEED" 1 3 ${2:-} >"$E2E_WORK/plan" || e2e_fail "no plan for the field"
+    e2e_wait_for ingame 15 0.12
+    e2e_shot "$E2E_WORK/before.png"
+}
+
+# Clicks the planned blocks with the function named $1 where they are now: the field has risen
+# since E2E_STARTED.
+e2e_click_planned_product() {
+    local click=$1 rise at word x y value now yy
+    rise=$(awk '/^rise/ { print $2 }' "$E2E_WORK/plan")
+    at=$(awk '/^at/ { print $2 }' "$E2E_WORK/plan")
+    while read -r word x y value; do
+        [ "$word" = click ] || continue
+        now=$(date +%s.%N)
+        yy=$(awk -v y="$y" -v r="$rise" -v t="$at" -v a="$E2E_STARTED" -v b="$now" \
+            'BEGIN { printf "%d", y - r * (b - a - t) }')
+        e2e_log "click $value at $x,$yy"
+        "$click" "$x" "$yy"
+    done <"$E2E_WORK/plan"
+}
+
+# The products-cleared count and the score moved off 0 since before.png; the field as it is now
+# in $E2E_WORK/cleared.png.
+e2e_check_clear_counted() {
+    local d
+    sleep 1
+    e2e_shot "$E2E_WORK/cleared.png"
+    d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+300)
+    awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the products-cleared count did not change ($d)"
+    d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+100)
+    awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the score did not change ($d)"
+    e2e_log "the clear counted"
+}

@@ -40,11 +40,7 @@ key Return                             # Easy -> Normal (3)
 keys Down 10                           # the walk stops at the last stop, "Back"
 key Up                                 # "Play"
 key Return
-started=$(date +%s.%N)
-
-"$planner" "$KELVADO_BIN_DIR" "$E2E_SEED" 1 3 keys >"$E2E_WORK/plan" || e2e_fail "no plan for the field"
-e2e_wait_for ingame 15 0.12
-e2e_shot "$E2E_WORK/before.png"
+e2e_plan_normal_game "$planner" keys
 read -r _ column row < <(grep '^cursor' "$E2E_WORK/plan")
 # First a block selected and the selection emptied again with Backspace.
 key space
@@ -59,13 +55,7 @@ while read -r word c r value; do
     e2e_log "select $value at cell $c,$r"
     key space
 done <"$E2E_WORK/plan"
-sleep 1
-e2e_shot "$E2E_WORK/cleared.png"
-d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+300)
-awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the products-cleared count did not change ($d)"
-d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+100)
-awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the score did not change ($d)"
-e2e_log "the clear counted, selected with the keyboard"
+e2e_check_clear_counted
 [ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/cleared.png" "$E2E_SHOTS/keyboard.png"
 
 key Escape

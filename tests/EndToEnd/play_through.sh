@@ -13,36 +13,7 @@ E2E_SEED=${E2E_SEED:-7}
 e2e_begin
 
 e2e_wait_for title 30
-e2e_click 512 397                      # "Play"
-e2e_wait_for playmode
-e2e_click 727 396                      # "Kelvado Mode"
-e2e_wait_for options
-e2e_click 780 199                      # difficulty up: Easy -> Normal (3)
-e2e_click 512 586                      # "Play"
-started=$(date +%s.%N)
-
-# Where a correct clear lies when the game starts; the field rises while we click.
-"$planner" "$KELVADO_BIN_DIR" "$E2E_SEED" 1 3 >"$E2E_WORK/plan" || e2e_fail "no plan for the field"
-rise=$(awk '/^rise/ { print $2 }' "$E2E_WORK/plan")
-at=$(awk '/^at/ { print $2 }' "$E2E_WORK/plan")
-e2e_wait_for ingame 15 0.12
-e2e_shot "$E2E_WORK/before.png"
-while read -r word x y value; do
-    [ "$word" = click ] || continue
-    now=$(date +%s.%N)
-    yy=$(awk -v y="$y" -v r="$rise" -v t="$at" -v a="$started" -v b="$now" \
-        'BEGIN { printf "%d", y - r * (b - a - t) }')
-    e2e_log "click $value at $x,$yy"
-    e2e_click "$x" "$yy"
-done <"$E2E_WORK/plan"
-sleep 1
-e2e_shot "$E2E_WORK/cleared.png"
-# The products-cleared count and the score moved off 0.
-d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+300)
-awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the products-cleared count did not change ($d)"
-d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+100)
-awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the score did not change ($d)"
-e2e_log "the clear counted"
+e2e_play_normal_game_and_clear "$planner"
 [ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/cleared.png" "$E2E_SHOTS/ingame.png"
 
 # Holding Ctrl makes the field rise far faster than it does on its own.

@@ -38,33 +38,7 @@ sclick() {
     e2e_click "$wx" "$wy"
 }
 
-sclick 512 397                      # "Play"
-e2e_wait_for playmode
-sclick 727 396                      # "Kelvado Mode"
-e2e_wait_for options
-sclick 780 199                      # difficulty up: Easy -> Normal (3)
-sclick 512 586                      # "Play"
-started=$(date +%s.%N)
-"$planner" "$KELVADO_BIN_DIR" "$E2E_SEED" 1 3 >"$E2E_WORK/plan" || e2e_fail "no plan for the field"
-rise=$(awk '/^rise/ { print $2 }' "$E2E_WORK/plan")
-at=$(awk '/^at/ { print $2 }' "$E2E_WORK/plan")
-e2e_wait_for ingame 15 0.12
-e2e_shot "$E2E_WORK/before.png"
-while read -r word x y value; do
-    [ "$word" = click ] || continue
-    now=$(date +%s.%N)
-    yy=$(awk -v y="$y" -v r="$rise" -v t="$at" -v a="$started" -v b="$now" \
-        'BEGIN { printf "%d", y - r * (b - a - t) }')
-    e2e_log "click $value at frame $x,$yy"
-    sclick "$x" "$yy"
-done <"$E2E_WORK/plan"
-sleep 1
-e2e_shot "$E2E_WORK/cleared.png"
-d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+300)
-awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the products-cleared count did not change ($d)"
-d=$(e2e_region_distance "$E2E_WORK/before.png" "$E2E_WORK/cleared.png" 120x30+716+100)
-awk -v d="$d" 'BEGIN { exit !(d > 0.02) }' || e2e_fail "the score did not change ($d)"
-e2e_log "the clear counted"
+e2e_play_normal_game_and_clear "$planner" sclick
 
 xdotool key --window "$E2E_WINDOW" Escape
 # The question covers the field and the read-outs beside it. (A box over a game this far in
