@@ -6,6 +6,7 @@
 //   bench_learning_focus [seed]
 #include "Learning/LearningAnalysis.h"
 #include "Rules/GameDriver.h"
+#include "Support/SampleRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -39,10 +40,7 @@ std::vector<GameSessionStatsMult> WeakHistory(int slot, int32_t difficulty, std:
         r.primeUsed.fill(20);
         r.primeUsed[static_cast<size_t>(slot)] = 10;
         r.primeMissed[static_cast<size_t>(slot)] = 10;
-        const std::time_t start = now - day * 86400 - 3600;
-        std::tm tm{};
-        localtime_r(&start, &tm);
-        r.startTime = SessionTime::From(tm);
+        r.startTime = StartTimeOf(now - day * 86400 - 3600);
         history.push_back(r);
     }
     return history;

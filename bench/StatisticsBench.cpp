@@ -4,6 +4,7 @@
 #include "Learning/GameplayStatistics.h"
 #include "Learning/PlayerStatistics.h"
 #include "Rules/GameDefines.h"
+#include "Support/SampleRecords.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
@@ -56,10 +57,7 @@ std::vector<GameSessionStatsMult> History(std::time_t now) {
             g.primeMissed[slot] = static_cast<uint32_t>((i + slot) % 3);
         }
         // Newest first, a few hours apart: the last two weeks hold about a hundred games.
-        const std::time_t start = now - static_cast<std::time_t>(i) * 3 * 3600;
-        std::tm tm{};
-        localtime_r(&start, &tm);
-        g.startTime = SessionTime::From(tm);
+        g.startTime = StartTimeOf(now - static_cast<std::time_t>(i) * 3 * 3600);
     }
     return games;
 }

@@ -5,6 +5,7 @@
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
+#include "Support/SampleRecords.h"
 #include "shared/TextConv.h"
 
 #include <cstdio>
@@ -32,10 +33,7 @@ int main(int argc, char** argv) {
         game.mistakes = 12;
         game.primeUsed = {70, 45, 30, 9, 0, 0, 0, 0};
         game.primeMissed = {3, 2, 2, 9, 0, 0, 0, 0};
-        const std::time_t start = now - day * 86400 - 7200;
-        std::tm tm{};
-        localtime_r(&start, &tm);
-        game.startTime = SessionTime::From(tm);
+        game.startTime = StartTimeOf(now - day * 86400 - 7200);
         if (!profile.Multiplication()->InsertSession(game))
             return 1;
     }

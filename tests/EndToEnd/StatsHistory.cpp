@@ -7,6 +7,7 @@
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Rules/GameSessionStatsMult.h"
+#include "Support/SampleRecords.h"
 #include "shared/TextConv.h"
 
 #include <cstdio>
@@ -30,9 +31,7 @@ GameSessionStatsMult Game(std::time_t start, int n, GameType type) {
     game.clears = 20 + static_cast<uint32_t>(n % 6);
     game.mistakes = 8 + static_cast<uint32_t>(n % 3);
     game.score = 900 + static_cast<uint32_t>((n * 37) % 11) * 60 + static_cast<uint32_t>(n) * 25;
-    std::tm tm{};
-    localtime_r(&start, &tm);
-    game.startTime = SessionTime::From(tm);
+    game.startTime = StartTimeOf(start);
     return game;
 }
 } // namespace

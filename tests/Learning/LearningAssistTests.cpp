@@ -16,6 +16,7 @@
 #include "Screens/CurrentPlayer.h"
 #include "Screens/GUILayoutInGame.h"
 #include "Screens/ScreenGameServices.h"
+#include "Support/SampleRecords.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
@@ -34,35 +35,7 @@ constexpr uint32_t kSpecialMark = 2 | (1 << 8);
 constexpr uint32_t kInsaneMark = 2 | (2 << 8);
 
 // One finished game: how long ago it started, for how long, and how each prime went.
-struct Game {
-    GameType type = kModeKelvado;
-    double daysAgo = 1;
-    float seconds = 700;
-    int32_t difficulty = 3;
-    std::vector<std::array<uint32_t, 3>> primes; // slot, used, missed
-    uint32_t clears = 0;
-    uint32_t mistakes = 0;
-    uint32_t focusMark = 0;
-};
-
-GameSessionStatsMult Record(const Game& g) {
-    GameSessionStatsMult r;
-    r.gameType = g.type;
-    r.playTime = g.seconds;
-    r.difficulty = g.difficulty;
-    r.clears = g.clears;
-    r.mistakes = g.mistakes;
-    r.focusMark = g.focusMark;
-    for (const auto& [slot, used, missed] : g.primes) {
-        r.primeUsed[slot] = used;
-        r.primeMissed[slot] = missed;
-    }
-    const std::time_t start = std::time(nullptr) - static_cast<std::time_t>(g.daysAgo * 86400.0);
-    std::tm tm{};
-    localtime_r(&start, &tm);
-    r.startTime = SessionTime::From(tm);
-    return r;
-}
+using Game = PlayedGame;
 
 // A game without mistakes on prime 2: enough play, and a player for harder games.
 Game Flawless(int32_t difficulty = 3, float seconds = 700) {
@@ -125,7 +98,7 @@ protected:
         {
             PlayerProfile profile(u"Learner");
             for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-                ASSERT_TRUE(profile.Multiplication()->InsertSession(Record(*it)));
+                ASSERT_TRUE(profile.Multiplication()->InsertSession(RecordOf(*it)));
             ASSERT_TRUE(SaveProfile(profile));
         }
         ASSERT_TRUE(LogInPlayer(u"Learner"));

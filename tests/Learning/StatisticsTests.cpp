@@ -10,6 +10,7 @@
 #include "Learning/LearningAnalysis.h"
 #include "Learning/PlayerStatistics.h"
 #include "Learning/RecentGames.h"
+#include "Support/SampleRecords.h"
 
 namespace {
 
@@ -259,19 +260,7 @@ TEST(GameplayStatistics, WeakestPrimeNeedsEnoughAttempts) {
 // never call a prime the weakest when learning assistance would pick another, or none.
 TEST(GameplayStatistics, TheRecentWeakestPrimeIsTheOneLearningAssistanceFocusesOn) {
     auto game = [](GameType type, std::vector<std::array<uint32_t, 3>> primes, std::time_t ago) {
-        GameSessionStatsMult r;
-        r.gameType = type;
-        r.playTime = 700;
-        r.difficulty = 3;
-        for (const auto& [slot, used, missed] : primes) {
-            r.primeUsed[slot] = used;
-            r.primeMissed[slot] = missed;
-        }
-        const std::time_t start = kNow - ago;
-        std::tm tm{};
-        localtime_r(&start, &tm);
-        r.startTime = SessionTime::From(tm);
-        return r;
+        return RecordOf({type, static_cast<double>(ago) / kDay, 700, 3, std::move(primes)}, kNow);
     };
     constexpr uint32_t kSlot3 = 1, kSlot5 = 2, kSlot7 = 3;
     const GameSessionStatsMult sevenWeak = game(kModeKelvado, {{kSlot7, 13, 7}}, kDay); // 35 % wrong
@@ -319,13 +308,8 @@ TEST(GameplayStatistics, BarsGrowWithTheirCounts) {
 }
 
 TEST(RecentGames, MeansTheLastFourteenDays) {
-    auto startOf = [](std::time_t when) {
-        std::tm tm{};
-        localtime_r(&when, &tm);
-        return SessionTime::From(tm);
-    };
     // A start kept with a time of day out of range is read the way the C library normalises it.
-    SessionTime lateHour = startOf(kNow - 16 * kDay);
+    SessionTime lateHour = StartTimeOf(kNow - 16 * kDay);
     lateHour.hour += 72;
     struct Case {
         const char* what;
@@ -334,11 +318,12 @@ TEST(RecentGames, MeansTheLastFourteenDays) {
     };
     const RecentGames quick(kNow);
     for (const Case& c :
-         {Case{"now", startOf(kNow), true}, Case{"13 days", startOf(kNow - 13 * kDay), true},
-          Case{"14 days", startOf(kNow - 14 * kDay), true},
-          Case{"a second more", startOf(kNow - 14 * kDay - 1), false},
-          Case{"30 days", startOf(kNow - 30 * kDay), false}, Case{"tomorrow", startOf(kNow + kDay), true},
-          Case{"16 days and 72 hours", lateHour, true}, Case{"no time kept", SessionTime{}, false}}) {
+         {Case{"now", StartTimeOf(kNow), true}, Case{"13 days", StartTimeOf(kNow - 13 * kDay), true},
+          Case{"14 days", StartTimeOf(kNow - 14 * kDay), true},
+          Case{"a second more", StartTimeOf(kNow - 14 * kDay - 1), false},
+          Case{"30 days", StartTimeOf(kNow - 30 * kDay), false},
+          Case{"tomorrow", StartTimeOf(kNow + kDay), true}, Case{"16 days and 72 hours", lateHour, true},
+          Case{"no time kept", SessionTime{}, false}}) {
         EXPECT_EQ(RecentGames::Contains(c.start, kNow), c.recent) << c.what;
         EXPECT_EQ(quick(c.start), c.recent) << c.what;
     }

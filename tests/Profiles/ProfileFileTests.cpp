@@ -5,6 +5,7 @@
 #include "Profiles/ProfileSubsetSettings.h"
 #include "Profiles/ProfileSubsetVolumes.h"
 #include "Profiles/ProfileTestSupport.h"
+#include "Support/SampleRecords.h"
 
 #include <cmath>
 #include <limits>
@@ -30,28 +31,6 @@ Bytes DefaultSettingsPayload() {
         .I32(100);
 }
 
-GameSessionStatsMult SampleMult(uint32_t seed) {
-    GameSessionStatsMult s;
-    s.playTime = 61.5f + static_cast<float>(seed);
-    s.score = 1000 + seed;
-    s.clears = 2;
-    s.mistakes = 3;
-    s.blocksCleared = 4;
-    for (uint32_t i = 0; i < 8; ++i) {
-        s.primeUsed[i] = 10 + i;
-        s.primeMissed[i] = 20 + i;
-    }
-    s.difficulty = 5;
-    s.gameType = 0x1002;
-    s.kelvadoClears = 6;
-    s.longestChain = 7;
-    s.timeLimit = 180;
-    s.levelReached = 8;
-    s.focusMark = 9;
-    s.startTime = {1, 2, 3, 4, 5, 126, 6, 7, 1};
-    return s;
-}
-
 // The stored form of SampleMult(0), field by field.
 Bytes SampleMultBytes() {
     ByteWriter w;
@@ -62,19 +41,6 @@ Bytes SampleMultBytes() {
     for (int32_t v : {1, 2, 3, 4, 5, 126, 6, 7, 1})
         w.I32(v);
     return w;
-}
-
-GameSessionStatsAdd SampleAdd(uint32_t seed) {
-    GameSessionStatsAdd s;
-    s.playTime = 300.0f - static_cast<float>(seed);
-    s.sumTotal = 400 + seed;
-    s.sumsCleared = 11;
-    s.mistakes = 2;
-    s.addendsUsed = 30;
-    s.timeLimit = 300;
-    s.difficulty = 4;
-    s.startTime = {9, 8, 7, 6, 5, 4, 3, 2, 0};
-    return s;
 }
 
 class ProfileFile : public ProfileFolderTest {

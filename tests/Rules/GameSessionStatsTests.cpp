@@ -3,6 +3,7 @@
 #include "Rules/GameField.h"
 #include "Rules/GameSessionStatsMult.h"
 #include "Rules/HeadlessGameServices.h"
+#include "Support/SampleRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -25,28 +26,6 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
 }
 
-GameSessionStatsMult FilledRecord() {
-    GameSessionStatsMult s;
-    s.playTime = 12.5f;
-    s.score = 1234;
-    s.clears = 17;
-    s.mistakes = 3;
-    s.blocksCleared = 60;
-    for (int i = 0; i < kPrimeSlotCount; ++i) {
-        s.primeUsed[i] = 100 + i;
-        s.primeMissed[i] = 200 + i;
-    }
-    s.difficulty = 5;
-    s.gameType = 0x1001;
-    s.kelvadoClears = 17;
-    s.longestChain = 4;
-    s.timeLimit = 300;
-    s.levelReached = 2;
-    s.focusMark = 0;
-    s.startTime = {1, 2, 3, 4, 5, 126, 6, 7, 1};
-    return s;
-}
-
 struct Blocks {
     HeadlessGameServices services;
     std::vector<std::unique_ptr<GameFieldBlockProduct>> owned;
@@ -61,7 +40,7 @@ struct Blocks {
 } // namespace
 
 TEST(GameSessionStatsMult, ResetGivesTheStartValues) {
-    GameSessionStatsMult s = FilledRecord();
+    GameSessionStatsMult s = SampleMult(0);
     s.Reset();
     EXPECT_EQ(s.difficulty, 2);
     EXPECT_EQ(s.gameType, 1);
@@ -72,20 +51,20 @@ TEST(GameSessionStatsMult, ResetGivesTheStartValues) {
 }
 
 TEST(GameSessionStatsMult, StoredFormIsInFieldOrderAndRoundTrips) {
-    GameSessionStatsMult s = FilledRecord();
+    GameSessionStatsMult s = SampleMult(0);
     std::vector<uint8_t> bytes = Write(s);
     ASSERT_EQ(bytes.size(), 146u);
     float playTime;
     std::memcpy(&playTime, bytes.data(), 4);
-    EXPECT_EQ(playTime, 12.5f);
-    EXPECT_EQ(U32At(bytes, 4), 1234u);
+    EXPECT_EQ(playTime, 61.5f);
+    EXPECT_EQ(U32At(bytes, 4), 1000u);
     // The per-prime tables are interleaved (used, missed) per slot.
-    EXPECT_EQ(U32At(bytes, 20), 100u);
-    EXPECT_EQ(U32At(bytes, 24), 200u);
-    EXPECT_EQ(U32At(bytes, 28), 101u);
+    EXPECT_EQ(U32At(bytes, 20), 10u);
+    EXPECT_EQ(U32At(bytes, 24), 20u);
+    EXPECT_EQ(U32At(bytes, 28), 11u);
     EXPECT_EQ(U32At(bytes, 84), 5u); // difficulty
-    EXPECT_EQ(bytes[88] | bytes[89] << 8, 0x1001);
-    EXPECT_EQ(U32At(bytes, 90), 17u);   // kelvadoClears
+    EXPECT_EQ(bytes[88] | bytes[89] << 8, 0x1002);
+    EXPECT_EQ(U32At(bytes, 90), 6u);    // kelvadoClears
     EXPECT_EQ(U32At(bytes, 110), 1u);   // startTime second
     EXPECT_EQ(U32At(bytes, 130), 126u); // years since 1900
 
@@ -97,17 +76,17 @@ TEST(GameSessionStatsMult, StoredFormIsInFieldOrderAndRoundTrips) {
 }
 
 TEST(GameSessionStatsMult, ReadingFewerPrimePairsZeroesTheRest) {
-    GameSessionStatsMult s = FilledRecord();
+    GameSessionStatsMult s = SampleMult(0);
     std::vector<uint8_t> bytes = Write(s, 4);
     ASSERT_EQ(bytes.size(), 146u - 32u);
-    GameSessionStatsMult back = FilledRecord();
+    GameSessionStatsMult back = SampleMult(0);
     MemoryInBuffer in(bytes.data(), bytes.size());
     BinaryStream reader(in);
     back.Serialize(reader, 4);
-    EXPECT_EQ(back.primeUsed[3], 103u);
+    EXPECT_EQ(back.primeUsed[3], 13u);
     EXPECT_EQ(back.primeUsed[4], 0u);
     EXPECT_EQ(back.primeMissed[7], 0u);
-    EXPECT_EQ(back.levelReached, 2);
+    EXPECT_EQ(back.levelReached, 8);
     EXPECT_EQ(in.position, bytes.size());
 }
 
@@ -121,8 +100,8 @@ TEST(GameSessionStatsMult, PrimePairsBeyondEightAreSkippedWithAWarning) {
     Logger::Get().AddSink(std::move(sink));
 
     // Two records stored with ten prime pairs each: the two extra pairs sit before difficulty.
-    GameSessionStatsMult first = FilledRecord();
-    GameSessionStatsMult second = FilledRecord();
+    GameSessionStatsMult first = SampleMult(0);
+    GameSessionStatsMult second = SampleMult(0);
     second.score = 4321;
     second.levelReached = 9;
     std::vector<uint8_t> bytes;
