@@ -5,6 +5,7 @@
 # user's data folder.
 set -euo pipefail
 build="$1"
+. "$(dirname "$0")/title_lib.sh"
 work=$(mktemp -d /tmp/kv-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
@@ -16,31 +17,5 @@ for f in bin/kelvado lib/kelvado/kelvado lib/kelvado/libKelvado.so lib/kelvado/g
     [ -e "$prefix/$f" ] || { echo "FAIL: $f was not installed"; exit 1; }
 done
 
-# An ordinary user who owns only the data folder; root would write anywhere.
-user=nobody
-id "$user" >/dev/null 2>&1 || { echo "SKIPPED: no user $user"; exit 77; }
-data="$work/data"
-mkdir -p "$data"
 chmod -R a+rX,a-w "$prefix"
-chmod a+rx "$work"
-chown "$user" "$data"
-run_as=(setpriv --reuid="$(id -u $user)" --regid="$(id -g $user)" --clear-groups)
-[ "$(id -u)" -eq 0 ] || run_as=()
-
-log="$work/game.log"
-set +e
-env -i PATH="$PATH" HOME="$data" XDG_DATA_HOME="$data" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    ALSOFT_DRIVERS=null KELVADO_NO_MESSAGE_BOX=1 ASAN_OPTIONS="detect_leaks=0" \
-    timeout -s TERM 20 "${run_as[@]}" "$prefix/bin/kelvado" --windowed --noupdate --log >"$log" 2>&1 &
-game=$!
-for _ in $(seq 1 150); do
-    grep -q "First frame presented" "$log" && break
-    sleep 0.1
-done
-kill -TERM "$game" 2>/dev/null
-wait "$game"
-set -e
-grep -q "First frame presented" "$log" || { echo "FAIL: the installed game did not reach the title screen"; tail -n 30 "$log"; exit 1; }
-grep -q "Player profiles are kept in $data/kelvado/Profiles" "$log" ||
-    { echo "FAIL: profiles do not go to the user's data folder"; grep "Player profiles" "$log"; exit 1; }
-echo "PASS: the installed game reached the title screen and keeps profiles in $data/kelvado/Profiles"
+installed_game_reaches_title "$prefix/bin/kelvado" "$work"
