@@ -322,7 +322,7 @@ std::string ReportHtml(const std::vector<PlayerReport>& reports, const ReportPer
                        "h1{font-size:1.6em}h2{font-size:1.3em;margin-top:1.5em}\n"
                        "table{border-collapse:collapse;font-size:0.85em;margin:0.5em 0}\n"
                        "th,td{border:1px solid #999;padding:2px 6px;text-align:right}\n"
-                       "th{background:#eee}td.text{text-align:left}\n"
+                       "th{background:#eee}td.text{text-align:left;white-space:nowrap}\n"
                        ".player{page-break-after:always}.player:last-child{page-break-after:auto}\n"
                        "@media print{body{margin:0}}\n"
                        "</style>\n</head>\n<body>\n<h1>Kelvado progress report</h1>\n<p>Games of " +
