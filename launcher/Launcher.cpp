@@ -108,7 +108,8 @@ int LauncherMain(int argc, const char* const* argv) {
     commandLine.ParseArguments(argc, argv);
 
     const std::string directory = ToUtf8(ProgramDirectory());
-    if (!commandLine.HasOption(u"noupdate"))
+    // A report is a command run from a terminal or a script: no updater behind it.
+    if (!commandLine.HasOption(u"noupdate") && !commandLine.HasOption(u"report"))
         StartUpdater(directory);
 
     void* library = LoadGameLibrary(directory);
@@ -121,7 +122,7 @@ int LauncherMain(int argc, const char* const* argv) {
         dlclose(library);
         return 1;
     }
-    runGame(nullptr, &commandLine, ScrambledCaption());
+    const int status = runGame(nullptr, &commandLine, ScrambledCaption());
     dlclose(library);
-    return 0;
+    return status;
 }

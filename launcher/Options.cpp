@@ -16,6 +16,16 @@ constexpr OptionHelp kOptions[] = {
     {"lan-address", "ADDRESS/PREFIX",
      "announce network games on this address's network, for example 192.168.1.10/24 (default: the "
      "first network that can broadcast)"},
+    {"report", "NAME...",
+     "write a progress report of these players' games and exit (no window): their date, mode, "
+     "score, mistakes and primes right and wrong"},
+    {"all", "", "with --report: every player"},
+    {"since", "YYYY-MM-DD", "with --report: the games from that day on (default: the last 14 days)"},
+    {"format", "csv|html",
+     "with --report: CSV for spreadsheets or a printable web page (default: html when --out ends in "
+     ".html, else csv)"},
+    {"out", "FILE", "with --report: write the report to FILE (default: the terminal)"},
+    {"practice", "FILE", "open the practice set-up with the practice set FILE (a .kvset file)"},
     {"help", "", "show this text and exit"},
     {"version", "", "show the version and exit"},
 };

@@ -9,6 +9,7 @@
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/JpegRowDecoder.h"
 #include "Graphics/ResourceFactories.h"
+#include "Learning/GUILayoutPracticeSetup.h"
 #include "Learning/LearningScreens.h"
 #include "Net/NetworkMgr.h"
 #include "NetScreens/NetScreens.h"
@@ -196,6 +197,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     if (!started)
         return false;
     LogInFromCommandLine(commandLine);
+    OpenPracticeSetFromCommandLine(commandLine);
     return true;
 }
 
@@ -327,6 +329,26 @@ void Application::LogInFromCommandLine(CommandLine* commandLine) {
         }
         LOG_NOTE(u"Auto-logging in %s", name);
         LogInPlayer(name);
+    }
+}
+
+void Application::OpenPracticeSetFromCommandLine(const CommandLine* commandLine) {
+    if (!commandLine)
+        return;
+    for (const CommandLineOption& option : commandLine->Options()) {
+        if (option.name != u"practice")
+            continue;
+        if (option.values.size() != 1) {
+            LOG_WARNING(u"The option practice takes one file, a practice set; ignored.");
+            continue;
+        }
+        std::u16string message;
+        if (GUILayoutPracticeSetup::OpenWithSet(std::filesystem::path(ToUtf8(option.values[0])), message)) {
+            LOG_NOTE(u"Opening the practice set-up with %s", option.values[0]);
+        } else {
+            LOG_WARNING(u"%s", message);
+            PlayerNotices::Get().Post(message);
+        }
     }
 }
 

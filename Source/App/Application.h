@@ -74,6 +74,7 @@ private:
     static bool ConnectGameToScreens();
     bool ShowTitle(const char16_t* scrambledCaption);
     void LogInFromCommandLine(CommandLine* commandLine);
+    static void OpenPracticeSetFromCommandLine(const CommandLine* commandLine);
     static void RebuildScreenBackground();
 
     PlatformWindow window_;

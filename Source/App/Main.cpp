@@ -3,11 +3,14 @@
 #include "App/Application.h"
 #include "App/CrashHandler.h"
 #include "Core/Logger.h"
+#include "Learning/ReportFiles.h"
 #include "Net/SocketMgr.h"
 #include "Platform/PosixSocketApi.h"
 #include "shared/CommandLine.h"
 #include "shared/TextConv.h"
 
+#include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -51,6 +54,27 @@ void SetUpSockets(const CommandLine* commandLine) {
             LOG_WARNING(u"The option lan-address takes ADDRESS/PREFIX, such as 192.168.1.10/24; ignored.");
     }
 }
+// "--report": the progress report, written without opening a window or a sound device.
+int RunReportCommand(const CommandLine& commandLine) {
+    ReportRequest request;
+    std::string error;
+    if (!ParseReportRequest(commandLine, std::time(nullptr), request, error)) {
+        std::fprintf(stderr, "kelvado: %s\n", error.c_str());
+        return 1;
+    }
+    std::string report;
+    const int status = RunReport(request, report, error);
+    if (!error.empty())
+        std::fputs(error.c_str(), stderr);
+    if (status == 0 && !report.empty()) {
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        if (std::fflush(stdout) != 0) {
+            std::fputs("kelvado: the report could not be written to the standard output\n", stderr);
+            return 1;
+        }
+    }
+    return status;
+}
 } // namespace
 
 void RunFirewallTest() {
@@ -70,6 +94,12 @@ extern "C" __attribute__((visibility("default"))) int RunGame(void* instance, Co
     InstallCrashHandler();
     AttachLogSinks(commandLine);
     SetUpSockets(commandLine);
+
+    if (commandLine && commandLine->HasOption(u"report")) {
+        const int status = RunReportCommand(*commandLine);
+        Logger::Get().Close();
+        return status;
+    }
 
     if (commandLine && commandLine->HasOption(u"testFirewall")) {
         LOG_NOTE(u"Testing firewall");

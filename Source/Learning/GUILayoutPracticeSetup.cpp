@@ -7,15 +7,50 @@
 #include "GUI/GUICtrlTextBox.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
+#include "Learning/PracticeSetFile.h"
+#include "Learning/ReportFiles.h"
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileSubsetSettings.h"
 #include "Rules/GameMgr.h"
+#include "shared/TextConv.h"
 
+#include <algorithm>
 #include <limits>
+
+static_assert(GUILayoutPracticeSetup::kMostFactors == kPracticeSetMostFactors &&
+              GUILayoutPracticeSetup::kFewestFactors == kPracticeSetFewestFactors);
+
+namespace {
+constexpr char kSetsFolderName[] = "Kelvado practice sets";
+constexpr char16_t kSetNamePrefix[] = u"Practice set ";
+
+// The sets of a folder, by file name.
+std::vector<std::filesystem::path> SetFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec)
+        return files;
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == kPracticeSetExtension && path.filename().string().front() != '.' &&
+            entry.is_regular_file(ec))
+            files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::u16string SetName(const std::filesystem::path& file) {
+    return FromUtf8(file.stem().string());
+}
+} // namespace
 
 GUILayoutPracticeSetup::GUILayoutPracticeSetup() : GameGUILayout(kLayoutId) {
     HookUp(backButton_, u"back_button");
     HookUp(playButton_, u"play_button");
+    HookUp(saveButton_, u"save_set_button");
+    HookUp(loadButton_, u"load_set_button");
     HookUp(minBox_, u"min_prod_textbox");
     HookUp(maxBox_, u"max_prod_textbox");
     HookUp(countLabel_, u"num_products_label");
@@ -49,6 +84,16 @@ void GUILayoutPracticeSetup::HookUpControls() {
         playButton_->clickAction = [](GUICtrlButton* b) {
             if (auto* screen = ScreenOf(b))
                 screen->Play();
+        };
+    if (saveButton_)
+        saveButton_->clickAction = [](GUICtrlButton* b) {
+            if (auto* screen = ScreenOf(b))
+                screen->SaveSet();
+        };
+    if (loadButton_)
+        loadButton_->clickAction = [](GUICtrlButton* b) {
+            if (auto* screen = ScreenOf(b))
+                screen->LoadNextSet();
         };
     if (factorsUp_)
         factorsUp_->clickAction = [](GUICtrlButton* b) {
@@ -93,19 +138,32 @@ void GUILayoutPracticeSetup::Enter() {
     GameGUILayout::Enter();
     PlayerProfile* player = LoggedInProfile();
     settings_ = player ? player->Settings() : nullptr;
-    if (settings_) {
-        const PracticeParameters& saved = settings_->Practice();
-        minProduct_ = saved.minProduct;
-        maxProduct_ = saved.maxProduct;
-        minFactors_ = saved.minFactors;
-        for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
-            const uint32_t bit = 1u << slot;
-            if (allowBoxes_[slot])
-                allowBoxes_[slot]->checked = (static_cast<uint32_t>(saved.allowedPrimes) & bit) == 0;
-            if (requireBoxes_[slot])
-                requireBoxes_[slot]->checked = (static_cast<uint32_t>(saved.requiredPrimes) & bit) == 0;
-        }
+    if (onEnter_) {
+        ApplyChoice(*onEnter_);
+        onEnter_.reset();
+        return;
     }
+    if (settings_)
+        ApplyChoice(settings_->Practice());
+    else
+        ShowChoice();
+}
+
+void GUILayoutPracticeSetup::ApplyChoice(const PracticeParameters& params) {
+    minProduct_ = params.minProduct;
+    maxProduct_ = params.maxProduct;
+    minFactors_ = params.minFactors;
+    for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
+        const uint32_t bit = 1u << slot;
+        if (allowBoxes_[slot])
+            allowBoxes_[slot]->checked = (static_cast<uint32_t>(params.allowedPrimes) & bit) == 0;
+        if (requireBoxes_[slot])
+            requireBoxes_[slot]->checked = (static_cast<uint32_t>(params.requiredPrimes) & bit) == 0;
+    }
+    ShowChoice();
+}
+
+void GUILayoutPracticeSetup::ShowChoice() {
     // The texts change without their action: the choice is stored once, below, when whole.
     if (minBox_)
         minBox_->SetText(FormatText(u"%d", minProduct_), false);
@@ -114,6 +172,93 @@ void GUILayoutPracticeSetup::Enter() {
     ShowFactors();
     UpdateRequiredBoxes();
     Recount();
+}
+
+bool GUILayoutPracticeSetup::OpenWithSet(const std::filesystem::path& file, std::u16string& message) {
+    std::string error;
+    const std::optional<PracticeParameters> params = LoadPracticeSet(file, error);
+    if (!params) {
+        message =
+            u"The practice set " + FromUtf8(file.string()) + u" cannot be used (" + FromUtf8(error) + u").";
+        return false;
+    }
+    auto* screen = dynamic_cast<GUILayoutPracticeSetup*>(GUIMgr::Get().GetLayout(kLayoutId));
+    if (!screen) {
+        message = u"The practice set-up cannot be shown.";
+        return false;
+    }
+    screen->ShowOnEnter(*params);
+    screen->lastLoaded_ = FromUtf8(file.filename().string());
+    GUIMgr::Get().SwitchToLayout(kLayoutId);
+    return true;
+}
+
+std::filesystem::path GUILayoutPracticeSetup::DefaultSetsFolder() {
+    return DocumentsFolder() / kSetsFolderName;
+}
+
+const std::filesystem::path& GUILayoutPracticeSetup::SetsFolder() {
+    if (setsFolder_.empty())
+        setsFolder_ = DefaultSetsFolder();
+    return setsFolder_;
+}
+
+void GUILayoutPracticeSetup::Tell(std::u16string text) {
+    DismissBox();
+    box_ = MsgBox::CreateMsgBox(text, kMsgBoxOk);
+    if (box_ && !GUIMgr::Get().ShowMsgBox(box_.get()))
+        box_.reset(); // another box is open: this one would never be answered
+}
+
+void GUILayoutPracticeSetup::SaveSet() {
+    const std::filesystem::path& folder = SetsFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path file;
+    for (int number = 1; number < 10000; ++number) {
+        const std::filesystem::path candidate =
+            folder / (ToUtf8(kSetNamePrefix) + std::to_string(number) + kPracticeSetExtension);
+        if (!std::filesystem::exists(candidate, ec)) {
+            file = candidate;
+            break;
+        }
+    }
+    std::string error = "the folder is full";
+    if (file.empty() || !SavePracticeSet(file, ReadChoice(), error)) {
+        Tell(u"The practice set could not be saved: " + FromUtf8(error) + u".");
+        return;
+    }
+    lastLoaded_ = FromUtf8(file.filename().string());
+    Tell(u"Saved as \"" + SetName(file) + u"\" in " + FromUtf8(folder.string()) + u".");
+}
+
+void GUILayoutPracticeSetup::LoadNextSet() {
+    const std::filesystem::path& folder = SetsFolder();
+    const std::vector<std::filesystem::path> files = SetFiles(folder);
+    if (files.empty()) {
+        Tell(u"There are no practice sets in " + FromUtf8(folder.string()) +
+             u" yet. Save one, or put a .kvset file there.");
+        return;
+    }
+    // The first set after the one loaded last, by name; round to the first after the last.
+    size_t next = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (FromUtf8(files[i].filename().string()) > lastLoaded_) {
+            next = i;
+            break;
+        }
+    }
+    const std::filesystem::path& file = files[next];
+    lastLoaded_ = FromUtf8(file.filename().string());
+    std::string error;
+    const std::optional<PracticeParameters> params = LoadPracticeSet(file, error);
+    if (!params) {
+        Tell(u"\"" + SetName(file) + u"\" cannot be used (" + FromUtf8(error) + u"). Nothing was changed.");
+        return;
+    }
+    ApplyChoice(*params);
+    Tell(FormatText(u"Loaded \"%s\" (%d of %d).", SetName(file), static_cast<int>(next + 1),
+                    static_cast<int>(files.size())));
 }
 
 void GUILayoutPracticeSetup::Leave() {
@@ -224,8 +369,5 @@ void GUILayoutPracticeSetup::Play() {
         GameMgr::Get().StartGame(kPracticeGame, choice);
         return;
     }
-    DismissBox();
-    box_ = MsgBox::CreateMsgBox(std::u16string(kNoProductsText), kMsgBoxOk);
-    if (box_ && !GUIMgr::Get().ShowMsgBox(box_.get()))
-        box_.reset(); // another box is open: this one would never be answered
+    Tell(std::u16string(kNoProductsText));
 }

@@ -10,7 +10,9 @@
 #include "Screens/GameGUILayout.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class GUICtrlButton;
@@ -49,6 +51,23 @@ public:
     void FewerFactors();
     void Play();
 
+    // Practice sets as files. They live in one folder (by default "Kelvado practice sets" in
+    // the player's documents); Save names each new one "Practice set N" with the first free N,
+    // Load takes the sets of the folder in name order, the next one at each press. A file that
+    // cannot be used changes nothing; a box says what happened either way.
+    void SaveSet();
+    void LoadNextSet();
+    // The choice the controls show becomes `params` (kept with the player as any change is).
+    void ApplyChoice(const PracticeParameters& params);
+    // The choice to show at the next visit instead of the player's own ("--practice FILE").
+    void ShowOnEnter(const PracticeParameters& params) { onEnter_ = params; }
+    // "kelvado --practice FILE": the set-up opens with the file's choice. False, with what to
+    // tell the player in `message`, when the file cannot be used (the screens stay as they are).
+    static bool OpenWithSet(const std::filesystem::path& file, std::u16string& message);
+    static std::filesystem::path DefaultSetsFolder();
+    void SetSetsFolder(std::filesystem::path folder) { setsFolder_ = std::move(folder); }
+    const std::filesystem::path& SetsFolder();
+
     int32_t ProductCount() const { return count_; }
     int32_t MinProduct() const { return minProduct_; }
     int32_t MaxProduct() const { return maxProduct_; }
@@ -61,9 +80,14 @@ private:
     static GUILayoutPracticeSetup* ScreenOf(GUIControl* control);
     void ShowFactors();
     void DismissBox();
+    void Tell(std::u16string text);
+    // The controls' texts and boxes from the choice held, then the count.
+    void ShowChoice();
 
     GUICtrlButton* backButton_ = nullptr;
     GUICtrlButton* playButton_ = nullptr;
+    GUICtrlButton* saveButton_ = nullptr;
+    GUICtrlButton* loadButton_ = nullptr;
     GUICtrlTextBox* minBox_ = nullptr;
     GUICtrlTextBox* maxBox_ = nullptr;
     GUICtrlLabel* countLabel_ = nullptr;
@@ -79,4 +103,7 @@ private:
     int32_t count_ = 0;
     ProfileSubsetSettings* settings_ = nullptr;
     std::unique_ptr<MsgBox> box_;
+    std::optional<PracticeParameters> onEnter_;
+    std::filesystem::path setsFolder_;
+    std::u16string lastLoaded_; // the file name Load took last
 };

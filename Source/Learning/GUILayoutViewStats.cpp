@@ -4,10 +4,13 @@
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMgr.h"
+#include "GUI/MsgBox.h"
 #include "Learning/PlayerStatistics.h"
+#include "Learning/ReportFiles.h"
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileSubsetAddition.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
+#include "shared/TextConv.h"
 
 #include <algorithm>
 
@@ -26,6 +29,7 @@ int32_t WidthOf(const GUICtrlLabel* label) {
 
 GUILayoutViewStats::GUILayoutViewStats() : GameGUILayout(kLayoutId) {
     HookUp(backButton_, u"back_button");
+    HookUp(exportButton_, u"export_button");
     HookUp(titleLabel_, u"title_label");
     HookUp(noteLabel_, u"chart_font_label");
     for (int row = 0; row < kRowCount; ++row) {
@@ -34,6 +38,10 @@ GUILayoutViewStats::GUILayoutViewStats() : GameGUILayout(kLayoutId) {
     }
     for (int page = 0; page < kPageCount; ++page)
         HookUp(pageButtons_[page], kPageButtonNames[page]);
+}
+
+GUILayoutViewStats::~GUILayoutViewStats() {
+    DismissBox();
 }
 
 GUILayoutViewStats* GUILayoutViewStats::ScreenOf(GUIControl* control) {
@@ -48,6 +56,11 @@ void GUILayoutViewStats::HookUpControls() {
         backButton_->clickAction = [](GUICtrlButton* b) {
             if (ScreenOf(b))
                 GUIMgr::Get().SwitchToLayout(kTitleLayoutId);
+        };
+    if (exportButton_)
+        exportButton_->clickAction = [](GUICtrlButton* b) {
+            if (auto* screen = ScreenOf(b))
+                screen->Export();
         };
     for (int page = 0; page < kPageCount; ++page) {
         if (GUICtrlButton* button = pageButtons_[page]) {
@@ -81,6 +94,49 @@ void GUILayoutViewStats::Enter() {
             pageButtons_[page]->normalSprite = buttonPictures_[page];
     }
     ShowPage(kPageMain);
+}
+
+void GUILayoutViewStats::Leave() {
+    GameGUILayout::Leave();
+    DismissBox();
+}
+
+void GUILayoutViewStats::Update(float elapsedSeconds) {
+    GameGUILayout::Update(elapsedSeconds);
+    if (box_ && box_->GetResult() != kMsgBoxNoAnswer)
+        DismissBox();
+}
+
+void GUILayoutViewStats::DismissBox() {
+    if (!box_)
+        return;
+    GUIMgr::Get().CloseMsgBox(box_.get());
+    box_.reset();
+}
+
+std::time_t GUILayoutViewStats::Now() const {
+    return clock_ ? clock_() : std::time(nullptr);
+}
+
+void GUILayoutViewStats::Export() {
+    PlayerProfile* player = LoggedInProfile();
+    std::u16string text;
+    if (!player) {
+        text = kLogOnText;
+    } else {
+        const std::filesystem::path folder = exportFolder_.empty() ? DocumentsFolder() : exportFolder_;
+        std::string error;
+        const std::filesystem::path written = ExportPlayerReport(*player, folder, Now(), error);
+        if (written.empty())
+            text = u"The report could not be saved: " + FromUtf8(error) + u".";
+        else
+            text = u"The report was saved as \"" + FromUtf8(written.filename().string()) + u"\" in " +
+                   FromUtf8(folder.string()) + u".";
+    }
+    DismissBox();
+    box_ = MsgBox::CreateMsgBox(text, kMsgBoxOk);
+    if (box_ && !GUIMgr::Get().ShowMsgBox(box_.get()))
+        box_.reset(); // another box is open: this one would never be answered
 }
 
 void GUILayoutViewStats::PressPageButton(GUICtrlButton* button) {
@@ -145,7 +201,7 @@ void GUILayoutViewStats::ShowPage(int page) {
         break;
     case kPageGameplay:
         if (chart_) {
-            chart_->SetStatistics(GameplayStatistics::From(mult, clock_ ? clock_() : std::time(nullptr)));
+            chart_->SetStatistics(GameplayStatistics::From(mult, Now()));
             chart_->visible = true;
         }
         break;

@@ -8,10 +8,13 @@
 
 #include <array>
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <memory>
 
 class GUICtrlButton;
 class GUICtrlLabel;
+class MsgBox;
 
 class GUILayoutViewStats : public GameGUILayout {
 public:
@@ -25,9 +28,12 @@ public:
     static constexpr int32_t kNameRight = 740;
 
     GUILayoutViewStats();
+    ~GUILayoutViewStats() override;
 
     void HookUpControls() override;
     void Enter() override;
+    void Leave() override;
+    void Update(float elapsedSeconds) override;
 
     void ShowPage(int page);
     // What a page button does: another page is shown and the buttons swap their pictures.
@@ -38,8 +44,16 @@ public:
     // The clock that decides which games are recent (tests set their own).
     void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
 
+    // "Export": the logged-in player's report of the last two weeks as a web page in the
+    // documents folder (tests name their own), and a box that says where it went.
+    void Export();
+    void SetExportFolder(std::filesystem::path folder) { exportFolder_ = std::move(folder); }
+    MsgBox* OpenBox() const { return box_.get(); }
+
 private:
     static GUILayoutViewStats* ScreenOf(GUIControl* control);
+    std::time_t Now() const;
+    void DismissBox();
     void FillRows(const std::vector<StatRow>& rows, bool fixedRows);
 
     std::array<GUICtrlLabel*, kRowCount> names_{};
@@ -49,7 +63,10 @@ private:
     GUICtrlLabel* titleLabel_ = nullptr;
     GUICtrlLabel* noteLabel_ = nullptr;
     GUICtrlButton* backButton_ = nullptr;
+    GUICtrlButton* exportButton_ = nullptr;
     GameplayChart* chart_ = nullptr;
     std::function<std::time_t()> clock_;
     int page_ = kPageMain;
+    std::filesystem::path exportFolder_;
+    std::unique_ptr<MsgBox> box_;
 };

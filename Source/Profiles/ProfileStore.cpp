@@ -158,8 +158,12 @@ void SetSaveFailureListener(std::function<void(const std::u16string& name, SaveF
 }
 
 std::vector<std::u16string> ListProfiles() {
-    std::vector<std::u16string> names;
     RemoveLeftoverSaves();
+    return ListProfilesUntouched();
+}
+
+std::vector<std::u16string> ListProfilesUntouched() {
+    std::vector<std::u16string> names;
     std::error_code ec;
     std::filesystem::directory_iterator it(ProfilesFolder(), ec);
     if (ec)
@@ -281,6 +285,36 @@ ProfileOpening OpenProfile(std::u16string_view name) {
     }
     LOG_NOTE(u"Loaded profile %s", profile.Name());
     return opening;
+}
+
+std::unique_ptr<PlayerProfile> ReadProfileForViewing(std::u16string_view name, std::string* why) {
+    const auto fail = [why](std::string reason) {
+        if (why)
+            *why = std::move(reason);
+        return nullptr;
+    };
+    if (!IsValidProfileName(name))
+        return fail("\"" + ToUtf8(name) + "\" is not a player name");
+    const std::filesystem::path path = ProfilePath(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return fail("there is no player \"" + ToUtf8(name) + "\" in " + ProfilesFolder().string());
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail("the profile file " + path.string() + " cannot be opened");
+    auto profile = std::make_unique<PlayerProfile>(std::u16string(name));
+    BinaryStream stream(in);
+    const bool headerRead = profile->Serialize(stream);
+    if (!headerRead && profile->WrittenByNewerVersion())
+        return fail("the profile file " + path.string() + " was written by a newer version of the game");
+    std::vector<SubsetCode> damaged;
+    const PlayerProfile::RecordState histories =
+        headerRead ? CheckHistories(*profile, damaged) : PlayerProfile::RecordState::kDamaged;
+    if (!headerRead || profile->EndsInsideARecord() || histories == PlayerProfile::RecordState::kDamaged)
+        return fail("the profile file " + path.string() + " is damaged and cannot be read whole");
+    if (histories == PlayerProfile::RecordState::kNewerVersion)
+        return fail("the profile file " + path.string() + " was written by a newer version of the game");
+    return profile;
 }
 
 std::unique_ptr<PlayerProfile> LoadProfile(std::u16string_view name) {

@@ -41,6 +41,8 @@ std::filesystem::path ProfileLockPath(std::u16string_view name);
 // without regard to letter case. Empty when the folder is missing. Opening the folder also clears
 // away what killed saves left behind, for every profile nobody is logged in to.
 std::vector<std::u16string> ListProfiles();
+// The same names, without clearing anything away: for readers that must not change the folder.
+std::vector<std::u16string> ListProfilesUntouched();
 
 // What opening a profile found.
 enum class ProfileOpenResult {
@@ -64,6 +66,12 @@ struct ProfileOpening {
 // The one way to log in: the profile of that name, read from its file or, when there is none,
 // made new and saved at once, holding the profile's lock for as long as it lives.
 ProfileOpening OpenProfile(std::u16string_view name);
+// A profile read only to be looked at (a report): nothing is made, kept aside, tidied or written,
+// and no lock is taken. A save replaces the file with one rename, so what is read is one whole
+// version of it even while the player plays in another window. None, with the reason in `why`,
+// for an invalid name, a player without a file, or a file or history that cannot be read whole
+// (damaged, or written by a newer version of the game).
+std::unique_ptr<PlayerProfile> ReadProfileForViewing(std::u16string_view name, std::string* why = nullptr);
 // OpenProfile's profile alone.
 std::unique_ptr<PlayerProfile> LoadProfile(std::u16string_view name);
 

@@ -8,6 +8,7 @@
 #include "GUI/MsgBox.h"
 #include "Learning/GUILayoutPracticeSetup.h"
 #include "Learning/HistoryFiles.h"
+#include "Learning/PracticeSetFile.h"
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Profiles/ProfileSubsetSettings.h"
@@ -19,11 +20,13 @@
 #include "shared/TextConv.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
 constexpr int32_t kUpX = 540, kDownX = 430, kArrowY = 242;
 constexpr int32_t kPlayX = 400, kPlayY = 560;
+constexpr int32_t kSaveX = 644, kLoadX = 814, kSetY = 640;
 
 int32_t BoxX(int slot) {
     return 340 + 72 * slot;
@@ -53,6 +56,8 @@ protected:
             LabelRecord(u"min_num_factors_label", 490, 250, u"", kFont),
             ButtonRecord(u"min_num_factors_downbtn", kDownX, kArrowY, kSprite),
             ButtonRecord(u"min_num_factors_upbtn", kUpX, kArrowY, kSprite),
+            ButtonRecord(u"save_set_button", kSaveX, kSetY, kSprite),
+            ButtonRecord(u"load_set_button", kLoadX, kSetY, kSprite),
         };
         for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
             const std::u16string prime = FromUtf8(std::to_string(kPrimes[slot]));
@@ -238,6 +243,125 @@ TEST_F(PracticeSetup, PlayStartsAPracticeGameWithTheChoice) {
     ASSERT_NE(logic, nullptr);
     EXPECT_EQ(logic->type, kVariantPractice | kModeKelvado);
     EXPECT_EQ(logic->params, (PracticeParameters{0xFE, 0b10, 0, 500, 2, 12}));
+}
+
+} // namespace
+
+namespace {
+
+class PracticeSetFiles : public PracticeSetup {
+protected:
+    void SetUp() override {
+        PracticeSetup::SetUp();
+        sets = history.folder / "sets";
+        screen->SetSetsFolder(sets);
+    }
+    std::u16string BoxText() const {
+        return screen->OpenBox() ? screen->OpenBox()->GetLabel()->GetText() : std::u16string(u"(no box)");
+    }
+    // OK on the box, as a player would; the screen takes its clicks again.
+    void Answer() {
+        gui.PostKeyDown(vk::kReturn);
+        NextFrame();
+        NextFrame();
+        ASSERT_EQ(screen->OpenBox(), nullptr);
+    }
+    void WriteSet(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories(sets);
+        std::ofstream(sets / name, std::ios::binary) << text;
+    }
+    std::filesystem::path sets;
+};
+
+// What Save writes, Load brings back: the choice changed in between is replaced by the saved one.
+TEST_F(PracticeSetFiles, SaveThenLoadGivesTheChoiceBack) {
+    history.LogIn(u"Ann", {}, {});
+    Open();
+    Click(BoxX(5) + 5, 377); // 13 left out
+    Click(BoxX(3) + 5, 437); // 7 required
+    Click(kUpX + 5, kArrowY + 5);
+    const PracticeParameters saved = screen->ReadChoice();
+    ASSERT_EQ(saved, (PracticeParameters{0xDF, 0b1000, 0, 10000, 3, 12}));
+    Click(kSaveX + 5, kSetY + 5);
+    EXPECT_TRUE(std::filesystem::exists(sets / "Practice set 1.kvset")) << ToUtf8(BoxText());
+    EXPECT_NE(BoxText().find(u"\"Practice set 1\""), std::u16string::npos) << ToUtf8(BoxText());
+    Answer();
+
+    Click(BoxX(3) + 5, 437);
+    Click(kDownX + 5, kArrowY + 5);
+    ASSERT_NE(screen->ReadChoice(), saved);
+    Click(kLoadX + 5, kSetY + 5);
+    EXPECT_EQ(screen->ReadChoice(), saved);
+    EXPECT_EQ(Stored(), saved);
+    EXPECT_EQ(BoxText(), u"Loaded \"Practice set 1\" (1 of 1).");
+    Answer();
+    // A second save does not write over the first.
+    Click(kSaveX + 5, kSetY + 5);
+    EXPECT_TRUE(std::filesystem::exists(sets / "Practice set 2.kvset"));
+}
+
+// Load walks the folder's sets in name order; a file that cannot be used says why and leaves the
+// choice, and the player's stored choice, exactly as they were.
+TEST_F(PracticeSetFiles, BadFilesChangeNothing) {
+    WriteSet("a good.kvset", "kelvado practice set = 1\nsmallest product = 6\nlargest product = 90\n");
+    WriteSet("b newer.kvset", "kelvado practice set = 2\nsmallest product = 1\nlargest product = 9\n");
+    WriteSet("c words.kvset", "Dear class, please practise 7s.\n");
+    WriteSet("d clash.kvset", "kelvado practice set = 1\nsmallest product = 1\nlargest product = 99\n"
+                              "left out = 7\nrequired = 7, 3\n");
+    history.LogIn(u"Ann", {}, {});
+    Open();
+    Click(kLoadX + 5, kSetY + 5);
+    const PracticeParameters good{0xFF, 0, 6, 90, 2, 12};
+    ASSERT_EQ(screen->ReadChoice(), good) << ToUtf8(BoxText());
+    Answer();
+    struct Case {
+        std::u16string name;
+        std::u16string reason;
+    };
+    for (const Case& c : {Case{u"b newer", u"newer version"}, Case{u"c words", u"line 1"},
+                          Case{u"d clash", u"left out and required"}}) {
+        Click(kLoadX + 5, kSetY + 5);
+        EXPECT_NE(BoxText().find(u"\"" + c.name + u"\" cannot be used"), std::u16string::npos)
+            << ToUtf8(BoxText());
+        EXPECT_NE(BoxText().find(c.reason), std::u16string::npos) << ToUtf8(BoxText());
+        EXPECT_NE(BoxText().find(u"Nothing was changed."), std::u16string::npos);
+        EXPECT_EQ(screen->ReadChoice(), good);
+        EXPECT_EQ(Stored(), good);
+        Answer();
+    }
+    // Round again to the first.
+    Click(kLoadX + 5, kSetY + 5);
+    EXPECT_EQ(BoxText(), u"Loaded \"a good\" (1 of 4).");
+}
+
+TEST_F(PracticeSetFiles, LoadWithoutSetsSaysWhereToPutThem) {
+    Open();
+    Click(kLoadX + 5, kSetY + 5);
+    EXPECT_NE(BoxText().find(u"There are no practice sets in " + FromUtf8(sets.string())),
+              std::u16string::npos)
+        << ToUtf8(BoxText());
+}
+
+// "--practice FILE": the set-up opens showing the file's choice; a bad file opens nothing.
+TEST_F(PracticeSetFiles, OpenWithSetShowsTheFilesChoice) {
+    history.LogIn(u"Ann", {}, {});
+    WriteSet("class.kvset", "kelvado practice set = 1\nsmallest product = 10\nlargest product = 500\n"
+                            "fewest factors = 3\nleft out = 13 17 19\nrequired = 7\n");
+    WriteSet("broken.kvset", "kelvado practice set = 1\nsmallest product = 10\n");
+    std::u16string message;
+    EXPECT_FALSE(GUILayoutPracticeSetup::OpenWithSet(sets / "broken.kvset", message));
+    EXPECT_NE(message.find(u"largest product is missing"), std::u16string::npos) << ToUtf8(message);
+    EXPECT_FALSE(GUILayoutPracticeSetup::OpenWithSet(sets / "absent.kvset", message));
+    NextFrame();
+    EXPECT_NE(gui.GetCurrentLayout(), screen);
+
+    ASSERT_TRUE(GUILayoutPracticeSetup::OpenWithSet(sets / "class.kvset", message)) << ToUtf8(message);
+    NextFrame();
+    EXPECT_EQ(gui.GetCurrentLayout(), screen);
+    const PracticeParameters fromFile{0x1F, 0b1000, 10, 500, 3, 12};
+    EXPECT_EQ(screen->ReadChoice(), fromFile);
+    EXPECT_EQ(Stored(), fromFile);
+    EXPECT_EQ(Find<GUICtrlTextBox>(u"max_prod_textbox")->GetText(), u"500");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+#include "GUI/MsgBox.h"
 #include "Learning/GUILayoutViewStats.h"
 #include "Learning/GameplayChart.h"
 #include "Learning/HistoryFiles.h"
@@ -11,6 +12,10 @@
 #include "Learning/PlayerStatistics.h"
 #include "Learning/RecentGames.h"
 #include "Support/SampleRecords.h"
+#include "shared/TextConv.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -36,6 +41,7 @@ protected:
         ScreenTest::SetUp();
         std::vector<ControlRecord> records = {LabelRecord(u"title_label", 0, 58, u"", kFont),
                                               ButtonRecord(u"back_button", 60, 640, kSprite),
+                                              ButtonRecord(u"export_button", 814, 640, kSprite),
                                               LabelRecord(u"chart_font_label", 60, 600, u"", kSmallFont)};
         const char16_t* buttons[] = {u"stat_btn_main", u"stat_btn_mult", u"stat_btn_add", u"stat_btn_game"};
         for (uint32_t k = 0; k < 4; ++k) {
@@ -327,6 +333,43 @@ TEST(RecentGames, MeansTheLastFourteenDays) {
         EXPECT_EQ(RecentGames::Contains(c.start, kNow), c.recent) << c.what;
         EXPECT_EQ(quick(c.start), c.recent) << c.what;
     }
+}
+
+// "Export" writes the player's report of the last two weeks, as the report command would, into the
+// folder it then names; without a player it writes nothing and says why.
+TEST_F(StatisticsScreen, ExportWritesTheReportAndSaysWhere) {
+    const std::filesystem::path documents = history.folder / "Documents";
+    std::filesystem::create_directories(documents);
+    screen->SetExportFolder(documents);
+    Open();
+    Click(819, 645);
+    ASSERT_NE(screen->OpenBox(), nullptr);
+    EXPECT_EQ(screen->OpenBox()->GetLabel()->GetText(), u"You must log-in before you can view stats.");
+    EXPECT_TRUE(std::filesystem::is_empty(documents));
+    gui.PostKeyDown(vk::kReturn);
+    NextFrame();
+    NextFrame();
+
+    MultGame recent{120, 456, 9, 1, {3}, {0, 2}, kModeKelvado, kNow - 2 * kDay};
+    MultGame old{300, 900, 0, 0, {9}, {1}, kModeCeiling, kNow - 20 * kDay};
+    history.LogIn(u"Zoë Li", {recent, old}, {});
+    Open();
+    Click(819, 645);
+    ASSERT_NE(screen->OpenBox(), nullptr);
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::directory_iterator(documents))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    const std::string file = written[0].filename().string();
+    EXPECT_EQ(file.rfind("Kelvado report Zoë Li ", 0), 0u) << file;
+    EXPECT_EQ(screen->OpenBox()->GetLabel()->GetText(), u"The report was saved as \"" + FromUtf8(file) +
+                                                            u"\" in " + FromUtf8(documents.string()) + u".");
+    std::ifstream in(written[0], std::ios::binary);
+    std::stringstream html;
+    html << in.rdbuf();
+    EXPECT_NE(html.str().find("<h2>Zoë Li</h2>"), std::string::npos);
+    EXPECT_NE(html.str().find("<td>456</td>"), std::string::npos);
+    EXPECT_EQ(html.str().find("<td>900</td>"), std::string::npos) << "a game of three weeks ago";
 }
 
 } // namespace
