@@ -10,7 +10,7 @@
 
 class GameLogic;
 class GameMgr;
-class GameServices;
+class GamePainter;
 
 // Size of one block cell in pixels; also the unit of the rise speeds.
 constexpr float kBlockSize = 55.0f;
@@ -68,8 +68,8 @@ constexpr int32_t kColumnOutsideGrid = -10;
 // Every block of the multiplication modes, prime or product.
 class GameFieldBlockProduct : public GameFieldBlock {
 public:
-    // Measures the label in the block-number font through `services` to centre it.
-    GameFieldBlockProduct(int32_t value, bool isProduct, GameServices& services);
+    // Measures the label in the block-number font through `painter` to centre it.
+    GameFieldBlockProduct(int32_t value, bool isProduct, GamePainter& painter);
 
     std::optional<std::u16string_view> LabelText() const override;
     Point LabelOffset() const override { return {labelX, labelY}; }
@@ -159,7 +159,6 @@ protected:
 
     // Handles the pending click (if any) and clears it.
     void ProcessClick();
-    GameServices& Services() const;
     bool IsPaused() const;
     GameType CurrentType() const;
     void PlaySound(int soundId, float volume = 1.0f) const;

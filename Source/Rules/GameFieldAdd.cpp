@@ -11,15 +11,15 @@ namespace {
 constexpr float kGravity = 700.0f; // pixels per second squared
 } // namespace
 
-GameFieldBlockAdd::GameFieldBlockAdd(int32_t v, bool sum, GameServices& services) : isSum(sum) {
+GameFieldBlockAdd::GameFieldBlockAdd(int32_t v, bool sum, GamePainter& painter) : isSum(sum) {
     if (!isSum)
         v = std::min(v, kMaxAddend);
     v = std::min(v, kMaxSum);
     value = v;
     label = FormatText(u"%d", value);
     const int32_t cellWidth = value < 100 ? kBlockPixels : 2 * kBlockPixels;
-    labelX = (cellWidth - services.TextWidth(GameResources::kFontBlockNumber, label)) / 2;
-    labelY = (kBlockPixels - services.FontHeight(GameResources::kFontBlockNumber)) / 2;
+    labelX = (cellWidth - painter.TextWidth(GameResources::kFontBlockNumber, label)) / 2;
+    labelY = (kBlockPixels - painter.FontHeight(GameResources::kFontBlockNumber)) / 2;
 }
 
 ReachableSums::ReachableSums(int32_t bound)
@@ -289,12 +289,12 @@ Point GameFieldAdd::ScreenPosition(const GameFieldBlockAdd& block) const {
 }
 
 void GameFieldAdd::DrawBlock(const GameFieldBlockAdd& block, Point at, const Rect* clip) const {
-    GameServices& services = Services();
     const int sprite =
         block.Width() >= 2 ? GameResources::kSpriteProductDouble : GameResources::kSpriteProductSingle;
-    services.DrawSprite(sprite, 0, at, clip);
+    mgr_.Painter().DrawSprite(sprite, 0, at, clip);
     const Point offset = block.LabelOffset();
-    services.DrawText(GameResources::kFontBlockNumber, block.label, {at.x + offset.x, at.y + offset.y}, clip);
+    mgr_.Painter().DrawText(GameResources::kFontBlockNumber, block.label, {at.x + offset.x, at.y + offset.y},
+                            clip);
 }
 
 bool GameFieldAdd::InUpperHalf(const GameFieldBlockAdd& block) const {

@@ -16,8 +16,8 @@ public:
     static constexpr int32_t kMaxSum = 9999;
 
     // Limits the value (addends to 99, sums to 9999) and centres its label in the block-number
-    // font, measured through `services`.
-    GameFieldBlockAdd(int32_t value, bool isSum, GameServices& services);
+    // font, measured through `painter`.
+    GameFieldBlockAdd(int32_t value, bool isSum, GamePainter& painter);
 
     std::optional<std::u16string_view> LabelText() const override { return std::u16string_view(label); }
     Point LabelOffset() const override { return {labelX, labelY}; }

@@ -1,6 +1,6 @@
 #include "Rules/GameFieldCeiling.h"
 
-#include "Rules/GameServices.h"
+#include "Rules/GameMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ bool GameFieldCeiling::Init() {
     toppedOut = false;
     bool ok = GameField::Init();
     flush = false;
-    crateSprite = Services().HasSprite(GameResources::kSpriteCrate) ? GameResources::kSpriteCrate : 0;
+    crateSprite = mgr_.Painter().HasSprite(GameResources::kSpriteCrate) ? GameResources::kSpriteCrate : 0;
     return ok;
 }
 
@@ -45,14 +45,13 @@ bool GameFieldCeiling::IsToppedOut() {
 
 void GameFieldCeiling::Draw() {
     GameFieldMult::Draw();
-    GameServices& services = Services();
     for (int c = 0; c < kFieldColumns; ++c) {
         for (int k = 0; k < crates[c]; ++k) {
             const Point at{rect.x + kBlockPixels * c, rect.y + kBlockPixels * k};
             if (crateSprite)
-                services.DrawSprite(crateSprite, 0, at, nullptr);
+                mgr_.Painter().DrawSprite(crateSprite, 0, at, nullptr);
             else
-                services.FillRect({at.x, at.y, kBlockPixels, kBlockPixels}, kCrateFallbackColour);
+                mgr_.Painter().FillRect({at.x, at.y, kBlockPixels, kBlockPixels}, kCrateFallbackColour);
         }
     }
 }

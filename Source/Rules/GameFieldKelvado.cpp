@@ -19,11 +19,10 @@ void GameFieldKelvado::PlaceComboRects() {
 }
 
 bool GameFieldKelvado::Init() {
-    GameServices& services = Services();
     staticSingle.Load(GameResources::kSpriteStaticSingle,
-                      services.HasSprite(GameResources::kSpriteStaticSingle));
+                      mgr_.Painter().HasSprite(GameResources::kSpriteStaticSingle));
     staticDouble.Load(GameResources::kSpriteStaticDouble,
-                      services.HasSprite(GameResources::kSpriteStaticDouble));
+                      mgr_.Painter().HasSprite(GameResources::kSpriteStaticDouble));
     PlaceComboRects();
     toppedOut = false;
     return GameField::Init();
@@ -127,16 +126,15 @@ void GameFieldKelvado::MarkNeighboursStatic() {
 
 void GameFieldKelvado::Draw() {
     GameFieldMult::Draw();
-    GameServices& services = Services();
     const GameModeVariant* variant = FindGameVariant(CurrentType());
     if (comboBlock && !(variant && variant->hidesComboBlock)) {
         const Point at{comboScreenRect.x, comboScreenRect.y};
         if (comboBlock->spriteId)
-            services.DrawSprite(comboBlock->spriteId, 0, at, nullptr);
+            mgr_.Painter().DrawSprite(comboBlock->spriteId, 0, at, nullptr);
         if (auto text = comboBlock->LabelText()) {
             Point offset = comboBlock->LabelOffset();
-            services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y},
-                              nullptr);
+            mgr_.Painter().DrawText(GameResources::kFontBlockNumber, *text,
+                                    {at.x + offset.x, at.y + offset.y}, nullptr);
         }
         if (IsSelected(comboBlock.get()))
             DrawSelectionFrame(at, comboBlock->width, nullptr);
@@ -146,7 +144,7 @@ void GameFieldKelvado::Draw() {
         const SpriteAnim& anim = block->width >= 2 ? staticDouble : staticSingle;
         if (!anim.spriteId)
             continue;
-        services.DrawSprite(anim.spriteId, services.SpriteFrameAt(anim.spriteId, anim.time),
-                            ScreenPosition(*block), block->y < 0 ? &clip : nullptr);
+        mgr_.Painter().DrawSprite(anim.spriteId, mgr_.Painter().SpriteFrameAt(anim.spriteId, anim.time),
+                                  ScreenPosition(*block), block->y < 0 ? &clip : nullptr);
     }
 }

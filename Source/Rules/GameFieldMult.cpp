@@ -293,7 +293,6 @@ Point GameFieldMult::ScreenPosition(const GameFieldBlockProduct& block) const {
 }
 
 void GameFieldMult::DrawBlock(const GameFieldBlockProduct& block, Point mouse) const {
-    GameServices& services = Services();
     const Point at = ScreenPosition(block);
     int sprite = block.spriteId;
     const bool hover = mouse.x >= at.x && mouse.x <= at.x + kBlockPixels && mouse.y >= at.y &&
@@ -309,16 +308,16 @@ void GameFieldMult::DrawBlock(const GameFieldBlockProduct& block, Point mouse) c
     const Rect clip = BottomClip();
     const Rect* clipArg = block.y < 0 ? &clip : nullptr;
     if (sprite)
-        services.DrawSprite(sprite, 0, at, clipArg);
+        mgr_.Painter().DrawSprite(sprite, 0, at, clipArg);
     if (auto text = block.LabelText()) {
         Point offset = block.LabelOffset();
-        services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y},
-                          clipArg);
+        mgr_.Painter().DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y},
+                                clipArg);
     }
 }
 
 void GameFieldMult::Draw() {
-    const Point mouse = Services().MousePosition();
+    const Point mouse = mgr_.Painter().MousePosition();
     for (const auto& owned : blocks)
         if (owned->y >= -kBlockSize)
             DrawBlock(*owned, mouse);

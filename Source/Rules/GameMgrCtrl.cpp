@@ -8,21 +8,20 @@ GameMgrCtrl::GameMgrCtrl(GameMgr& mgr) : mgr_(mgr) {}
 
 GameMgrCtrl::~GameMgrCtrl() {
     if (quitBox_)
-        mgr_.Services().CloseMsgBox(quitBox_);
+        mgr_.Boxes().CloseMsgBox(quitBox_);
 }
 
 Rect GameMgrCtrl::GetRect() const {
-    Rect screen = mgr_.Services().ScreenRect();
+    Rect screen = mgr_.Painter().ScreenRect();
     return {0, 0, screen.width, screen.height};
 }
 
 bool GameMgrCtrl::OnKeyDown(int key) {
     if (key == kKeyEscape && !quitBox_) {
-        GameServices& services = mgr_.Services();
-        quitBox_ = services.CreateMsgBox(kQuitQuestion, MsgBoxButtons::kYesNo);
+        quitBox_ = mgr_.Boxes().CreateMsgBox(kQuitQuestion, MsgBoxButtons::kYesNo);
         if (quitBox_) { // without a box to answer, pausing would freeze the game for good
             mgr_.SetPaused(true);
-            services.ShowMsgBox(quitBox_);
+            mgr_.Boxes().ShowMsgBox(quitBox_);
         }
         return true;
     }
@@ -91,16 +90,15 @@ void GameMgrCtrl::Draw() {
     if (!field->CursorShown())
         return;
     // A bright frame with a dark one inside, three pixels each, over the blocks.
-    GameServices& services = mgr_.Services();
     const Rect r = field->CursorScreenRect();
     for (const auto& [inset, colour] : {std::pair{0, kCursorColour}, std::pair{3, kCursorInnerColour}}) {
         const Rect f{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
         if (f.width < 6 || f.height < 6)
             continue;
-        services.FillRect({f.x, f.y, f.width, 3}, colour);
-        services.FillRect({f.x, f.y + f.height - 3, f.width, 3}, colour);
-        services.FillRect({f.x, f.y + 3, 3, f.height - 6}, colour);
-        services.FillRect({f.x + f.width - 3, f.y + 3, 3, f.height - 6}, colour);
+        mgr_.Painter().FillRect({f.x, f.y, f.width, 3}, colour);
+        mgr_.Painter().FillRect({f.x, f.y + f.height - 3, f.width, 3}, colour);
+        mgr_.Painter().FillRect({f.x, f.y + 3, 3, f.height - 6}, colour);
+        mgr_.Painter().FillRect({f.x + f.width - 3, f.y + 3, 3, f.height - 6}, colour);
     }
 }
 
@@ -110,11 +108,10 @@ void GameMgrCtrl::Update(float) {
             field->FollowRise();
     if (!quitBox_)
         return;
-    GameServices& services = mgr_.Services();
-    const int result = services.MsgBoxResultOf(quitBox_);
+    const int result = mgr_.Boxes().MsgBoxResultOf(quitBox_);
     if (result == MsgBoxResult::kNone)
         return;
-    services.CloseMsgBox(quitBox_);
+    mgr_.Boxes().CloseMsgBox(quitBox_);
     quitBox_ = 0;
     if (result == MsgBoxResult::kYes)
         mgr_.RequestEnd();

@@ -46,7 +46,12 @@ public:
     Point sumBlockPosition{716, 590};
 };
 
-class HeadlessGameServices : public GameServices {
+class HeadlessGameServices : public GameScreens,
+                             public GameBoxes,
+                             public GameSounds,
+                             public GameMusicPlayer,
+                             public GameInput,
+                             public GamePainter {
 public:
     struct Box {
         std::u16string text;
@@ -114,6 +119,8 @@ public:
     bool IsControlKeyDown() override { return controlDown; }
     Point MousePosition() override { return mouse; }
     Rect ScreenRect() override { return {0, 0, kScreenWidth, kScreenHeight}; }
+
+    GamePorts Ports() { return GamePorts::Of(*this); }
 
     // The newest box not yet closed, or 0.
     MsgBoxHandle OpenBox() const;

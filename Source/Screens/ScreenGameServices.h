@@ -4,7 +4,12 @@
 #include "Rules/GameServices.h"
 #include "Screens/ScreenMsgBoxes.h"
 
-class ScreenGameServices : public GameServices {
+class ScreenGameServices : public GameScreens,
+                           public GameBoxes,
+                           public GameSounds,
+                           public GameMusicPlayer,
+                           public GameInput,
+                           public GamePainter {
 public:
     GameDisplay* InGameDisplay() override;
     int CurrentLayout() override;
@@ -44,6 +49,8 @@ public:
     bool IsControlKeyDown() override;
     Point MousePosition() override;
     Rect ScreenRect() override;
+
+    GamePorts Ports() { return GamePorts::Of(*this); }
 
     // Closes and destroys the boxes still open (before the GUI goes away).
     void CloseAllBoxes() { boxes_.CloseAll(); }

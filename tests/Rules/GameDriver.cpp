@@ -71,7 +71,7 @@ ProductTableFolder::~ProductTableFolder() {
 }
 
 GameDriver::GameDriver() {
-    mgr.SetServices(&services);
+    mgr.SetPorts(services.Ports());
     auto owned = std::make_unique<RecordingProfile>();
     profile = owned.get();
     mgr.SetProfile(std::move(owned));

@@ -28,7 +28,7 @@ public:
 template <typename Field> class FieldTest : public ::testing::Test {
 protected:
     FieldTest() {
-        mgr.SetServices(&services);
+        mgr.SetPorts(services.Ports());
         field.SetRect({389, 61, 275, 660});
         field.Init();
     }

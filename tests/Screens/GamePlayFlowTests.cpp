@@ -24,7 +24,7 @@ protected:
         // The product table of the build.
         SetProgramDirectoryForTesting(FromUtf8(std::string(std::getenv("KELVADO_BIN_DIR")) + "/"));
         ResetProductTable();
-        GameMgr::Get().SetServices(&services);
+        GameMgr::Get().SetPorts(services.Ports());
         Install(std::make_unique<GameGUILayout>(0), {});
         options = Install(std::make_unique<GUILayoutModeOptions>(),
                           {ButtonRecord(u"play_button", 400, 560, kSprite)});
@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         GameMgr::Get().Cleanup();
         services.CloseAllBoxes();
-        GameMgr::Get().SetServices(nullptr);
+        GameMgr::Get().SetPorts({});
         ScreenTest::TearDown();
     }
     // One pass of the main loop.
