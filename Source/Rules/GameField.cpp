@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product, GamePainter& painter) {
+GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product) {
     value = v;
     isProduct = product;
     if (isProduct) {
@@ -19,8 +19,6 @@ GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product, GamePainte
     }
     if (value >= 100)
         width = 2;
-    labelX = (width * kBlockPixels - painter.TextWidth(GameResources::kFontBlockNumber, label)) / 2;
-    labelY = (height * kBlockPixels - painter.FontHeight(GameResources::kFontBlockNumber)) / 2;
 }
 
 std::optional<std::u16string_view> GameFieldBlockProduct::LabelText() const {
@@ -39,10 +37,7 @@ GameType GameField::CurrentType() const {
 }
 
 bool GameField::Init() {
-    singleFrame.Load(GameResources::kSpriteFrameSingle,
-                     mgr_.Painter().HasSprite(GameResources::kSpriteFrameSingle));
-    doubleFrame.Load(GameResources::kSpriteFrameDouble,
-                     mgr_.Painter().HasSprite(GameResources::kSpriteFrameDouble));
+    selectionTime = 0;
     selectSound = GameResources::kSoundSelect;
     deselectSound = GameResources::kSoundDeselect;
     landSound = GameResources::kSoundLand;
@@ -182,12 +177,4 @@ void GameField::ProcessClick() {
         PlaySound(selectSound);
         break;
     }
-}
-
-void GameField::DrawSelectionFrame(Point at, int32_t width, const Rect* clip) const {
-    const SpriteAnim& frame = width >= 2 ? doubleFrame : singleFrame;
-    if (!frame.spriteId)
-        return;
-    mgr_.Painter().DrawSprite(frame.spriteId, mgr_.Painter().SpriteFrameAt(frame.spriteId, frame.time), at,
-                              clip);
 }

@@ -1,13 +1,7 @@
 #include "Rules/GameFieldCeiling.h"
 
-#include "Rules/GameMgr.h"
-
 #include <algorithm>
 #include <cmath>
-
-namespace {
-constexpr uint32_t kCrateFallbackColour = 0xFFDDDDDD;
-}
 
 GameFieldCeiling::GameFieldCeiling(GameMgr& mgr, GameLogic* logic) : GameFieldMult(mgr, logic) {}
 
@@ -15,7 +9,6 @@ bool GameFieldCeiling::Init() {
     toppedOut = false;
     bool ok = GameField::Init();
     flush = false;
-    crateSprite = mgr_.Painter().HasSprite(GameResources::kSpriteCrate) ? GameResources::kSpriteCrate : 0;
     return ok;
 }
 
@@ -41,17 +34,4 @@ bool GameFieldCeiling::IsToppedOut() {
         return true;
     }
     return touches;
-}
-
-void GameFieldCeiling::Draw() {
-    GameFieldMult::Draw();
-    for (int c = 0; c < kFieldColumns; ++c) {
-        for (int k = 0; k < crates[c]; ++k) {
-            const Point at{rect.x + kBlockPixels * c, rect.y + kBlockPixels * k};
-            if (crateSprite)
-                mgr_.Painter().DrawSprite(crateSprite, 0, at, nullptr);
-            else
-                mgr_.Painter().FillRect({at.x, at.y, kBlockPixels, kBlockPixels}, kCrateFallbackColour);
-        }
-    }
 }

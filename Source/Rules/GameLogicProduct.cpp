@@ -234,7 +234,7 @@ void GameLogicProduct::SetPracticeParameters(const PracticeParameters& block) {
 
 std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakePrime(int slot) {
     ++balance[slot];
-    auto block = std::make_unique<GameFieldBlockProduct>(kPrimes[slot], false, mgr_.Painter());
+    auto block = std::make_unique<GameFieldBlockProduct>(kPrimes[slot], false);
     block->spriteId = GameResources::kSpritePrime[slot];
     return block;
 }
@@ -265,7 +265,7 @@ std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeProduct(int32_t max
     for (int32_t factor : entry->factors)
         if (int slot = PrimeSlot(factor); slot >= 0)
             --balance[slot];
-    auto block = std::make_unique<GameFieldBlockProduct>(entry->product, true, mgr_.Painter());
+    auto block = std::make_unique<GameFieldBlockProduct>(entry->product, true);
     block->spriteId =
         entry->product >= 100 ? GameResources::kSpriteProductDouble : GameResources::kSpriteProductSingle;
     return block;

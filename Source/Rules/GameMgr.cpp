@@ -35,7 +35,6 @@ void GameMgr::SetPorts(const GamePorts& ports) {
     ports_.sounds = OrNull<GameSounds, NullGameSounds>(ports.sounds);
     ports_.music = OrNull<GameMusicPlayer, NullGameMusicPlayer>(ports.music);
     ports_.input = OrNull<GameInput, NullGameInput>(ports.input);
-    ports_.painter = OrNull<GamePainter, NullGamePainter>(ports.painter);
 }
 
 void GameMgr::SetProfile(std::unique_ptr<IGameProfile> profile) {

@@ -79,7 +79,6 @@ public:
     GameSounds& Sounds() const { return *ports_.sounds; }
     GameMusicPlayer& Music() const { return *ports_.music; }
     GameInput& Input() const { return *ports_.input; }
-    GamePainter& Painter() const { return *ports_.painter; }
     void SetLogicFactory(LogicFactory factory) { logicFactory_ = std::move(factory); }
 
 private:

@@ -11,11 +11,6 @@ GameMgrCtrl::~GameMgrCtrl() {
         mgr_.Boxes().CloseMsgBox(quitBox_);
 }
 
-Rect GameMgrCtrl::GetRect() const {
-    Rect screen = mgr_.Painter().ScreenRect();
-    return {0, 0, screen.width, screen.height};
-}
-
 bool GameMgrCtrl::OnKeyDown(int key) {
     if (key == kKeyEscape && !quitBox_) {
         quitBox_ = mgr_.Boxes().CreateMsgBox(kQuitQuestion, MsgBoxButtons::kYesNo);
@@ -79,27 +74,6 @@ bool GameMgrCtrl::OnMouseDown(int button, int x, int y) {
         if (GameField* field = logic->GetField())
             field->OnMouseDown(button, {x, y});
     return true;
-}
-
-void GameMgrCtrl::Draw() {
-    GameLogic* logic = mgr_.Logic();
-    GameField* field = logic ? logic->GetField() : nullptr;
-    if (!field)
-        return;
-    field->Draw();
-    if (!field->CursorShown())
-        return;
-    // A bright frame with a dark one inside, three pixels each, over the blocks.
-    const Rect r = field->CursorScreenRect();
-    for (const auto& [inset, colour] : {std::pair{0, kCursorColour}, std::pair{3, kCursorInnerColour}}) {
-        const Rect f{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
-        if (f.width < 6 || f.height < 6)
-            continue;
-        mgr_.Painter().FillRect({f.x, f.y, f.width, 3}, colour);
-        mgr_.Painter().FillRect({f.x, f.y + f.height - 3, f.width, 3}, colour);
-        mgr_.Painter().FillRect({f.x, f.y + 3, 3, f.height - 6}, colour);
-        mgr_.Painter().FillRect({f.x + f.width - 3, f.y + 3, 3, f.height - 6}, colour);
-    }
 }
 
 void GameMgrCtrl::Update(float) {

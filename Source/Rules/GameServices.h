@@ -1,7 +1,8 @@
 #pragma once
-// What the game rules need from the screens, the GUI, audio and graphics, as small ports so the
-// rules run headless and each part of them sees only what it uses. The application wires real
-// ports onto its managers; tests and headless runs use the null ports or HeadlessGameServices.
+// What the game rules need from the screens, the GUI and audio, as small ports so the rules run
+// headless and each part of them sees only what it uses. The rules never draw: the screens paint
+// the fields from their state. The application wires real ports onto its managers; tests and
+// headless runs use the null ports or HeadlessGameServices.
 #include "Core/Geometry.h"
 #include "Core/ResourceIds.h"
 #include "Core/ScreenCodes.h"
@@ -26,25 +27,13 @@ constexpr int kSoundMistake = ResourceIds::kSoundMistake;
 constexpr int kMusicGame = ResourceIds::kMusicGame;
 constexpr int kMusicDanger = ResourceIds::kMusicDanger;
 constexpr int kMusicMenu = ResourceIds::kMusicMenu;
-constexpr int kSpriteStaticSingle = ResourceIds::kStaticBorder1;
-constexpr int kSpriteStaticDouble = ResourceIds::kStaticBorder2;
 constexpr int kSpriteProductSingle = ResourceIds::kProductBlock1;
 constexpr int kSpriteProductDouble = ResourceIds::kProductBlock2;
-constexpr int kSpriteProductPointerSingle = ResourceIds::kProductBlockHover1;
-constexpr int kSpriteProductPointerDouble = ResourceIds::kProductBlockHover2;
-constexpr int kSpriteCrate = ResourceIds::kCrate;
-constexpr int kSpriteFrameSingle = ResourceIds::kSelectFrame1;
-constexpr int kSpriteFrameDouble = ResourceIds::kSelectFrame2;
-constexpr int kFontBlockNumber = ResourceIds::kBlockNumberFont;
-// Prime block faces and their pointer (hover) faces, by prime slot.
+// Prime block faces by prime slot.
 constexpr int kSpritePrime[kPrimeSlotCount] = {ResourceIds::kPrimeBlocks[0], ResourceIds::kPrimeBlocks[1],
                                                ResourceIds::kPrimeBlocks[2], ResourceIds::kPrimeBlocks[3],
                                                ResourceIds::kPrimeBlocks[4], ResourceIds::kPrimeBlocks[5],
                                                ResourceIds::kPrimeBlocks[6], ResourceIds::kPrimeBlocks[7]};
-constexpr int kSpritePrimePointer[kPrimeSlotCount] = {
-    ResourceIds::kPrimeBlocksHover[0], ResourceIds::kPrimeBlocksHover[1], ResourceIds::kPrimeBlocksHover[2],
-    ResourceIds::kPrimeBlocksHover[3], ResourceIds::kPrimeBlocksHover[4], ResourceIds::kPrimeBlocksHover[5],
-    ResourceIds::kPrimeBlocksHover[6], ResourceIds::kPrimeBlocksHover[7]};
 } // namespace GameResources
 
 // Layout identifiers the rules switch to.
@@ -138,21 +127,6 @@ public:
     virtual bool IsControlKeyDown() = 0;
 };
 
-// Drawing. A clip rectangle, when given, limits what is drawn.
-class GamePainter {
-public:
-    virtual ~GamePainter() = default;
-    virtual bool HasSprite(int spriteId) = 0;
-    virtual int SpriteFrameAt(int spriteId, float seconds) = 0;
-    virtual void DrawSprite(int spriteId, int frame, Point at, const Rect* clip) = 0;
-    virtual void DrawText(int fontId, std::u16string_view text, Point at, const Rect* clip) = 0;
-    virtual void FillRect(const Rect& rect, uint32_t colour) = 0;
-    virtual int TextWidth(int fontId, std::u16string_view text) = 0;
-    virtual int FontHeight(int fontId) = 0;
-    virtual Point MousePosition() = 0;
-    virtual Rect ScreenRect() = 0;
-};
-
 // No screen, no boxes, no sound, no keyboard: what the rules talk to until the application wires
 // its managers in.
 class NullGameScreens : public GameScreens {
@@ -201,19 +175,6 @@ public:
     bool IsControlKeyDown() override { return false; }
 };
 
-class NullGamePainter : public GamePainter {
-public:
-    bool HasSprite(int) override { return false; }
-    int SpriteFrameAt(int, float) override { return 0; }
-    void DrawSprite(int, int, Point, const Rect*) override {}
-    void DrawText(int, std::u16string_view, Point, const Rect*) override {}
-    void FillRect(const Rect&, uint32_t) override {}
-    int TextWidth(int, std::u16string_view) override { return 0; }
-    int FontHeight(int) override { return 0; }
-    Point MousePosition() override { return {-1000, -1000}; }
-    Rect ScreenRect() override { return {0, 0, kScreenWidth, kScreenHeight}; }
-};
-
 // The ports a game manager talks through; a port left out is its null one.
 struct GamePorts {
     GameScreens* screens = nullptr;
@@ -221,8 +182,7 @@ struct GamePorts {
     GameSounds* sounds = nullptr;
     GameMusicPlayer* music = nullptr;
     GameInput* input = nullptr;
-    GamePainter* painter = nullptr;
 
     // Every port from one object that serves them all.
-    template <typename All> static GamePorts Of(All& all) { return {&all, &all, &all, &all, &all, &all}; }
+    template <typename All> static GamePorts Of(All& all) { return {&all, &all, &all, &all, &all}; }
 };

@@ -48,11 +48,10 @@ GameSessionStatsMult FilledRecord() {
 }
 
 struct Blocks {
-    HeadlessGameServices services;
     std::vector<std::unique_ptr<GameFieldBlockProduct>> owned;
     std::vector<GameFieldBlock*> selection;
     Blocks& Add(int32_t value, bool product) {
-        owned.push_back(std::make_unique<GameFieldBlockProduct>(value, product, services));
+        owned.push_back(std::make_unique<GameFieldBlockProduct>(value, product));
         selection.push_back(owned.back().get());
         return *this;
     }

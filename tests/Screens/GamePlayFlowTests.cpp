@@ -6,6 +6,7 @@
 #include "GUI/GUICtrlLabel.h"
 #include "Rules/GameLogicAdd.h"
 #include "Rules/GameMgr.h"
+#include "Screens/FieldCanvas.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
 #include "Screens/GUILayoutModeOptions.h"
@@ -168,7 +169,7 @@ TEST(ClipFrame, KeepsThePartInsideTheClip) {
           Case{{380, 40}, true, {109, 21, 46, 34}, {389, 61}}, Case{{400, 721}, false, {}, {}}}) {
         Rect source{};
         Point to{};
-        EXPECT_EQ(ScreenGameServices::ClipFrame(frame, c.at, clip, source, to), c.inside);
+        EXPECT_EQ(ScreenFieldCanvas::ClipFrame(frame, c.at, clip, source, to), c.inside);
         if (c.inside) {
             EXPECT_EQ(source.x, c.source.x);
             EXPECT_EQ(source.y, c.source.y);
