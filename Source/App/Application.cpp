@@ -182,7 +182,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
              ShowUnreadNotices();
              TellPlayerOfFailedSaves(false);
              PlatformWindow::SetDisplayLostHandler(nullptr);
-             GameMgr::Get().SetServices(nullptr);
+             GameMgr::Get().SetPorts({});
          }},
         {[&] { return ShowTitle(scrambledCaption); },
          [] {
@@ -285,7 +285,7 @@ bool Application::StartBaseResources() {
 }
 
 bool Application::ConnectGameToScreens() {
-    GameMgr::Get().SetServices(&ScreenServices());
+    GameMgr::Get().SetPorts(ScreenServices().Ports());
     SetQuitRequestHandler(&QuitFromExitScreen);
     TellPlayerOfFailedSaves(true);
     PlatformWindow::SetDisplayLostHandler(&KeepPlayerOnLostDisplay);

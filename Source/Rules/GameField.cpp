@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product, GameServices& services) {
+GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product) {
     value = v;
     isProduct = product;
     if (isProduct) {
@@ -19,8 +19,6 @@ GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product, GameServic
     }
     if (value >= 100)
         width = 2;
-    labelX = (width * kBlockPixels - services.TextWidth(GameResources::kFontBlockNumber, label)) / 2;
-    labelY = (height * kBlockPixels - services.FontHeight(GameResources::kFontBlockNumber)) / 2;
 }
 
 std::optional<std::u16string_view> GameFieldBlockProduct::LabelText() const {
@@ -31,9 +29,6 @@ std::optional<std::u16string_view> GameFieldBlockProduct::LabelText() const {
 
 GameField::GameField(GameMgr& mgr, GameLogic* logic) : mgr_(mgr), logic_(logic) {}
 
-GameServices& GameField::Services() const {
-    return mgr_.Services();
-}
 bool GameField::IsPaused() const {
     return mgr_.IsPaused();
 }
@@ -42,11 +37,7 @@ GameType GameField::CurrentType() const {
 }
 
 bool GameField::Init() {
-    GameServices& services = Services();
-    singleFrame.Load(GameResources::kSpriteFrameSingle,
-                     services.HasSprite(GameResources::kSpriteFrameSingle));
-    doubleFrame.Load(GameResources::kSpriteFrameDouble,
-                     services.HasSprite(GameResources::kSpriteFrameDouble));
+    selectionTime = 0;
     selectSound = GameResources::kSoundSelect;
     deselectSound = GameResources::kSoundDeselect;
     landSound = GameResources::kSoundLand;
@@ -141,10 +132,9 @@ void GameField::Deselect(const GameFieldBlock* block) {
 void GameField::PlaySound(int soundId, float volume) const {
     if (!soundId)
         return;
-    GameServices& services = Services();
-    int channel = services.PlaySound(soundId, false, 0.0f);
+    int channel = mgr_.Sounds().PlaySound(soundId, false, 0.0f);
     if (volume != 1.0f && channel >= 0)
-        services.SetChannelVolume(channel, volume);
+        mgr_.Sounds().SetChannelVolume(channel, volume);
 }
 
 void GameField::ProcessClick() {
@@ -187,12 +177,4 @@ void GameField::ProcessClick() {
         PlaySound(selectSound);
         break;
     }
-}
-
-void GameField::DrawSelectionFrame(Point at, int32_t width, const Rect* clip) const {
-    const SpriteAnim& frame = width >= 2 ? doubleFrame : singleFrame;
-    if (!frame.spriteId)
-        return;
-    GameServices& services = Services();
-    services.DrawSprite(frame.spriteId, services.SpriteFrameAt(frame.spriteId, frame.time), at, clip);
 }

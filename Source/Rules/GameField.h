@@ -1,6 +1,6 @@
 #pragma once
 // The rectangle in which numbered blocks live, the blocks themselves, and how a click becomes a
-// selection that the game logic judges.
+// selection that the game logic judges. A field is state only: the screens paint it.
 #include "Core/Geometry.h"
 #include "Rules/GameDefines.h"
 
@@ -10,7 +10,6 @@
 
 class GameLogic;
 class GameMgr;
-class GameServices;
 
 // Size of one block cell in pixels; also the unit of the rise speeds.
 constexpr float kBlockSize = 55.0f;
@@ -30,28 +29,10 @@ constexpr int kMouseLeft = 0;
 constexpr int kMouseRight = 1;
 constexpr int kMouseMiddle = 2;
 
-// Time state of one looping sprite animation; the services turn the time into a frame.
-struct SpriteAnim {
-    int spriteId = 0; // 0: no sprite
-    float time = 0;
-    bool playing = false;
-
-    void Load(int id, bool present) {
-        spriteId = present ? id : 0;
-        time = 0;
-        playing = present;
-    }
-    void Advance(float seconds) {
-        if (playing)
-            time += seconds;
-    }
-};
-
 class GameFieldBlock {
 public:
     virtual ~GameFieldBlock() = default;
     virtual std::optional<std::u16string_view> LabelText() const { return std::nullopt; }
-    virtual Point LabelOffset() const { return {0, 0}; }
     // Product blocks (black faces) are what factors are multiplied into; everything else counts
     // as a factor in the statistics.
     virtual bool IsProductBlock() const { return false; }
@@ -68,11 +49,9 @@ constexpr int32_t kColumnOutsideGrid = -10;
 // Every block of the multiplication modes, prime or product.
 class GameFieldBlockProduct : public GameFieldBlock {
 public:
-    // Measures the label in the block-number font through `services` to centre it.
-    GameFieldBlockProduct(int32_t value, bool isProduct, GameServices& services);
+    GameFieldBlockProduct(int32_t value, bool isProduct);
 
     std::optional<std::u16string_view> LabelText() const override;
-    Point LabelOffset() const override { return {labelX, labelY}; }
     bool IsProductBlock() const override { return isProduct; }
 
     float Top() const { return y + static_cast<float>(height * kBlockPixels); }
@@ -82,8 +61,6 @@ public:
     bool isProduct = false;
     int spriteId = 0;
     std::u16string label; // at most five units
-    int32_t labelX = 0;
-    int32_t labelY = 0;
 };
 
 class GameField {
@@ -96,7 +73,6 @@ public:
     virtual bool IsToppedOut() = 0;
     virtual bool Init();
     virtual void Update(float seconds) = 0;
-    virtual void Draw() = 0;
     virtual void Clear() = 0;
     virtual void RemoveBlock(GameFieldBlock* block) = 0;
     virtual GameFieldBlock* BlockAt(Point fieldPoint) = 0;
@@ -135,14 +111,16 @@ public:
     }
     bool IsSelected(const GameFieldBlock* block) const;
     void Deselect(const GameFieldBlock* block);
+    // The type of the game the field belongs to; none for a field without a logic.
+    GameType CurrentType() const;
 
     Rect rect;
     std::vector<GameFieldBlock*> selection; // oldest first
     bool clicked = false;
     int32_t clickX = 0;
     int32_t clickY = 0;
-    SpriteAnim singleFrame;
-    SpriteAnim doubleFrame;
+    // How long the selection frames have been animating.
+    float selectionTime = 0;
     int selectSound = 0;
     int deselectSound = 0;
     int landSound = 0;
@@ -159,12 +137,8 @@ protected:
 
     // Handles the pending click (if any) and clears it.
     void ProcessClick();
-    GameServices& Services() const;
     bool IsPaused() const;
-    GameType CurrentType() const;
     void PlaySound(int soundId, float volume = 1.0f) const;
-    // Draws the selection frame of a grid block at its screen position.
-    void DrawSelectionFrame(Point at, int32_t width, const Rect* clip) const;
 
     GameMgr& mgr_;
     GameLogic* logic_;

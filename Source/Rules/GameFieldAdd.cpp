@@ -3,7 +3,6 @@
 #include "Core/Format.h"
 #include "Rules/GameFieldMult.h"
 #include "Rules/GameMgr.h"
-#include "Rules/GameServices.h"
 
 #include <algorithm>
 
@@ -11,15 +10,12 @@ namespace {
 constexpr float kGravity = 700.0f; // pixels per second squared
 } // namespace
 
-GameFieldBlockAdd::GameFieldBlockAdd(int32_t v, bool sum, GameServices& services) : isSum(sum) {
+GameFieldBlockAdd::GameFieldBlockAdd(int32_t v, bool sum) : isSum(sum) {
     if (!isSum)
         v = std::min(v, kMaxAddend);
     v = std::min(v, kMaxSum);
     value = v;
     label = FormatText(u"%d", value);
-    const int32_t cellWidth = value < 100 ? kBlockPixels : 2 * kBlockPixels;
-    labelX = (cellWidth - services.TextWidth(GameResources::kFontBlockNumber, label)) / 2;
-    labelY = (kBlockPixels - services.FontHeight(GameResources::kFontBlockNumber)) / 2;
 }
 
 ReachableSums::ReachableSums(int32_t bound)
@@ -227,8 +223,7 @@ void GameFieldAdd::Update(float seconds) {
     if (IsPaused())
         return;
     ProcessClick();
-    singleFrame.Advance(seconds);
-    doubleFrame.Advance(seconds);
+    selectionTime += seconds;
     for (int c = 0; c < kColumns; ++c)
         if (changed[static_cast<size_t>(c)])
             MoveColumn(upper[static_cast<size_t>(c)], true, seconds);
@@ -286,49 +281,4 @@ Point GameFieldAdd::ScreenPosition(const GameFieldBlockAdd& block) const {
         return {sumX, sumY};
     return {rect.x + block.column * kBlockPixels,
             rect.y + rect.height - kBlockPixels - static_cast<int32_t>(block.y)};
-}
-
-void GameFieldAdd::DrawBlock(const GameFieldBlockAdd& block, Point at, const Rect* clip) const {
-    GameServices& services = Services();
-    const int sprite =
-        block.Width() >= 2 ? GameResources::kSpriteProductDouble : GameResources::kSpriteProductSingle;
-    services.DrawSprite(sprite, 0, at, clip);
-    const Point offset = block.LabelOffset();
-    services.DrawText(GameResources::kFontBlockNumber, block.label, {at.x + offset.x, at.y + offset.y}, clip);
-}
-
-bool GameFieldAdd::InUpperHalf(const GameFieldBlockAdd& block) const {
-    if (block.column < 0 || block.column >= kColumns)
-        return false;
-    const Stack& stack = upper[static_cast<size_t>(block.column)];
-    return std::any_of(stack.begin(), stack.end(), [&](const auto& b) { return b.get() == &block; });
-}
-
-const Rect* GameFieldAdd::ClipOf(const GameFieldBlockAdd& block, bool upperHalf, const Rect& topClip,
-                                 const Rect& bottomClip) const {
-    if (upperHalf)
-        return block.y + kBlockSize > static_cast<float>(rect.height) ? &topClip : nullptr;
-    return block.y < 0 ? &bottomClip : nullptr;
-}
-
-void GameFieldAdd::Draw() {
-    const float height = static_cast<float>(rect.height);
-    const Rect topClip = TopClip();
-    const Rect bottomClip = BottomClip();
-    // Blocks still wholly outside their half's edge are not drawn.
-    for (const Stack& stack : upper)
-        for (const auto& block : stack)
-            if (block->y <= height)
-                DrawBlock(*block, ScreenPosition(*block), ClipOf(*block, true, topClip, bottomClip));
-    for (const Stack& stack : lower)
-        for (const auto& block : stack)
-            if (block->y >= -kBlockSize)
-                DrawBlock(*block, ScreenPosition(*block), ClipOf(*block, false, topClip, bottomClip));
-    for (const GameFieldBlock* selected : selection) {
-        const auto& block = static_cast<const GameFieldBlockAdd&>(*selected);
-        const Rect* clip = block.isSum ? nullptr : ClipOf(block, InUpperHalf(block), topClip, bottomClip);
-        DrawSelectionFrame(ScreenPosition(block), block.Width(), clip);
-    }
-    if (sumBlock)
-        DrawBlock(*sumBlock, {sumX, sumY}, nullptr);
 }

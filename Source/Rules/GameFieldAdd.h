@@ -15,20 +15,16 @@ public:
     static constexpr int32_t kMaxAddend = 99;
     static constexpr int32_t kMaxSum = 9999;
 
-    // Limits the value (addends to 99, sums to 9999) and centres its label in the block-number
-    // font, measured through `services`.
-    GameFieldBlockAdd(int32_t value, bool isSum, GameServices& services);
+    // Limits the value: addends to 99, sums to 9999.
+    GameFieldBlockAdd(int32_t value, bool isSum);
 
     std::optional<std::u16string_view> LabelText() const override { return std::u16string_view(label); }
-    Point LabelOffset() const override { return {labelX, labelY}; }
 
     // Cells wide: a sum of 100 or more takes two.
     int32_t Width() const { return value >= 100 ? 2 : 1; }
 
     bool isSum = false;
     std::u16string label;
-    int32_t labelX = 0;
-    int32_t labelY = 0;
 };
 
 // The sums some of a handful of numbers add up to, each number used at most once, up to a bound:
@@ -61,7 +57,6 @@ public:
     bool IsToppedOut() override { return false; } // an addition field never fills up
     bool Init() override;
     void Update(float seconds) override;
-    void Draw() override;
     void Clear() override;
     void RemoveBlock(GameFieldBlock* block) override;
     GameFieldBlock* BlockAt(Point fieldPoint) override;
@@ -104,11 +99,4 @@ protected:
 private:
     void MoveColumn(Stack& stack, bool upperHalf, float seconds);
     void SettleColumn(Stack& stack, bool upperHalf);
-    void DrawBlock(const GameFieldBlockAdd& block, Point at, const Rect* clip) const;
-    bool InUpperHalf(const GameFieldBlockAdd& block) const;
-    // The edge a block reaching over its half's edge is clipped at; none for a block in view.
-    const Rect* ClipOf(const GameFieldBlockAdd& block, bool upperHalf, const Rect& topClip,
-                       const Rect& bottomClip) const;
-    Rect TopClip() const { return {0, rect.y, kScreenWidth, kScreenHeight}; }
-    Rect BottomClip() const { return {0, 0, kScreenWidth, rect.y + rect.height}; }
 };

@@ -1,13 +1,7 @@
 #include "Rules/GameFieldCeiling.h"
 
-#include "Rules/GameServices.h"
-
 #include <algorithm>
 #include <cmath>
-
-namespace {
-constexpr uint32_t kCrateFallbackColour = 0xFFDDDDDD;
-}
 
 GameFieldCeiling::GameFieldCeiling(GameMgr& mgr, GameLogic* logic) : GameFieldMult(mgr, logic) {}
 
@@ -15,7 +9,6 @@ bool GameFieldCeiling::Init() {
     toppedOut = false;
     bool ok = GameField::Init();
     flush = false;
-    crateSprite = Services().HasSprite(GameResources::kSpriteCrate) ? GameResources::kSpriteCrate : 0;
     return ok;
 }
 
@@ -41,18 +34,4 @@ bool GameFieldCeiling::IsToppedOut() {
         return true;
     }
     return touches;
-}
-
-void GameFieldCeiling::Draw() {
-    GameFieldMult::Draw();
-    GameServices& services = Services();
-    for (int c = 0; c < kFieldColumns; ++c) {
-        for (int k = 0; k < crates[c]; ++k) {
-            const Point at{rect.x + kBlockPixels * c, rect.y + kBlockPixels * k};
-            if (crateSprite)
-                services.DrawSprite(crateSprite, 0, at, nullptr);
-            else
-                services.FillRect({at.x, at.y, kBlockPixels, kBlockPixels}, kCrateFallbackColour);
-        }
-    }
 }

@@ -10,9 +10,7 @@ public:
     // crates within 2 pixels at that moment.
     bool IsToppedOut() override;
     bool Init() override;
-    void Draw() override;
 
     std::array<int32_t, kFieldColumns> crates{};
-    int crateSprite = 0;
     bool flush = false;
 };

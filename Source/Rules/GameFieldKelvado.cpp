@@ -2,8 +2,6 @@
 
 #include "Rules/GameLogic.h"
 #include "Rules/GameMgr.h"
-#include "Rules/GameModes.h"
-#include "Rules/GameServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +17,7 @@ void GameFieldKelvado::PlaceComboRects() {
 }
 
 bool GameFieldKelvado::Init() {
-    GameServices& services = Services();
-    staticSingle.Load(GameResources::kSpriteStaticSingle,
-                      services.HasSprite(GameResources::kSpriteStaticSingle));
-    staticDouble.Load(GameResources::kSpriteStaticDouble,
-                      services.HasSprite(GameResources::kSpriteStaticDouble));
+    staticTime = 0;
     PlaceComboRects();
     toppedOut = false;
     return GameField::Init();
@@ -33,8 +27,7 @@ void GameFieldKelvado::Update(float seconds) {
     if (IsPaused())
         return;
     GameFieldMult::Update(seconds);
-    staticSingle.Advance(seconds);
-    staticDouble.Advance(seconds);
+    staticTime += seconds;
 }
 
 void GameFieldKelvado::Clear() {
@@ -123,30 +116,4 @@ void GameFieldKelvado::MarkNeighboursStatic() {
         if (n && !IsSelected(n) && n->isProduct && !IsStatic(n))
             staticBlocks.push_back(n);
     std::erase(staticBlocks, b);
-}
-
-void GameFieldKelvado::Draw() {
-    GameFieldMult::Draw();
-    GameServices& services = Services();
-    const GameModeVariant* variant = FindGameVariant(CurrentType());
-    if (comboBlock && !(variant && variant->hidesComboBlock)) {
-        const Point at{comboScreenRect.x, comboScreenRect.y};
-        if (comboBlock->spriteId)
-            services.DrawSprite(comboBlock->spriteId, 0, at, nullptr);
-        if (auto text = comboBlock->LabelText()) {
-            Point offset = comboBlock->LabelOffset();
-            services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y},
-                              nullptr);
-        }
-        if (IsSelected(comboBlock.get()))
-            DrawSelectionFrame(at, comboBlock->width, nullptr);
-    }
-    const Rect clip = BottomClip();
-    for (const GameFieldBlockProduct* block : staticBlocks) {
-        const SpriteAnim& anim = block->width >= 2 ? staticDouble : staticSingle;
-        if (!anim.spriteId)
-            continue;
-        services.DrawSprite(anim.spriteId, services.SpriteFrameAt(anim.spriteId, anim.time),
-                            ScreenPosition(*block), block->y < 0 ? &clip : nullptr);
-    }
 }

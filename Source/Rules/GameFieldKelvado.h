@@ -10,7 +10,6 @@ public:
 
     bool Init() override;
     void Update(float seconds) override;
-    void Draw() override;
     void Clear() override;
     void RemoveBlock(GameFieldBlock* block) override;
     GameFieldBlock* BlockAt(Point fieldPoint) override;
@@ -27,8 +26,8 @@ public:
     Rect comboScreenRect;
     Rect comboFieldRect;
     std::vector<GameFieldBlockProduct*> staticBlocks;
-    SpriteAnim staticSingle;
-    SpriteAnim staticDouble;
+    // How long the static borders have been animating.
+    float staticTime = 0;
 
 protected:
     // The combo block is a column of its own left of the grid while there is one.

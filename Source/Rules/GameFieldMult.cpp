@@ -2,7 +2,6 @@
 
 #include "Core/Logger.h"
 #include "Rules/GameMgr.h"
-#include "Rules/GameServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,8 +177,7 @@ void GameFieldMult::Update(float seconds) {
     if (IsPaused())
         return;
     Shake(seconds);
-    singleFrame.Advance(seconds);
-    doubleFrame.Advance(seconds);
+    selectionTime += seconds;
     const Rise rise = MeasureColumns(seconds);
     if (rise.rising)
         rowOffset += rise.pixels;
@@ -290,45 +288,6 @@ void GameFieldMult::SettleColumn(int c, size_t from, bool& soundPlayed) {
 Point GameFieldMult::ScreenPosition(const GameFieldBlockProduct& block) const {
     return {rect.x + block.column * kBlockPixels,
             rect.y + rect.height - block.height * kBlockPixels - static_cast<int32_t>(block.y)};
-}
-
-void GameFieldMult::DrawBlock(const GameFieldBlockProduct& block, Point mouse) const {
-    GameServices& services = Services();
-    const Point at = ScreenPosition(block);
-    int sprite = block.spriteId;
-    const bool hover = mouse.x >= at.x && mouse.x <= at.x + kBlockPixels && mouse.y >= at.y &&
-                       mouse.y <= at.y + kBlockPixels;
-    if (hover) {
-        if (block.isProduct) {
-            sprite = block.width >= 2 ? GameResources::kSpriteProductPointerDouble
-                                      : GameResources::kSpriteProductPointerSingle;
-        } else if (int slot = PrimeSlot(block.value); slot >= 0) {
-            sprite = GameResources::kSpritePrimePointer[slot];
-        }
-    }
-    const Rect clip = BottomClip();
-    const Rect* clipArg = block.y < 0 ? &clip : nullptr;
-    if (sprite)
-        services.DrawSprite(sprite, 0, at, clipArg);
-    if (auto text = block.LabelText()) {
-        Point offset = block.LabelOffset();
-        services.DrawText(GameResources::kFontBlockNumber, *text, {at.x + offset.x, at.y + offset.y},
-                          clipArg);
-    }
-}
-
-void GameFieldMult::Draw() {
-    const Point mouse = Services().MousePosition();
-    for (const auto& owned : blocks)
-        if (owned->y >= -kBlockSize)
-            DrawBlock(*owned, mouse);
-    const Rect clip = BottomClip();
-    for (const GameFieldBlock* selected : selection) {
-        auto* block = static_cast<const GameFieldBlockProduct*>(selected);
-        if (block->column < 0)
-            continue;
-        DrawSelectionFrame(ScreenPosition(*block), block->width, block->y < 0 ? &clip : nullptr);
-    }
 }
 
 float GameFieldMult::RowPhase() const {

@@ -19,7 +19,6 @@ public:
     bool IsToppedOut() override { return toppedOut; }
     bool Init() override;
     void Update(float seconds) override;
-    void Draw() override;
     void Clear() override;
     void RemoveBlock(GameFieldBlock* block) override;
     GameFieldBlock* BlockAt(Point fieldPoint) override;
@@ -73,8 +72,6 @@ protected:
     bool SpansGrid(const GameFieldBlockProduct& block) const {
         return block.column >= 0 && block.column + block.width <= kFieldColumns;
     }
-    void DrawBlock(const GameFieldBlockProduct& block, Point mouse) const;
-    Rect BottomClip() const { return {0, 0, kScreenWidth, rect.y + rect.height}; }
 };
 
 // Volume of the landing sound for an impact speed in pixels per second.

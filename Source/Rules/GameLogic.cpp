@@ -46,8 +46,7 @@ void GameLogic::ShowStartClock() {
 }
 
 void GameLogic::GameOver() {
-    GameServices& services = mgr_.Services();
-    MsgBoxHandle box = services.CreateOptionsMsgBox(u"Game Over", u"Retry", u"Quit", {});
+    MsgBoxHandle box = mgr_.Boxes().CreateOptionsMsgBox(u"Game Over", u"Retry", u"Quit", {});
     if (!box) {
         // Nobody can be asked whether to retry: the game is over.
         mgr_.RequestEnd();

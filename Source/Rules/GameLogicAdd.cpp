@@ -15,7 +15,7 @@ GameLogicAdd::GameLogicAdd(GameMgr& mgr) : GameLogic(mgr) {}
 GameLogicAdd::~GameLogicAdd() = default;
 
 std::unique_ptr<GameFieldBlockAdd> GameLogicAdd::MakeBlock(int32_t value, bool isSum) {
-    return std::make_unique<GameFieldBlockAdd>(value, isSum, mgr_.Services());
+    return std::make_unique<GameFieldBlockAdd>(value, isSum);
 }
 
 bool GameLogicAdd::Start() {

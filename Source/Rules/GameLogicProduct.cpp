@@ -165,10 +165,9 @@ bool GameLogicProduct::Start() {
 
     SetLevel(1);
 
-    GameServices& services = mgr_.Services();
-    services.PreloadSound(GameResources::kSoundFastRise);
-    services.PreloadSound(GameResources::kSoundClear);
-    services.PreloadSound(GameResources::kSoundMistake);
+    mgr_.Sounds().PreloadSound(GameResources::kSoundFastRise);
+    mgr_.Sounds().PreloadSound(GameResources::kSoundClear);
+    mgr_.Sounds().PreloadSound(GameResources::kSoundMistake);
 
     if (screen) {
         screen->ShowScore(0);
@@ -235,7 +234,7 @@ void GameLogicProduct::SetPracticeParameters(const PracticeParameters& block) {
 
 std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakePrime(int slot) {
     ++balance[slot];
-    auto block = std::make_unique<GameFieldBlockProduct>(kPrimes[slot], false, mgr_.Services());
+    auto block = std::make_unique<GameFieldBlockProduct>(kPrimes[slot], false);
     block->spriteId = GameResources::kSpritePrime[slot];
     return block;
 }
@@ -266,7 +265,7 @@ std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeProduct(int32_t max
     for (int32_t factor : entry->factors)
         if (int slot = PrimeSlot(factor); slot >= 0)
             --balance[slot];
-    auto block = std::make_unique<GameFieldBlockProduct>(entry->product, true, mgr_.Services());
+    auto block = std::make_unique<GameFieldBlockProduct>(entry->product, true);
     block->spriteId =
         entry->product >= 100 ? GameResources::kSpriteProductDouble : GameResources::kSpriteProductSingle;
     return block;
@@ -311,8 +310,7 @@ GameFieldMult::Row GameLogicProduct::GenerateRow() {
 void GameLogicProduct::UpdatePlay(float seconds) {
     if (mgr_.IsPaused() || !field)
         return;
-    GameServices& services = mgr_.Services();
-    if (IsFastRiseOn() && !services.IsControlKeyDown())
+    if (IsFastRiseOn() && !mgr_.Input().IsControlKeyDown())
         StopFastRise();
     if (field->rowOffset > kNewRowOffset) {
         GameFieldMult::Row row = GenerateRow();
@@ -323,12 +321,12 @@ void GameLogicProduct::UpdatePlay(float seconds) {
 
     const float danger = field->DangerLevel();
     if (mgr_.DangerMusic())
-        services.SetStreamVolume(mgr_.DangerMusic(), danger);
+        mgr_.Music().SetStreamVolume(mgr_.DangerMusic(), danger);
     const float rate = 1.0f + 0.5f * danger;
     if (mgr_.GameMusic())
-        services.SetStreamSpeed(mgr_.GameMusic(), rate);
+        mgr_.Music().SetStreamSpeed(mgr_.GameMusic(), rate);
     if (mgr_.DangerMusic())
-        services.SetStreamSpeed(mgr_.DangerMusic(), rate);
+        mgr_.Music().SetStreamSpeed(mgr_.DangerMusic(), rate);
 }
 
 bool GameLogicProduct::IsLost() {
@@ -344,7 +342,7 @@ bool GameLogicProduct::IsLost() {
         return true; // the stack reached the crates without fitting them
 
     stats.levelReached = level + 1;
-    MsgBoxHandle box = mgr_.Services().CreateMsgBox(u"Level Completed!", MsgBoxButtons::kOk);
+    MsgBoxHandle box = mgr_.Boxes().CreateMsgBox(u"Level Completed!", MsgBoxButtons::kOk);
     if (!box) {
         StartNextCeiling();
         return false;
@@ -460,12 +458,12 @@ uint32_t GameLogicProduct::ScoreAndChain(Factors factors, const GameFieldBlock& 
 
 int GameLogicProduct::RejectSelection(const std::vector<GameFieldBlock*>& selection) {
     stats.RecordMistake(selection);
-    mgr_.Services().PlaySound(GameResources::kSoundMistake, false, 0.0f);
+    mgr_.Sounds().PlaySound(GameResources::kSoundMistake, false, 0.0f);
     return SelectAction::kClearSelection;
 }
 
 int GameLogicProduct::ClearSelection(const std::vector<GameFieldBlock*>& selection, uint32_t points) {
-    mgr_.Services().PlaySound(GameResources::kSoundClear, false, 0.0f);
+    mgr_.Sounds().PlaySound(GameResources::kSoundClear, false, 0.0f);
     ++clears;
     stats.score += points;
     if (screen) {
@@ -508,10 +506,9 @@ void GameLogicProduct::StartFastRise() {
     savedRiseSpeed = riseSpeed;
     riseSpeed *= kFastRiseFactor;
     HandRiseSpeedToField();
-    GameServices& services = mgr_.Services();
     if (fastRiseChannel >= 0)
-        services.StopChannel(fastRiseChannel);
-    fastRiseChannel = services.PlaySound(GameResources::kSoundFastRise, false, 0.25f);
+        mgr_.Sounds().StopChannel(fastRiseChannel);
+    fastRiseChannel = mgr_.Sounds().PlaySound(GameResources::kSoundFastRise, false, 0.25f);
 }
 
 void GameLogicProduct::StopFastRise() {
@@ -521,7 +518,7 @@ void GameLogicProduct::StopFastRise() {
     savedRiseSpeed = 0;
     HandRiseSpeedToField();
     if (fastRiseChannel >= 0)
-        mgr_.Services().FadeOutChannel(fastRiseChannel, 0.25f);
+        mgr_.Sounds().FadeOutChannel(fastRiseChannel, 0.25f);
     fastRiseChannel = -1;
 }
 
@@ -533,7 +530,7 @@ void GameLogicProduct::End() {
     if (IGameProfile* profile = mgr_.Profile(); profile && stats.playTime > 0)
         profile->InsertMultiplicationRecord(stats);
     if (fastRiseChannel >= 0) {
-        mgr_.Services().StopChannel(fastRiseChannel);
+        mgr_.Sounds().StopChannel(fastRiseChannel);
         fastRiseChannel = -1;
     }
 }

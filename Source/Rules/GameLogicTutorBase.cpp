@@ -8,7 +8,7 @@ template <class Logic> GameLogicTutorBase<Logic>::~GameLogicTutorBase() {
     if (stepBox)
         CloseStepBox();
     if (quitBox) {
-        this->mgr_.Services().CloseMsgBox(quitBox);
+        this->mgr_.Boxes().CloseMsgBox(quitBox);
         quitBox = 0;
     }
 }
@@ -22,7 +22,7 @@ template <class Logic> void GameLogicTutorBase<Logic>::BeginScript(std::vector<T
     if (stepBox)
         CloseStepBox();
     if (quitBox) {
-        this->mgr_.Services().CloseMsgBox(quitBox);
+        this->mgr_.Boxes().CloseMsgBox(quitBox);
         quitBox = 0;
     }
     steps = std::move(script);
@@ -33,15 +33,14 @@ template <class Logic> void GameLogicTutorBase<Logic>::ShowStep() {
     TutorialStep* step = CurrentStep();
     if (!step)
         return;
-    GameServices& services = this->mgr_.Services();
     bool opened = false;
     if (!step->message.empty()) {
         if (stepBox)
             CloseStepBox();
         // Escape on a lesson's message asks whether to leave, as it does during play.
-        stepBox = services.CreateMsgBox(step->message, MsgBoxButtons::kOkEscapeCancels);
+        stepBox = this->mgr_.Boxes().CreateMsgBox(step->message, MsgBoxButtons::kOkEscapeCancels);
         if (stepBox) {
-            services.ShowMsgBox(stepBox);
+            this->mgr_.Boxes().ShowMsgBox(stepBox);
             this->mgr_.SetPaused(true);
             opened = true;
         } else if (step->kind == TutorialStep::kRead) {
@@ -57,7 +56,7 @@ template <class Logic> void GameLogicTutorBase<Logic>::ShowStep() {
 
 template <class Logic> void GameLogicTutorBase<Logic>::CloseStepBox() {
     this->mgr_.SetPaused(false);
-    this->mgr_.Services().CloseMsgBox(stepBox);
+    this->mgr_.Boxes().CloseMsgBox(stepBox);
     stepBox = 0;
 }
 
@@ -67,12 +66,11 @@ template <class Logic> void GameLogicTutorBase<Logic>::UpdatePlay(float seconds)
         this->mgr_.RequestEnd();
         return;
     }
-    GameServices& services = this->mgr_.Services();
     if (quitBox) {
-        const int answer = services.MsgBoxResultOf(quitBox);
+        const int answer = this->mgr_.Boxes().MsgBoxResultOf(quitBox);
         if (answer == MsgBoxResult::kNone)
             return;
-        services.CloseMsgBox(quitBox);
+        this->mgr_.Boxes().CloseMsgBox(quitBox);
         quitBox = 0;
         this->mgr_.SetPaused(false);
         if (answer == MsgBoxResult::kYes)
@@ -82,14 +80,14 @@ template <class Logic> void GameLogicTutorBase<Logic>::UpdatePlay(float seconds)
         return;
     }
     if (stepBox) {
-        const int answer = services.MsgBoxResultOf(stepBox);
+        const int answer = this->mgr_.Boxes().MsgBoxResultOf(stepBox);
         if (answer == MsgBoxResult::kNone)
             return;
         CloseStepBox();
         if (answer == MsgBoxResult::kCancel) {
-            quitBox = services.CreateMsgBox(GameMgrCtrl::kQuitQuestion, MsgBoxButtons::kYesNo);
+            quitBox = this->mgr_.Boxes().CreateMsgBox(GameMgrCtrl::kQuitQuestion, MsgBoxButtons::kYesNo);
             if (quitBox) {
-                services.ShowMsgBox(quitBox);
+                this->mgr_.Boxes().ShowMsgBox(quitBox);
                 this->mgr_.SetPaused(true);
                 return;
             }

@@ -99,7 +99,7 @@ GameFieldMult::Row GameLogicTutorKV::NextTableRow() {
         for (int c = 0; c < kFieldColumns; ++c) {
             const int32_t value = values[static_cast<size_t>(c)];
             const int slot = PrimeSlot(value);
-            auto block = std::make_unique<GameFieldBlockProduct>(value, slot < 0, mgr_.Services());
+            auto block = std::make_unique<GameFieldBlockProduct>(value, slot < 0);
             block->spriteId =
                 slot >= 0 ? GameResources::kSpritePrime[slot] : GameResources::kSpriteProductSingle;
             block->column = c;

@@ -9,9 +9,9 @@
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GameMgr";
 
-NullGameServices& NullServices() {
-    static NullGameServices services;
-    return services;
+template <typename Port, typename Null> Port* OrNull(Port* port) {
+    static Null null;
+    return port ? port : &null;
 }
 } // namespace
 
@@ -20,15 +20,21 @@ GameMgr& GameMgr::Get() {
     return mgr;
 }
 
-GameMgr::GameMgr() : services_(&NullServices()) {}
+GameMgr::GameMgr() {
+    SetPorts({});
+}
 
 GameMgr::~GameMgr() {
     FinishRunningGame();
     SetProfile(nullptr);
 }
 
-void GameMgr::SetServices(GameServices* services) {
-    services_ = services ? services : &NullServices();
+void GameMgr::SetPorts(const GamePorts& ports) {
+    ports_.screens = OrNull<GameScreens, NullGameScreens>(ports.screens);
+    ports_.boxes = OrNull<GameBoxes, NullGameBoxes>(ports.boxes);
+    ports_.sounds = OrNull<GameSounds, NullGameSounds>(ports.sounds);
+    ports_.music = OrNull<GameMusicPlayer, NullGameMusicPlayer>(ports.music);
+    ports_.input = OrNull<GameInput, NullGameInput>(ports.input);
 }
 
 void GameMgr::SetProfile(std::unique_ptr<IGameProfile> profile) {
@@ -55,10 +61,9 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
     paused_ = false;
     Cleanup();
 
-    GameServices& services = Services();
     // The caller has asked for the in-game screen, which shows at the next frame: the screen
     // showing now is the menu a failed start goes back to.
-    returnLayout_ = services.CurrentLayout();
+    returnLayout_ = Screens().CurrentLayout();
 
     if (!FindGameMode(type)) {
         LOG_ERROR(u"No game of the type 0x%04X exists.", static_cast<unsigned>(type));
@@ -72,16 +77,16 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
         return 0;
     }
 
-    gameMusic_ = services.HasMusic(GameResources::kMusicGame) ? GameResources::kMusicGame : 0;
-    dangerMusic_ = services.HasMusic(GameResources::kMusicDanger) ? GameResources::kMusicDanger : 0;
-    services.PlayMenuMusic(0);
+    gameMusic_ = Music().HasMusic(GameResources::kMusicGame) ? GameResources::kMusicGame : 0;
+    dangerMusic_ = Music().HasMusic(GameResources::kMusicDanger) ? GameResources::kMusicDanger : 0;
+    Music().PlayMenuMusic(0);
     if (gameMusic_) {
-        services.PlayStream(gameMusic_, true, 0.0f);
-        services.SetStreamVolume(gameMusic_, 0.5f);
+        Music().PlayStream(gameMusic_, true, 0.0f);
+        Music().SetStreamVolume(gameMusic_, 0.5f);
     }
     if (dangerMusic_) {
-        services.PlayStream(dangerMusic_, true, 0.0f);
-        services.SetStreamVolume(dangerMusic_, 0.0f);
+        Music().PlayStream(dangerMusic_, true, 0.0f);
+        Music().SetStreamVolume(dangerMusic_, 0.0f);
     }
 
     // Practice and learning-assistance games keep the products they were given for their whole
@@ -92,7 +97,7 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
 
     logic_->type = type;
     logic_->timeLimit = TimeLimitFor(type);
-    logic_->screen = services.InGameDisplay();
+    logic_->screen = Screens().InGameDisplay();
     if (!logic_->Start()) {
         LOG_ERROR(u"The game of type 0x%04X could not be started.", static_cast<unsigned>(type));
         AbandonStart(true);
@@ -107,13 +112,12 @@ uint32_t GameMgr::TimeLimitFor(GameType type) const {
 }
 
 void GameMgr::StopGameMusic() {
-    GameServices& services = Services();
     if (gameMusic_)
-        services.FadeOutStream(gameMusic_, 0.75f);
+        Music().FadeOutStream(gameMusic_, 0.75f);
     if (dangerMusic_)
-        services.FadeOutStream(dangerMusic_, 0.75f);
+        Music().FadeOutStream(dangerMusic_, 0.75f);
     gameMusic_ = dangerMusic_ = 0;
-    services.PlayMenuMusic(GameResources::kMusicMenu);
+    Music().PlayMenuMusic(GameResources::kMusicMenu);
 }
 
 void GameMgr::AbandonStart(bool musicChanged) {
@@ -126,9 +130,9 @@ void GameMgr::AbandonStart(bool musicChanged) {
 }
 
 void GameMgr::ReturnToMenu(int layout) {
-    if (layout < 0 || layout == GameLayouts::kInGame || !Services().HasLayout(layout))
+    if (layout < 0 || layout == GameLayouts::kInGame || !Screens().HasLayout(layout))
         layout = GameLayouts::kTitle;
-    Services().SwitchToLayout(layout);
+    Screens().SwitchToLayout(layout);
 }
 
 void GameMgr::RequestEnd() {
@@ -143,23 +147,22 @@ void GameMgr::RequestEnd() {
 }
 
 void GameMgr::Update(float seconds) {
-    GameServices& services = Services();
     if (endRequested_) {
         running_ = false;
         if (logic_) {
             logic_->End();
             const GameType type = logic_->type;
             if (IsLesson(type)) {
-                services.SwitchToLayout(GameLayouts::kTitle);
+                Screens().SwitchToLayout(GameLayouts::kTitle);
             } else {
-                services.SwitchToLayout(GameLayouts::kResults);
+                Screens().SwitchToLayout(GameLayouts::kResults);
                 // Every game with a record shows it, practice and learning assistance included;
                 // the record's type word gives the heading.
-                if (services.HasLayout(GameLayouts::kResults)) {
+                if (Screens().HasLayout(GameLayouts::kResults)) {
                     if (const GameSessionStatsMult* stats = logic_->ProductStats())
-                        services.ShowProductResults(*stats);
+                        Screens().ShowProductResults(*stats);
                     else if (const GameSessionStatsAdd* stats = logic_->AdditionStats())
-                        services.ShowAdditionResults(*stats);
+                        Screens().ShowAdditionResults(*stats);
                 }
             }
         }
@@ -177,13 +180,13 @@ void GameMgr::Update(float seconds) {
             elapsed_ = 0;
             logic_->shownSecond = 0;
             logic_->timeLimit = TimeLimitFor(logic_->type);
-            logic_->screen = services.InGameDisplay();
+            logic_->screen = Screens().InGameDisplay();
             logic_->Start();
         }
     }
 
     if (messageBox_) {
-        const int result = services.MsgBoxResultOf(messageBox_);
+        const int result = Boxes().MsgBoxResultOf(messageBox_);
         if (result == MsgBoxResult::kNone)
             return;
         // Detach first: the handler may open the next box.
@@ -192,7 +195,7 @@ void GameMgr::Update(float seconds) {
         messageBox_ = 0;
         messageHandler_ = nullptr;
         paused_ = false;
-        services.CloseMsgBox(box);
+        Boxes().CloseMsgBox(box);
         if (handler)
             handler(result);
         return;
@@ -213,7 +216,7 @@ void GameMgr::CloseOpenMessage(bool warn) {
     MessageHandler handler = std::move(messageHandler_);
     messageBox_ = 0;
     messageHandler_ = nullptr;
-    Services().CloseMsgBox(box);
+    Boxes().CloseMsgBox(box);
     paused_ = false;
     if (handler)
         handler(MsgBoxResult::kNone);
@@ -225,7 +228,7 @@ void GameMgr::ShowMessage(MsgBoxHandle box, MessageHandler handler) {
         return;
     messageBox_ = box;
     messageHandler_ = std::move(handler);
-    Services().ShowMsgBox(box);
+    Boxes().ShowMsgBox(box);
     paused_ = true;
 }
 

@@ -70,10 +70,15 @@ public:
     int DangerMusic() const { return dangerMusic_; }
     bool HasOpenMessage() const { return messageBox_ != 0; }
 
-    // The screens, sound and pictures the rules talk to; a null set until the application wires
-    // its managers in. The services must outlive the manager's use of them.
-    void SetServices(GameServices* services);
-    GameServices& Services() const { return *services_; }
+    // The screens, boxes, sound and keyboard the rules talk to; null ports until the application
+    // wires its managers in, and a port left out of `ports` is its null one. The ports must
+    // outlive the manager's use of them.
+    void SetPorts(const GamePorts& ports);
+    GameScreens& Screens() const { return *ports_.screens; }
+    GameBoxes& Boxes() const { return *ports_.boxes; }
+    GameSounds& Sounds() const { return *ports_.sounds; }
+    GameMusicPlayer& Music() const { return *ports_.music; }
+    GameInput& Input() const { return *ports_.input; }
     void SetLogicFactory(LogicFactory factory) { logicFactory_ = std::move(factory); }
 
 private:
@@ -102,6 +107,6 @@ private:
     int gameMusic_ = 0;
     int dangerMusic_ = 0;
     int returnLayout_ = -1;
-    GameServices* services_;
+    GamePorts ports_;
     LogicFactory logicFactory_;
 };

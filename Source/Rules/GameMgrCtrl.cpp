@@ -8,21 +8,15 @@ GameMgrCtrl::GameMgrCtrl(GameMgr& mgr) : mgr_(mgr) {}
 
 GameMgrCtrl::~GameMgrCtrl() {
     if (quitBox_)
-        mgr_.Services().CloseMsgBox(quitBox_);
-}
-
-Rect GameMgrCtrl::GetRect() const {
-    Rect screen = mgr_.Services().ScreenRect();
-    return {0, 0, screen.width, screen.height};
+        mgr_.Boxes().CloseMsgBox(quitBox_);
 }
 
 bool GameMgrCtrl::OnKeyDown(int key) {
     if (key == kKeyEscape && !quitBox_) {
-        GameServices& services = mgr_.Services();
-        quitBox_ = services.CreateMsgBox(kQuitQuestion, MsgBoxButtons::kYesNo);
+        quitBox_ = mgr_.Boxes().CreateMsgBox(kQuitQuestion, MsgBoxButtons::kYesNo);
         if (quitBox_) { // without a box to answer, pausing would freeze the game for good
             mgr_.SetPaused(true);
-            services.ShowMsgBox(quitBox_);
+            mgr_.Boxes().ShowMsgBox(quitBox_);
         }
         return true;
     }
@@ -82,39 +76,16 @@ bool GameMgrCtrl::OnMouseDown(int button, int x, int y) {
     return true;
 }
 
-void GameMgrCtrl::Draw() {
-    GameLogic* logic = mgr_.Logic();
-    GameField* field = logic ? logic->GetField() : nullptr;
-    if (!field)
-        return;
-    field->Draw();
-    if (!field->CursorShown())
-        return;
-    // A bright frame with a dark one inside, three pixels each, over the blocks.
-    GameServices& services = mgr_.Services();
-    const Rect r = field->CursorScreenRect();
-    for (const auto& [inset, colour] : {std::pair{0, kCursorColour}, std::pair{3, kCursorInnerColour}}) {
-        const Rect f{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
-        if (f.width < 6 || f.height < 6)
-            continue;
-        services.FillRect({f.x, f.y, f.width, 3}, colour);
-        services.FillRect({f.x, f.y + f.height - 3, f.width, 3}, colour);
-        services.FillRect({f.x, f.y + 3, 3, f.height - 6}, colour);
-        services.FillRect({f.x + f.width - 3, f.y + 3, 3, f.height - 6}, colour);
-    }
-}
-
 void GameMgrCtrl::Update(float) {
     if (GameLogic* logic = mgr_.Logic())
         if (GameField* field = logic->GetField())
             field->FollowRise();
     if (!quitBox_)
         return;
-    GameServices& services = mgr_.Services();
-    const int result = services.MsgBoxResultOf(quitBox_);
+    const int result = mgr_.Boxes().MsgBoxResultOf(quitBox_);
     if (result == MsgBoxResult::kNone)
         return;
-    services.CloseMsgBox(quitBox_);
+    mgr_.Boxes().CloseMsgBox(quitBox_);
     quitBox_ = 0;
     if (result == MsgBoxResult::kYes)
         mgr_.RequestEnd();

@@ -1,6 +1,6 @@
 #pragma once
-// The control on the in-game screen through which keys, clicks and drawing reach the game.
-// The screen wraps it into its control list; it has the screen's full size.
+// The control on the in-game screen through which keys and clicks reach the game. The screen
+// wraps it into its control list, gives it the screen's full size and paints the field under it.
 #include "Core/Geometry.h"
 #include "Rules/GameServices.h"
 
@@ -12,8 +12,6 @@ class GameMgrCtrl {
 public:
     static constexpr int kTypeCode = 7;
     static constexpr std::u16string_view kName = u"gamefield_ctrl";
-    static constexpr uint32_t kCursorColour = 0xFFD000;
-    static constexpr uint32_t kCursorInnerColour = 0x000000;
     static constexpr std::u16string_view kQuitQuestion =
         u"Would you like to quit the current game and exit back to the main menu?";
 
@@ -22,12 +20,10 @@ public:
     GameMgrCtrl(const GameMgrCtrl&) = delete;
     GameMgrCtrl& operator=(const GameMgrCtrl&) = delete;
 
-    Rect GetRect() const;
     bool OnKeyDown(int key);
     bool OnKeyUp(int key);
     bool OnChar(char16_t) { return false; }
     bool OnMouseDown(int button, int x, int y);
-    void Draw();
     void Update(float seconds);
     bool IsInteractive() const { return true; }
     bool AcceptsFocus() const { return true; }

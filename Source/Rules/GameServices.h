@@ -1,7 +1,8 @@
 #pragma once
-// Everything the game rules need from the screens, the GUI, audio and graphics, gathered in one
-// small interface so the rules run headless. The application wires a real implementation onto
-// its managers; tests and headless runs use NullGameServices or HeadlessGameServices.
+// What the game rules need from the screens, the GUI and audio, as small ports so the rules run
+// headless and each part of them sees only what it uses. The rules never draw: the screens paint
+// the fields from their state. The application wires real ports onto its managers; tests and
+// headless runs use the null ports or HeadlessGameServices.
 #include "Core/Geometry.h"
 #include "Core/ResourceIds.h"
 #include "Core/ScreenCodes.h"
@@ -26,25 +27,13 @@ constexpr int kSoundMistake = ResourceIds::kSoundMistake;
 constexpr int kMusicGame = ResourceIds::kMusicGame;
 constexpr int kMusicDanger = ResourceIds::kMusicDanger;
 constexpr int kMusicMenu = ResourceIds::kMusicMenu;
-constexpr int kSpriteStaticSingle = ResourceIds::kStaticBorder1;
-constexpr int kSpriteStaticDouble = ResourceIds::kStaticBorder2;
 constexpr int kSpriteProductSingle = ResourceIds::kProductBlock1;
 constexpr int kSpriteProductDouble = ResourceIds::kProductBlock2;
-constexpr int kSpriteProductPointerSingle = ResourceIds::kProductBlockHover1;
-constexpr int kSpriteProductPointerDouble = ResourceIds::kProductBlockHover2;
-constexpr int kSpriteCrate = ResourceIds::kCrate;
-constexpr int kSpriteFrameSingle = ResourceIds::kSelectFrame1;
-constexpr int kSpriteFrameDouble = ResourceIds::kSelectFrame2;
-constexpr int kFontBlockNumber = ResourceIds::kBlockNumberFont;
-// Prime block faces and their pointer (hover) faces, by prime slot.
+// Prime block faces by prime slot.
 constexpr int kSpritePrime[kPrimeSlotCount] = {ResourceIds::kPrimeBlocks[0], ResourceIds::kPrimeBlocks[1],
                                                ResourceIds::kPrimeBlocks[2], ResourceIds::kPrimeBlocks[3],
                                                ResourceIds::kPrimeBlocks[4], ResourceIds::kPrimeBlocks[5],
                                                ResourceIds::kPrimeBlocks[6], ResourceIds::kPrimeBlocks[7]};
-constexpr int kSpritePrimePointer[kPrimeSlotCount] = {
-    ResourceIds::kPrimeBlocksHover[0], ResourceIds::kPrimeBlocksHover[1], ResourceIds::kPrimeBlocksHover[2],
-    ResourceIds::kPrimeBlocksHover[3], ResourceIds::kPrimeBlocksHover[4], ResourceIds::kPrimeBlocksHover[5],
-    ResourceIds::kPrimeBlocksHover[6], ResourceIds::kPrimeBlocksHover[7]};
 } // namespace GameResources
 
 // Layout identifiers the rules switch to.
@@ -82,11 +71,11 @@ public:
 // Message boxes are named by a handle; 0 is "no box".
 using MsgBoxHandle = int32_t;
 
-class GameServices {
+// The screens the rules switch between and fill: the in-game screen's display, the layouts and
+// the results screen.
+class GameScreens {
 public:
-    virtual ~GameServices() = default;
-
-    // Screens.
+    virtual ~GameScreens() = default;
     virtual GameDisplay* InGameDisplay() = 0; // the in-game screen, or none
     // The screen showing now (a switch asked for shows at the next frame); -1 for none.
     virtual int CurrentLayout() = 0;
@@ -94,47 +83,53 @@ public:
     virtual bool HasLayout(int layoutId) = 0;
     virtual void ShowProductResults(const GameSessionStatsMult& stats) = 0;
     virtual void ShowAdditionResults(const GameSessionStatsAdd& stats) = 0;
+};
 
-    // Message boxes: created, shown over everything, polled for an answer, closed and destroyed.
+// Message boxes: created, shown over everything, polled for an answer, closed and destroyed.
+class GameBoxes {
+public:
+    virtual ~GameBoxes() = default;
     virtual MsgBoxHandle CreateMsgBox(std::u16string_view text, int buttonLayout) = 0;
     virtual MsgBoxHandle CreateOptionsMsgBox(std::u16string_view text, std::u16string_view caption1,
                                              std::u16string_view caption2, std::u16string_view caption3) = 0;
     virtual void ShowMsgBox(MsgBoxHandle box) = 0;
     virtual int MsgBoxResultOf(MsgBoxHandle box) = 0; // MsgBoxResult::kNone until answered
     virtual void CloseMsgBox(MsgBoxHandle box) = 0;   // closes and destroys
+};
 
-    // Sound effects: a channel, or -1 when nothing plays.
+// Sound effects: a channel, or -1 when nothing plays.
+class GameSounds {
+public:
+    virtual ~GameSounds() = default;
     virtual void PreloadSound(int soundId) = 0;
     virtual int PlaySound(int soundId, bool loop, float fadeInSeconds) = 0;
     virtual void SetChannelVolume(int channel, float level) = 0;
     virtual void FadeOutChannel(int channel, float seconds) = 0;
     virtual void StopChannel(int channel) = 0;
+};
 
-    // Music streams by resource id.
+// Music streams by resource id.
+class GameMusicPlayer {
+public:
+    virtual ~GameMusicPlayer() = default;
     virtual bool HasMusic(int musicId) = 0;
     virtual void PlayStream(int musicId, bool loop, float fadeInSeconds) = 0;
     virtual void SetStreamVolume(int musicId, float level) = 0;
     virtual void SetStreamSpeed(int musicId, float factor) = 0;
     virtual void FadeOutStream(int musicId, float seconds) = 0;
     virtual void PlayMenuMusic(int musicId) = 0; // 0 fades the menu music out
-
-    // Drawing. A clip rectangle, when given, limits what is drawn.
-    virtual bool HasSprite(int spriteId) = 0;
-    virtual int SpriteFrameAt(int spriteId, float seconds) = 0;
-    virtual void DrawSprite(int spriteId, int frame, Point at, const Rect* clip) = 0;
-    virtual void DrawText(int fontId, std::u16string_view text, Point at, const Rect* clip) = 0;
-    virtual void FillRect(const Rect& rect, uint32_t colour) = 0;
-    virtual int TextWidth(int fontId, std::u16string_view text) = 0;
-    virtual int FontHeight(int fontId) = 0;
-
-    // Input state.
-    virtual bool IsControlKeyDown() = 0;
-    virtual Point MousePosition() = 0;
-    virtual Rect ScreenRect() = 0;
 };
 
-// Does nothing and has nothing: no screen, no boxes, no sound, no pictures.
-class NullGameServices : public GameServices {
+// The keyboard state the rules poll: the fast rise lasts while Ctrl is held.
+class GameInput {
+public:
+    virtual ~GameInput() = default;
+    virtual bool IsControlKeyDown() = 0;
+};
+
+// No screen, no boxes, no sound, no keyboard: what the rules talk to until the application wires
+// its managers in.
+class NullGameScreens : public GameScreens {
 public:
     GameDisplay* InGameDisplay() override { return nullptr; }
     int CurrentLayout() override { return -1; }
@@ -142,6 +137,10 @@ public:
     bool HasLayout(int) override { return false; }
     void ShowProductResults(const GameSessionStatsMult&) override {}
     void ShowAdditionResults(const GameSessionStatsAdd&) override {}
+};
+
+class NullGameBoxes : public GameBoxes {
+public:
     MsgBoxHandle CreateMsgBox(std::u16string_view, int) override { return 0; }
     MsgBoxHandle CreateOptionsMsgBox(std::u16string_view, std::u16string_view, std::u16string_view,
                                      std::u16string_view) override {
@@ -150,25 +149,40 @@ public:
     void ShowMsgBox(MsgBoxHandle) override {}
     int MsgBoxResultOf(MsgBoxHandle) override { return MsgBoxResult::kNone; }
     void CloseMsgBox(MsgBoxHandle) override {}
+};
+
+class NullGameSounds : public GameSounds {
+public:
     void PreloadSound(int) override {}
     int PlaySound(int, bool, float) override { return -1; }
     void SetChannelVolume(int, float) override {}
     void FadeOutChannel(int, float) override {}
     void StopChannel(int) override {}
+};
+
+class NullGameMusicPlayer : public GameMusicPlayer {
+public:
     bool HasMusic(int) override { return false; }
     void PlayStream(int, bool, float) override {}
     void SetStreamVolume(int, float) override {}
     void SetStreamSpeed(int, float) override {}
     void FadeOutStream(int, float) override {}
     void PlayMenuMusic(int) override {}
-    bool HasSprite(int) override { return false; }
-    int SpriteFrameAt(int, float) override { return 0; }
-    void DrawSprite(int, int, Point, const Rect*) override {}
-    void DrawText(int, std::u16string_view, Point, const Rect*) override {}
-    void FillRect(const Rect&, uint32_t) override {}
-    int TextWidth(int, std::u16string_view) override { return 0; }
-    int FontHeight(int) override { return 0; }
+};
+
+class NullGameInput : public GameInput {
+public:
     bool IsControlKeyDown() override { return false; }
-    Point MousePosition() override { return {-1000, -1000}; }
-    Rect ScreenRect() override { return {0, 0, kScreenWidth, kScreenHeight}; }
+};
+
+// The ports a game manager talks through; a port left out is its null one.
+struct GamePorts {
+    GameScreens* screens = nullptr;
+    GameBoxes* boxes = nullptr;
+    GameSounds* sounds = nullptr;
+    GameMusicPlayer* music = nullptr;
+    GameInput* input = nullptr;
+
+    // Every port from one object that serves them all.
+    template <typename All> static GamePorts Of(All& all) { return {&all, &all, &all, &all, &all}; }
 };

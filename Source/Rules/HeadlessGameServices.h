@@ -1,6 +1,6 @@
 #pragma once
-// Game services without screen or speakers that remember what the game asked for: the display
-// texts, the layouts, the message boxes (answered by the caller), sounds, music and drawing.
+// Game ports without screen or speakers that remember what the game asked for: the display
+// texts, the layouts, the message boxes (answered by the caller), sounds and music.
 // Used by tests, the benchmark and any headless run.
 #include "Rules/GameServices.h"
 #include "Rules/GameSessionStatsMult.h"
@@ -46,7 +46,11 @@ public:
     Point sumBlockPosition{716, 590};
 };
 
-class HeadlessGameServices : public GameServices {
+class HeadlessGameServices : public GameScreens,
+                             public GameBoxes,
+                             public GameSounds,
+                             public GameMusicPlayer,
+                             public GameInput {
 public:
     struct Box {
         std::u16string text;
@@ -61,13 +65,6 @@ public:
         int channel;
         bool loop;
         float fadeIn;
-    };
-    struct SpriteDraw {
-        int spriteId;
-        int frame;
-        Point at;
-        bool clipped;
-        Rect clip; // when clipped
     };
 
     GameDisplay* InGameDisplay() override { return hasScreen ? &display : nullptr; }
@@ -97,23 +94,9 @@ public:
     void FadeOutStream(int id, float) override { streamsFaded.push_back(id); }
     void PlayMenuMusic(int id) override { menuMusic.push_back(id); }
 
-    bool HasSprite(int id) override { return missingSprites.count(id) == 0; }
-    int SpriteFrameAt(int, float seconds) override { return static_cast<int>(seconds * 10.0f); }
-    void DrawSprite(int id, int frame, Point at, const Rect* clip) override {
-        sprites.push_back({id, frame, at, clip != nullptr, clip ? *clip : Rect{}});
-    }
-    void DrawText(int, std::u16string_view text, Point at, const Rect*) override {
-        texts.emplace_back(std::u16string(text), at);
-    }
-    void FillRect(const Rect& r, uint32_t colour) override { fills.emplace_back(r, colour); }
-    int TextWidth(int, std::u16string_view text) override {
-        return charWidth * static_cast<int>(text.size());
-    }
-    int FontHeight(int) override { return fontHeight; }
-
     bool IsControlKeyDown() override { return controlDown; }
-    Point MousePosition() override { return mouse; }
-    Rect ScreenRect() override { return {0, 0, kScreenWidth, kScreenHeight}; }
+
+    GamePorts Ports() { return GamePorts::Of(*this); }
 
     // The newest box not yet closed, or 0.
     MsgBoxHandle OpenBox() const;
@@ -121,23 +104,14 @@ public:
     // Answers a box as a click on one of its buttons would.
     void Answer(MsgBoxHandle box, int result);
     int CountSounds(int soundId) const;
-    void ForgetDrawing() {
-        sprites.clear();
-        texts.clear();
-        fills.clear();
-    }
 
     // Configuration.
     bool hasScreen = true;
     int currentLayout = -1;   // the screen the player is on
     bool refuseBoxes = false; // no box can be made, as when a caption is missing
     bool controlDown = false;
-    Point mouse{-1000, -1000};
-    int charWidth = 9;
-    int fontHeight = 20;
     std::set<int> missingLayouts;
     std::set<int> missingMusic;
-    std::set<int> missingSprites;
     // Keeps the sound log short when a long run does not need it.
     bool recordSounds = true;
 
@@ -157,9 +131,6 @@ public:
     std::map<int, float> streamSpeed;
     std::vector<int> streamsFaded;
     std::vector<int> menuMusic;
-    std::vector<SpriteDraw> sprites;
-    std::vector<std::pair<std::u16string, Point>> texts;
-    std::vector<std::pair<Rect, uint32_t>> fills;
 
 private:
     MsgBoxHandle nextBox_ = 1;

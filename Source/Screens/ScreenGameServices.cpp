@@ -4,34 +4,14 @@
 #include "Audio/AudioSample.h"
 #include "Audio/MusicStream.h"
 #include "GUI/GUIMgr.h"
-#include "Graphics/GraphicsMgr.h"
-#include "Graphics/RefSprite.h"
-#include "Graphics/TCFont.h"
 #include "Resources/ResourceMgr.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace {
 constexpr uint32_t kControlKey = 17;
-
-// The length of one round of a sprite's animation; 0 when it does not repeat.
-float CycleSeconds(const RefSprite& sprite) {
-    const std::vector<SpriteFrame>& frames = sprite.Frames();
-    float total = 0;
-    for (const SpriteFrame& frame : frames)
-        total += std::max(frame.time, 0.0f);
-    if (sprite.Mode() == kSpriteBackAndForth && frames.size() > 2) {
-        for (size_t i = 1; i + 1 < frames.size(); ++i)
-            total += std::max(frames[i].time, 0.0f);
-    } else if (sprite.Mode() != kSpriteLoop && sprite.Mode() != kSpriteBackAndForth) {
-        return 0;
-    }
-    return total;
-}
 } // namespace
 
 GameDisplay* ScreenGameServices::InGameDisplay() {
@@ -142,83 +122,6 @@ void ScreenGameServices::PlayMenuMusic(int musicId) {
     AudioMgr::Get().PlayMusic(ResourceMgr::Get().GetMusic(static_cast<uint32_t>(musicId)));
 }
 
-bool ScreenGameServices::HasSprite(int spriteId) {
-    return static_cast<bool>(ResourceMgr::Get().GetSprite(static_cast<uint32_t>(spriteId)));
-}
-
-int ScreenGameServices::SpriteFrameAt(int spriteId, float seconds) {
-    SpriteHandle sprite = ResourceMgr::Get().GetSprite(static_cast<uint32_t>(spriteId));
-    if (!sprite || sprite->FrameCount() <= 1 || seconds <= 0)
-        return 0;
-    // Only the position within the current round matters; a long-running animation is not
-    // replayed from its start.
-    const float cycle = CycleSeconds(*sprite);
-    if (cycle > 0)
-        seconds = std::fmod(seconds, cycle);
-    AnimSprite animation(sprite);
-    animation.Restart();
-    animation.Update(seconds);
-    return static_cast<int>(animation.Frame());
-}
-
-bool ScreenGameServices::ClipFrame(Rect frame, Point at, const Rect& clip, Rect& source, Point& to) {
-    const int32_t left = std::max(at.x, clip.x);
-    const int32_t top = std::max(at.y, clip.y);
-    const int32_t right = std::min(at.x + frame.width, clip.x + clip.width);
-    const int32_t bottom = std::min(at.y + frame.height, clip.y + clip.height);
-    if (right <= left || bottom <= top)
-        return false;
-    source = {frame.x + (left - at.x), frame.y + (top - at.y), right - left, bottom - top};
-    to = {left, top};
-    return true;
-}
-
-void ScreenGameServices::DrawSprite(int spriteId, int frame, Point at, const Rect* clip) {
-    SpriteHandle sprite = ResourceMgr::Get().GetSprite(static_cast<uint32_t>(spriteId));
-    if (!sprite || !sprite->Image() || sprite->FrameCount() == 0)
-        return;
-    const uint32_t index = frame < 0 ? 0 : std::min(static_cast<uint32_t>(frame), sprite->FrameCount() - 1);
-    Rect source = sprite->FrameRect(index);
-    Point to = at;
-    if (clip && !ClipFrame(source, at, *clip, source, to))
-        return;
-    GraphicsMgr::Get().Blit(to, sprite->Image(), source);
-}
-
-void ScreenGameServices::DrawText(int fontId, std::u16string_view text, Point at, const Rect* clip) {
-    FontHandle font = ResourceMgr::Get().GetFont(static_cast<uint32_t>(fontId));
-    if (!font)
-        return;
-    if (clip)
-        GraphicsMgr::Get().DrawTextClipped(font.Get(), text, at, *clip);
-    else
-        GraphicsMgr::Get().DrawText(font.Get(), text, at);
-}
-
-void ScreenGameServices::FillRect(const Rect& rect, uint32_t colour) {
-    GraphicsMgr::Get().FillRect(rect, colour);
-}
-
-int ScreenGameServices::TextWidth(int fontId, std::u16string_view text) {
-    FontHandle font = ResourceMgr::Get().GetFont(static_cast<uint32_t>(fontId));
-    return font ? font->MeasureWidth(text) : 0;
-}
-
-int ScreenGameServices::FontHeight(int fontId) {
-    FontHandle font = ResourceMgr::Get().GetFont(static_cast<uint32_t>(fontId));
-    return font ? font->Height() : 0;
-}
-
 bool ScreenGameServices::IsControlKeyDown() {
     return GUIMgr::Get().IsKeyDown(kControlKey);
-}
-Point ScreenGameServices::MousePosition() {
-    return GUIMgr::Get().GetMousePos();
-}
-
-Rect ScreenGameServices::ScreenRect() {
-    const ScreenInfo info = GraphicsMgr::Get().GetScreenInfo();
-    if (info.width <= 0 || info.height <= 0)
-        return {0, 0, kScreenWidth, kScreenHeight};
-    return {0, 0, info.width, info.height};
 }

@@ -1,10 +1,14 @@
 #pragma once
-// The game rules' view of the screens, message boxes, sound and pictures, on top of the GUI,
-// audio, resource and graphics managers. The application installs one at start-up.
+// The game rules' ports to the screens, message boxes, sound, music and keyboard, on top of the
+// GUI, audio and resource managers. The application installs one at start-up.
 #include "Rules/GameServices.h"
 #include "Screens/ScreenMsgBoxes.h"
 
-class ScreenGameServices : public GameServices {
+class ScreenGameServices : public GameScreens,
+                           public GameBoxes,
+                           public GameSounds,
+                           public GameMusicPlayer,
+                           public GameInput {
 public:
     GameDisplay* InGameDisplay() override;
     int CurrentLayout() override;
@@ -33,24 +37,12 @@ public:
     void FadeOutStream(int musicId, float seconds) override;
     void PlayMenuMusic(int musicId) override;
 
-    bool HasSprite(int spriteId) override;
-    int SpriteFrameAt(int spriteId, float seconds) override;
-    void DrawSprite(int spriteId, int frame, Point at, const Rect* clip) override;
-    void DrawText(int fontId, std::u16string_view text, Point at, const Rect* clip) override;
-    void FillRect(const Rect& rect, uint32_t colour) override;
-    int TextWidth(int fontId, std::u16string_view text) override;
-    int FontHeight(int fontId) override;
-
     bool IsControlKeyDown() override;
-    Point MousePosition() override;
-    Rect ScreenRect() override;
+
+    GamePorts Ports() { return GamePorts::Of(*this); }
 
     // Closes and destroys the boxes still open (before the GUI goes away).
     void CloseAllBoxes() { boxes_.CloseAll(); }
-
-    // The part of a frame of the given size at `at` that lies inside `clip`, as the source
-    // rectangle within the frame and the point it is drawn at; false when nothing is inside.
-    static bool ClipFrame(Rect frame, Point at, const Rect& clip, Rect& source, Point& to);
 
 private:
     ScreenMsgBoxes boxes_;

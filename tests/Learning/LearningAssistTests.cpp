@@ -58,7 +58,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         SetProfilesFolderForTesting(folder);
-        GameMgr::Get().SetServices(&services);
+        GameMgr::Get().SetPorts(services.Ports());
         Install(std::make_unique<GameGUILayout>(0), {});
         Install(std::make_unique<GameGUILayout>(5), {});
         Install(std::make_unique<GameGUILayout>(14), {});
@@ -85,7 +85,7 @@ protected:
         GameMgr::Get().Cleanup();
         LogOutPlayer();
         services.CloseAllBoxes();
-        GameMgr::Get().SetServices(nullptr);
+        GameMgr::Get().SetPorts({});
         SetProfilesFolderForTesting({});
         std::filesystem::remove_all(folder);
         ScreenTest::TearDown();

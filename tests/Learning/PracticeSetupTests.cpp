@@ -46,7 +46,7 @@ protected:
         ScreenTest::SetUp();
         SetProgramDirectoryForTesting(FromUtf8(std::string(std::getenv("KELVADO_BIN_DIR")) + "/"));
         ResetProductTable();
-        GameMgr::Get().SetServices(&services);
+        GameMgr::Get().SetPorts(services.Ports());
         std::vector<ControlRecord> records = {
             ButtonRecord(u"back_button", 60, 640, kSprite),
             ButtonRecord(u"play_button", kPlayX, kPlayY, kSprite),
@@ -77,7 +77,7 @@ protected:
         }
         GameMgr::Get().Cleanup();
         services.CloseAllBoxes();
-        GameMgr::Get().SetServices(nullptr);
+        GameMgr::Get().SetPorts({});
         ScreenTest::TearDown();
     }
     void Open() {

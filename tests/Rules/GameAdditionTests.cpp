@@ -24,7 +24,7 @@ protected:
     GameFieldAdd::NewBlocks Blocks(size_t count, int32_t value = 7) {
         GameFieldAdd::NewBlocks blocks;
         for (size_t i = 0; i < count; ++i)
-            blocks.push_back(std::make_unique<GameFieldBlockAdd>(value, false, d.services));
+            blocks.push_back(std::make_unique<GameFieldBlockAdd>(value, false));
         return blocks;
     }
     void Run(int frames) {
@@ -58,10 +58,10 @@ protected:
         field.Clear();
         GameFieldAdd::NewBlocks blocks;
         for (int32_t v : values)
-            blocks.push_back(std::make_unique<GameFieldBlockAdd>(v, false, d.services));
+            blocks.push_back(std::make_unique<GameFieldBlockAdd>(v, false));
         field.AddBlocks(std::move(blocks));
         field.PlaceAtRest();
-        field.SetSumBlock(std::make_unique<GameFieldBlockAdd>(sum, true, d.services));
+        field.SetSumBlock(std::make_unique<GameFieldBlockAdd>(sum, true));
     }
     GameFieldBlockAdd* Upper(int column, int index = 0) {
         return AddField(d).upper[static_cast<size_t>(column)][static_cast<size_t>(index)].get();
@@ -72,24 +72,19 @@ protected:
 
 } // namespace
 
-TEST(GameFieldBlockAdd, ValuesAreLimitedAndLabelsCentred) {
-    HeadlessGameServices services; // glyphs 9 wide, 20 high
+TEST(GameFieldBlockAdd, ValuesAreLimited) {
     struct Case {
         int32_t value;
         bool isSum;
         int32_t shown;
         int32_t width;
-        int32_t labelX;
     };
-    for (const Case& c :
-         {Case{150, false, 99, 1, 18}, Case{99, false, 99, 1, 18}, Case{7, false, 7, 1, 23},
-          Case{12000, true, 9999, 2, 37}, Case{100, true, 100, 2, 41}, Case{150, true, 150, 2, 41}}) {
-        GameFieldBlockAdd block(c.value, c.isSum, services);
+    for (const Case& c : {Case{150, false, 99, 1}, Case{99, false, 99, 1}, Case{7, false, 7, 1},
+                          Case{12000, true, 9999, 2}, Case{100, true, 100, 2}, Case{150, true, 150, 2}}) {
+        GameFieldBlockAdd block(c.value, c.isSum);
         EXPECT_EQ(block.value, c.shown) << c.value;
         EXPECT_EQ(block.LabelText(), FormatText(u"%d", c.shown)) << c.value;
         EXPECT_EQ(block.Width(), c.width) << c.value;
-        EXPECT_EQ(block.LabelOffset().x, c.labelX) << c.value;
-        EXPECT_EQ(block.LabelOffset().y, 17) << c.value;
     }
 }
 
@@ -147,7 +142,7 @@ TEST_F(AdditionField, BlockAtFindsTheSumBlockThenTheHalfOfTheClick) {
     GameFieldBlockAdd* down = field.lower[1][0].get();
     up->y = 310;
     down->y = 290;
-    field.SetSumBlock(std::make_unique<GameFieldBlockAdd>(12000, true, d.services));
+    field.SetSumBlock(std::make_unique<GameFieldBlockAdd>(12000, true));
     field.sumX = 716;
     field.sumY = 300;
     const GameFieldBlock* sum = field.SumBlock();
@@ -183,31 +178,6 @@ TEST_F(AdditionField, OnlyPointsInsideTheFieldHitBlocks) {
           Case{{274, 10}, right}, Case{{275, 10}, nullptr}, Case{{60, -10}, nullptr}}) {
         EXPECT_EQ(field.BlockAt(c.at), c.expected) << c.at.x << "," << c.at.y;
     }
-}
-
-TEST_F(AdditionField, DrawingClipsAtTheEdgesAndTheSumBlockIsWideFromOneHundred) {
-    field.AddBlocks(Blocks(60));
-    field.SetSumBlock(std::make_unique<GameFieldBlockAdd>(120, true, d.services));
-    d.services.ForgetDrawing();
-    field.Draw();
-    // Only the block nearest each edge reaches into view at first; it is clipped there.
-    ASSERT_EQ(d.services.sprites.size(), 11u);
-    for (size_t i = 0; i < 10; ++i)
-        EXPECT_TRUE(d.services.sprites[i].clipped);
-    EXPECT_EQ(d.services.sprites[10].spriteId, GameResources::kSpriteProductDouble);
-    EXPECT_EQ(d.services.sprites[10].at.x, field.sumX);
-
-    Run(180);
-    field.selection.push_back(field.lower[0][0].get());
-    d.services.ForgetDrawing();
-    field.Draw();
-    ASSERT_EQ(d.services.sprites.size(), 62u); // 60 blocks, one frame, the sum
-    for (size_t i = 0; i < 60; ++i) {
-        EXPECT_EQ(d.services.sprites[i].spriteId, GameResources::kSpriteProductSingle);
-        EXPECT_FALSE(d.services.sprites[i].clipped);
-    }
-    EXPECT_EQ(d.services.sprites[60].spriteId, GameResources::kSpriteFrameSingle);
-    EXPECT_EQ(d.services.sprites[60].at.y, 61 + 660 - 55 - 275);
 }
 
 TEST(AdditionAddends, TargetBoundAndAddendsPerDifficulty) {

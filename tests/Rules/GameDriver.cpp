@@ -71,7 +71,7 @@ ProductTableFolder::~ProductTableFolder() {
 }
 
 GameDriver::GameDriver() {
-    mgr.SetServices(&services);
+    mgr.SetPorts(services.Ports());
     auto owned = std::make_unique<RecordingProfile>();
     profile = owned.get();
     mgr.SetProfile(std::move(owned));
@@ -142,7 +142,7 @@ void GameDriver::ScriptField(const std::vector<std::vector<CellSpec>>& columns) 
             if (r >= columns[c].size())
                 continue;
             const CellSpec& spec = columns[c][r];
-            auto block = std::make_unique<GameFieldBlockProduct>(spec.value, spec.isProduct, services);
+            auto block = std::make_unique<GameFieldBlockProduct>(spec.value, spec.isProduct);
             block->column = static_cast<int32_t>(c);
             int slot = PrimeSlot(spec.value);
             block->spriteId = spec.isProduct ? (spec.value >= 100 ? GameResources::kSpriteProductDouble

@@ -28,12 +28,12 @@ public:
 template <typename Field> class FieldTest : public ::testing::Test {
 protected:
     FieldTest() {
-        mgr.SetServices(&services);
+        mgr.SetPorts(services.Ports());
         field.SetRect({389, 61, 275, 660});
         field.Init();
     }
     GameFieldBlockProduct* Put(int column, int32_t value, bool product = false) {
-        auto block = std::make_unique<GameFieldBlockProduct>(value, product, services);
+        auto block = std::make_unique<GameFieldBlockProduct>(value, product);
         block->column = column;
         return field.PlaceBlock(std::move(block));
     }
@@ -58,28 +58,24 @@ using CeilingField = FieldTest<GameFieldCeiling>;
 
 } // namespace
 
-TEST(GameFieldBlockProduct, WidthAndCentredLabel) {
-    HeadlessGameServices services; // 9 pixels a character, font 20 high
+TEST(GameFieldBlockProduct, WidthAndLabel) {
     struct Case {
         int32_t value;
         bool product;
         int32_t width;
-        int32_t labelX;
         bool hasLabel;
     } cases[] = {
-        {99, true, 1, (55 - 18) / 2, true},   // 37 pixels left over: 18 left, 19 right
-        {100, true, 2, (110 - 27) / 2, true}, // two columns from 100 up
-        {7, false, 1, 27, false},             // primes show their number in the picture
-        {9999, true, 2, (110 - 36) / 2, true},
+        {99, true, 1, true},
+        {100, true, 2, true}, // two columns from 100 up
+        {7, false, 1, false}, // primes show their number in the picture
+        {9999, true, 2, true},
     };
     for (const Case& c : cases) {
-        GameFieldBlockProduct b(c.value, c.product, services);
+        GameFieldBlockProduct b(c.value, c.product);
         EXPECT_EQ(b.width, c.width) << c.value;
-        EXPECT_EQ(b.LabelOffset().x, c.labelX) << c.value;
-        EXPECT_EQ(b.LabelOffset().y, 17) << c.value;
         EXPECT_EQ(b.LabelText().has_value(), c.hasLabel) << c.value;
     }
-    GameFieldBlockProduct copy(GameFieldBlockProduct(144, true, services));
+    GameFieldBlockProduct copy(GameFieldBlockProduct(144, true));
     EXPECT_EQ(*copy.LabelText(), u"144");
 }
 
@@ -107,7 +103,7 @@ TEST_F(MultField, DangerLevelFromTheHighestColumn) {
 TEST_F(MultField, WaitingRowNeverRisesAboveTheBottomEdge) {
     GameFieldMult::Row row;
     for (int c = 0; c < 5; ++c) {
-        row.push_back(std::make_unique<GameFieldBlockProduct>(2, false, services));
+        row.push_back(std::make_unique<GameFieldBlockProduct>(2, false));
         row.back()->column = c;
     }
     field.AddRisingRow(std::move(row));
@@ -135,9 +131,9 @@ TEST_F(MultField, EmptyFieldStillAdvancesRowOffset) {
 TEST_F(MultField, RisingRowLiesBelowTheLowestWaitingRow) {
     GameFieldMult::Row first, second;
     for (int c = 0; c < 5; ++c) {
-        first.push_back(std::make_unique<GameFieldBlockProduct>(3, false, services));
+        first.push_back(std::make_unique<GameFieldBlockProduct>(3, false));
         first.back()->column = c;
-        second.push_back(std::make_unique<GameFieldBlockProduct>(5, false, services));
+        second.push_back(std::make_unique<GameFieldBlockProduct>(5, false));
         second.back()->column = c;
     }
     field.AddRisingRow(std::move(first));
@@ -227,27 +223,6 @@ TEST_F(MultField, WideBlockPutOnItsRightColumnLiftsWhatStandsOnItsLeft) {
     // Column 1 holds the wide block at 55; column 0 follows within the same pass.
     EXPECT_EQ(wide->y, 55.0f);
     EXPECT_EQ(onLeft->y, wide->Top());
-}
-
-TEST_F(MultField, BlocksBelowTheBottomEdgeAreDrawnClippedAtIt) {
-    GameFieldBlockProduct* resting = Put(0, 2);
-    GameFieldBlockProduct* waiting = Put(1, 6, true);
-    waiting->y = -20.0f;
-    resting->spriteId = GameResources::kSpritePrime[0];
-    waiting->spriteId = GameResources::kSpriteProductSingle;
-    field.selection = {resting, waiting};
-    field.Draw();
-    const Rect bottomEdge{0, 0, kScreenWidth, 61 + 660};
-    int clippedDraws = 0;
-    for (const auto& draw : services.sprites) {
-        const bool low = draw.at.x >= 389 + 55; // everything of column 1
-        EXPECT_EQ(draw.clipped, low) << draw.spriteId;
-        if (low) {
-            EXPECT_EQ(draw.clip, bottomEdge) << draw.spriteId;
-            ++clippedDraws;
-        }
-    }
-    EXPECT_EQ(clippedDraws, 2); // the block and its selection frame
 }
 
 TEST_F(MultField, PausedFieldStandsStill) {
@@ -343,13 +318,13 @@ TEST_F(MultField, OnlyPointsInsideTheFieldHitBlocks) {
 
 TEST_F(MultField, ComboBlockIsHitBesideTheField) {
     EXPECT_EQ(field.BlockAt({-150, 660 - 20}), nullptr);
-    field.SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true, services));
+    field.SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true));
     EXPECT_EQ(field.BlockAt({-150, 660 - 20}), field.ComboBlock());
     EXPECT_EQ(field.ComboBlock()->column, kColumnOutsideGrid);
     EXPECT_EQ(field.comboScreenRect, (Rect{389 - 165, 61, 55, 55}));
     // Replacing a selected combo block takes it out of the selection.
     field.selection.push_back(field.ComboBlock());
-    field.SetComboBlock(std::make_unique<GameFieldBlockProduct>(144, true, services));
+    field.SetComboBlock(std::make_unique<GameFieldBlockProduct>(144, true));
     EXPECT_TRUE(field.selection.empty());
     EXPECT_EQ(field.comboFieldRect, (Rect{-165, 605, 110, 55}));
 }
@@ -457,15 +432,4 @@ TEST_F(CeilingField, NotToppedWhileEveryColumnIsBelowItsCrates) {
     Put(3, 3);
     EXPECT_TRUE(field.IsToppedOut()); // column 3 reached its crate
     EXPECT_FALSE(field.flush);
-}
-
-TEST_F(CeilingField, MissingCrateSpriteDrawsGreyBoxes) {
-    field.crates = {0, 2, 0, 0, 1};
-    services.missingSprites.insert(GameResources::kSpriteCrate);
-    field.Init();
-    field.Draw();
-    ASSERT_EQ(services.fills.size(), 3u);
-    EXPECT_EQ(services.fills[0].first, (Rect{389 + 55, 61, 55, 55}));
-    EXPECT_EQ(services.fills[1].first, (Rect{389 + 55, 61 + 55, 55, 55}));
-    EXPECT_EQ(services.fills[0].second, 0xFFDDDDDDu);
 }

@@ -22,7 +22,7 @@ struct LooseLogic {
     HeadlessGameServices services;
     GameMgr mgr;
     GameLogicProduct logic{mgr};
-    LooseLogic() { mgr.SetServices(&services); }
+    LooseLogic() { mgr.SetPorts(services.Ports()); }
 };
 
 } // namespace

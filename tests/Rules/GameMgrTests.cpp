@@ -287,13 +287,6 @@ TEST_F(Manager, ClicksReachTheFieldThroughTheControl) {
     EXPECT_TRUE(d.Field().clicked);
     d.Step();
     EXPECT_EQ(d.Field().selection.size(), 1u);
-    EXPECT_EQ(d.ctrl->GetRect(), (Rect{0, 0, 1024, 768}));
-    // Drawing goes through the control to the field.
-    d.services.mouse = {389 + 10, 61 + 660 - 10};
-    d.ctrl->Draw();
-    ASSERT_FALSE(d.services.sprites.empty());
-    EXPECT_EQ(d.services.sprites[0].spriteId, GameResources::kSpritePrimePointer[0]);
-    EXPECT_EQ(d.services.sprites.back().spriteId, GameResources::kSpriteFrameSingle);
 }
 
 TEST_F(Manager, PracticeAndLearningGamesKeepTheirProductsAndLearningItsFocus) {

@@ -152,7 +152,7 @@ TEST_F(Scenario, ComboBlockUsedWithAStaticOrPlainProduct) {
     } cases[] = {{false, 2}, {true, 3}};
     for (const Case& c : cases) {
         StartScripted(kModeKelvado, {{P(2)}, {X(12)}, {}, {}, {}});
-        d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true, d.services));
+        d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true));
         d.Logic().chain = 1;
         if (c.productStatic)
             d.Kelvado()->staticBlocks.push_back(d.BlockAtCell(1, 0));
@@ -170,7 +170,7 @@ TEST_F(Scenario, ComboBlockUsedWithAStaticOrPlainProduct) {
 
 TEST_F(Scenario, ComboBlockEqualToTheProductIsAQuietMistake) {
     StartScripted(kModeKelvado, {{P(2)}, {P(3)}, {X(6)}, {}, {}});
-    d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true, d.services));
+    d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(6, true));
     d.Logic().chain = 2;
     d.ClickCombo();
     d.ClickCell(2, 0);
@@ -554,35 +554,6 @@ TEST_F(Scenario, TenthClearWithCtrlHeldRaisesLevelAndFastSpeed) {
     EXPECT_EQ(logic.stats.score, 136u); // 10 x (1 + chain / 10), chains before: 0, 0, 1, ..., 8
     d.ReleaseKey(kKeyControl);
     EXPECT_FLOAT_EQ(d.Field().riseSpeed, 8.25f);
-}
-
-TEST_F(Scenario, DrawingShowsComboAndStaticBordersOutsideTheTutorial) {
-    struct Case {
-        GameType type;
-        bool comboDrawn;
-    } cases[] = {{0x0001, true}, {0x2001, false}};
-    for (const Case& c : cases) {
-        d.mgr.SetLogicFactory([](GameType, GameMgr& mgr) { return std::make_unique<GameLogicProduct>(mgr); });
-        StartScripted(c.type, {{X(6)}, {X(10)}, {P(2)}, {}, {}});
-        d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(12, true, d.services));
-        d.Kelvado()->comboBlock->spriteId = GameResources::kSpriteProductSingle;
-        d.Kelvado()->staticBlocks.push_back(d.BlockAtCell(1, 0));
-        d.services.ForgetDrawing();
-        d.ctrl->Draw();
-        bool combo = false, border = false;
-        for (const auto& s : d.services.sprites) {
-            combo = combo || (s.at == Point{389 - 165, 61});
-            border = border ||
-                     (s.spriteId == GameResources::kSpriteStaticSingle && s.at == Point{389 + 55, 61 + 605});
-        }
-        EXPECT_EQ(combo, c.comboDrawn) << std::hex << c.type;
-        EXPECT_TRUE(border);
-        bool label = false;
-        for (const auto& t : d.services.texts)
-            label = label || t.first == u"10";
-        EXPECT_TRUE(label);
-        d.mgr.Cleanup();
-    }
 }
 
 TEST_F(Scenario, RandomPlayWithRetriesAndQuits) {

@@ -27,11 +27,10 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
 }
 
 struct Blocks {
-    HeadlessGameServices services;
     std::vector<std::unique_ptr<GameFieldBlockProduct>> owned;
     std::vector<GameFieldBlock*> selection;
     Blocks& Add(int32_t value, bool product) {
-        owned.push_back(std::make_unique<GameFieldBlockProduct>(value, product, services));
+        owned.push_back(std::make_unique<GameFieldBlockProduct>(value, product));
         selection.push_back(owned.back().get());
         return *this;
     }

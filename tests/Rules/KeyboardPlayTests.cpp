@@ -152,19 +152,11 @@ TEST_F(KeyboardPlay, TheCursorRidesUpWithTheRisingRowsAndStaysOnItsBlock) {
     EXPECT_EQ(field.BlockAt(field.ToFieldPoint(field.CursorScreenPoint())), under);
 }
 
-TEST_F(KeyboardPlay, TheCursorIsFramedOverTheFieldOnceTheKeyboardIsUsed) {
+TEST_F(KeyboardPlay, TheCursorShowsOverTheFieldOnceTheKeyboardIsUsed) {
     StartScripted({{P(2)}, {P(3)}, {P(5)}, {X(30)}, {P(7)}});
-    auto framed = [&] {
-        d.services.fills.clear();
-        d.ctrl->Draw();
-        int bright = 0;
-        for (const auto& [rect, colour] : d.services.fills)
-            bright += colour == GameMgrCtrl::kCursorColour;
-        return bright;
-    };
-    EXPECT_EQ(framed(), 0);
+    EXPECT_FALSE(d.Field().CursorShown());
     Keys({kLeft});
-    EXPECT_EQ(framed(), 4) << "four edges";
+    EXPECT_TRUE(d.Field().CursorShown());
     // The frame is the cell of column 1, row 0: 55 pixels square at the field's bottom.
     const Rect cell = d.Field().CursorScreenRect();
     const Rect& f = d.Field().rect;

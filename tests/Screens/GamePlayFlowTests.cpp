@@ -6,6 +6,7 @@
 #include "GUI/GUICtrlLabel.h"
 #include "Rules/GameLogicAdd.h"
 #include "Rules/GameMgr.h"
+#include "Screens/FieldCanvas.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
 #include "Screens/GUILayoutModeOptions.h"
@@ -24,7 +25,7 @@ protected:
         // The product table of the build.
         SetProgramDirectoryForTesting(FromUtf8(std::string(std::getenv("KELVADO_BIN_DIR")) + "/"));
         ResetProductTable();
-        GameMgr::Get().SetServices(&services);
+        GameMgr::Get().SetPorts(services.Ports());
         Install(std::make_unique<GameGUILayout>(0), {});
         options = Install(std::make_unique<GUILayoutModeOptions>(),
                           {ButtonRecord(u"play_button", 400, 560, kSprite)});
@@ -39,7 +40,7 @@ protected:
     void TearDown() override {
         GameMgr::Get().Cleanup();
         services.CloseAllBoxes();
-        GameMgr::Get().SetServices(nullptr);
+        GameMgr::Get().SetPorts({});
         ScreenTest::TearDown();
     }
     // One pass of the main loop.
@@ -168,7 +169,7 @@ TEST(ClipFrame, KeepsThePartInsideTheClip) {
           Case{{380, 40}, true, {109, 21, 46, 34}, {389, 61}}, Case{{400, 721}, false, {}, {}}}) {
         Rect source{};
         Point to{};
-        EXPECT_EQ(ScreenGameServices::ClipFrame(frame, c.at, clip, source, to), c.inside);
+        EXPECT_EQ(ScreenFieldCanvas::ClipFrame(frame, c.at, clip, source, to), c.inside);
         if (c.inside) {
             EXPECT_EQ(source.x, c.source.x);
             EXPECT_EQ(source.y, c.source.y);
