@@ -159,8 +159,8 @@ double Percentile(std::vector<double> values, double p) {
         char* name = nullptr;
         XWindowAttributes attributes;
         if (XFetchName(display, children[i], &name) && name) {
-            if (std::string(name).rfind(prefix, 0) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
+            if (std::string(name).rfind(prefix, 0) == 0 &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
                 found = children[i];
             XFree(name);
         }
@@ -188,8 +188,9 @@ int FirstContent(const std::string& prefix, double timeoutSeconds) {
                 XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
                 // Read from the screen, whatever window of the program draws there.
                 const Rectangle whole{0, 0, a.width, a.height};
-                XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(a.width),
-                                          static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+                XImage* image =
+                    XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
                 if (image) {
                     const unsigned long first = XGetPixel(image, 0, 0);
                     bool varied = false;
@@ -198,7 +199,8 @@ int FirstContent(const std::string& prefix, double timeoutSeconds) {
                             varied = XGetPixel(image, x, y) != first;
                     XDestroyImage(image);
                     if (varied) {
-                        std::printf("%.0f\n", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                        std::printf("%.0f\n",
+                                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                         XCloseDisplay(display);
                         return 0;
                     }
@@ -215,7 +217,8 @@ int FirstContent(const std::string& prefix, double timeoutSeconds) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--first-content")
-        return FirstContent(argv[2], argc >= 5 && std::string(argv[3]) == "--timeout" ? std::atof(argv[4]) : 30.0);
+        return FirstContent(argv[2],
+                            argc >= 5 && std::string(argv[3]) == "--timeout" ? std::atof(argv[4]) : 30.0);
     ::Window id = 0;
     Rectangle region;
     std::string on, off, name = "latency";
@@ -297,7 +300,8 @@ int main(int argc, char** argv) {
             ++missed;
         window.Send(offAction);
         const auto reset = Clock::now();
-        while (Clock::now() - reset < std::chrono::seconds(1) && CountOf(window.Read(region), signature) >= threshold)
+        while (Clock::now() - reset < std::chrono::seconds(1) &&
+               CountOf(window.Read(region), signature) >= threshold)
             Sleep(0.001);
     }
     XCloseDisplay(display);
