@@ -1,6 +1,7 @@
 #include "App/Application.h"
 
 #include "Audio/AudioMgr.h"
+#include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
 #include "GUI/AppHooks.h"
 #include "GUI/GUIGraphicsMgr.h"
@@ -33,6 +34,8 @@
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -150,6 +153,7 @@ void Application::InstallRealDevices() {
 
 bool Application::Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption) {
     quit_ = minimised_ = toggleRequested_ = false;
+    loop_.reset();
     instance_ = instance;
     GraphicsMgr::Get();
     RegisterResourceFactories(&CreateSampleResource, &CreateMusicResource);
@@ -352,40 +356,76 @@ void Application::OpenPracticeSetFromCommandLine(const CommandLine* commandLine)
     }
 }
 
-void Application::PumpOneEvent() {
-    if (!PlatformWindow::HasPendingEvent())
-        return;
-    for (const WindowMessage& message : PlatformWindow::TakeEvent())
+int Application::PumpEvents() {
+    std::vector<WindowMessage> messages;
+    const int taken = PlatformWindow::TakePendingEvents(messages, kEventsPerFrame);
+    for (const WindowMessage& message : messages)
         HandleWindowMessage(message);
+    return taken;
 }
 
-void Application::MainLoop() {
-    const float secondsPerTick = 1.0f / static_cast<float>(PlatformWindow::PerformanceFrequency());
-    uint64_t previous = PlatformWindow::PerformanceCounter();
+void Application::RunLoop(double maxSeconds) {
+    const uint64_t frequency = PlatformWindow::PerformanceFrequency();
+    const float secondsPerTick = 1.0f / static_cast<float>(frequency);
+    // The loop's clock and plans go on from one run to the next (tests run it in spans).
+    if (!loop_) {
+        const uint64_t start = PlatformWindow::PerformanceCounter();
+        loop_ = LoopState{start, start, start, FramePacer(0.0)};
+    }
+    LoopState& loop = *loop_;
+    const auto secondsAt = [&](uint64_t counter) {
+        return static_cast<double>(counter - loop.start) / static_cast<double>(frequency);
+    };
+    uint64_t& previousFrame = loop.previousFrame;
+    uint64_t& previousAudio = loop.previousAudio;
+    FramePacer& pacer = loop.pacer;
+    maxSeconds += secondsAt(PlatformWindow::PerformanceCounter());
     while (!quit_) {
         if (PlatformWindow::TerminationRequested()) {
             LOG_NOTE(u"Asked to terminate, leaving the game");
             break;
         }
-        PumpOneEvent();
-        uint64_t now = PlatformWindow::PerformanceCounter();
-        float elapsed = ElapsedSeconds(previous, now, secondsPerTick);
-        previous = now;
-        RunFrame(elapsed);
-        PlatformWindow::Sleep(kFrameSleepMilliseconds);
+        double now = secondsAt(PlatformWindow::PerformanceCounter());
+        if (now >= maxSeconds)
+            break;
+        const double wait = std::min(pacer.WaitSeconds(now), maxSeconds - now);
+        if (wait > 0.0)
+            PlatformWindow::WaitForEvent(static_cast<uint32_t>(std::ceil(wait * 1000.0)));
+        if (PumpEvents() > 0)
+            pacer.InputArrived();
+
+        const uint64_t counter = PlatformWindow::PerformanceCounter();
+        now = secondsAt(counter);
+        const bool frameDue = pacer.FrameDue(now);
+        if (!frameDue && !pacer.AudioDue(now))
+            continue;
+        const float audioElapsed = ElapsedSeconds(previousAudio, counter, secondsPerTick);
+        previousAudio = counter;
+        if (frameDue) {
+            FrameSchedule::Get().BeginFrame();
+            Frame(ElapsedSeconds(previousFrame, counter, secondsPerTick), audioElapsed);
+            previousFrame = counter;
+            pacer.FrameDone(now, FrameSchedule::Get().NextFrameIn());
+        } else {
+            AudioMgr::Get().Update(audioElapsed);
+        }
+        pacer.AudioDone(now, AudioMgr::Get().SecondsUntilUpdate());
     }
 }
 
-void Application::RunFrame(float elapsedSeconds) {
+void Application::Frame(float frameSeconds, float audioSeconds) {
+    ++framesRun_;
     if (toggleRequested_) {
         display_.ToggleFullScreen();
         toggleRequested_ = false;
     }
-    GUIMgr::Get().Update(elapsedSeconds);
-    Volumes::Get().Update(elapsedSeconds);
-    AudioMgr::Get().Update(elapsedSeconds);
-    if (GameMgr::Get().IsRunning())
-        GameMgr::Get().Update(elapsedSeconds);
+    GUIMgr::Get().Update(frameSeconds);
+    Volumes::Get().Update(frameSeconds);
+    AudioMgr::Get().Update(audioSeconds);
+    if (GameMgr::Get().IsRunning()) {
+        GameMgr::Get().Update(frameSeconds);
+        FrameSchedule::Get().Animating();
+    }
     Redisplay();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The application: owns the game's window, brings every manager up, runs the main loop and
 // takes everything down again. One instance per process, reached through Get().
+#include "App/FramePacer.h"
 #include "App/SubsystemStack.h"
 #include "Core/ResourceIds.h"
 #include "Platform/DisplayUpkeep.h"
 #include "Platform/PlatformWindow.h"
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +22,8 @@ public:
     static constexpr int kMenuMusic = ResourceIds::kMusicMenu;
     static constexpr int kVersion = 11; // shown as 1.1
     static constexpr float kMaxFrameSeconds = 1.0f;
-    static constexpr uint32_t kFrameSleepMilliseconds = 10;
+    // Window events taken in one go; the rest wait for the next frame, so a flood cannot starve it.
+    static constexpr int kEventsPerFrame = 1024;
 
     static Application& Get();
 
@@ -37,15 +41,21 @@ public:
     static void InstallRealDevices();
     // Start-up, each manager in its turn; false when the game cannot run (the player was told why).
     bool Startup(void* instance, CommandLine* commandLine, const char16_t* scrambledCaption);
-    void MainLoop();
+    // Runs until the game is left or the process is asked to end: sleeps until input comes or
+    // something on screen or in the speakers needs the game, then runs a frame or feeds the sound.
+    void MainLoop() { RunLoop(std::numeric_limits<double>::infinity()); }
+    // The same for at most `seconds` of the clock (tests watch a span of the real loop).
+    void MainLoopFor(double seconds) { RunLoop(seconds); }
     void Shutdown();
 
-    // One pass of the main loop, with the elapsed time already measured (tests drive this).
-    void RunFrame(float elapsedSeconds);
+    // One frame of the main loop, with the elapsed time already measured (tests drive this).
+    void RunFrame(float elapsedSeconds) { Frame(elapsedSeconds, elapsedSeconds); }
+    // Frames the main loop has run (updated and drawn) since start.
+    uint64_t FramesRun() const { return framesRun_; }
     // The window message handler: turns a window message into input, a toggle request or a close.
     void HandleWindowMessage(const WindowMessage& message);
-    // Handles at most one waiting window event.
-    void PumpOneEvent();
+    // Handles every waiting window event in order; the number of events taken.
+    int PumpEvents();
 
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
@@ -76,6 +86,10 @@ private:
     void LogInFromCommandLine(CommandLine* commandLine);
     static void OpenPracticeSetFromCommandLine(const CommandLine* commandLine);
     static void RebuildScreenBackground();
+    void RunLoop(double maxSeconds);
+    // Updates everything (the sound with its own elapsed time, as it is also fed between frames)
+    // and draws.
+    void Frame(float frameSeconds, float audioSeconds);
 
     PlatformWindow window_;
     DisplayUpkeep display_{window_, &RebuildScreenBackground};
@@ -84,4 +98,12 @@ private:
     bool quit_ = false;
     bool minimised_ = false;
     bool toggleRequested_ = false;
+    uint64_t framesRun_ = 0;
+    struct LoopState {
+        uint64_t start = 0; // the loop's clock counts seconds from here
+        uint64_t previousFrame = 0;
+        uint64_t previousAudio = 0;
+        FramePacer pacer;
+    };
+    std::optional<LoopState> loop_;
 };

@@ -10,6 +10,7 @@
 // call with it does nothing, so a late fade cannot touch an unrelated sound.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +56,10 @@ public:
     virtual bool IsOpen() const = 0;
     virtual int ChannelCount() const = 0;
 
-    // Keeps the streams fed; called once per frame.
+    // Keeps the streams fed; called once per frame, and between frames when it asks for it.
     virtual void Update() = 0;
+    // Seconds until the streams want Update again; infinite when nothing streams.
+    virtual float SecondsUntilUpdate() const { return std::numeric_limits<float>::infinity(); }
 
     // Sound payloads as the resource files hold them, in the formats this device reads. On
     // failure DecodeSound returns false and OpenSoundStream null, and error says why. A stream

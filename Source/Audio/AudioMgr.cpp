@@ -129,6 +129,10 @@ void AudioMgr::Update(float elapsedSeconds) {
     }
 }
 
+float AudioMgr::SecondsUntilUpdate() const {
+    return fades_.empty() ? device_->SecondsUntilUpdate() : kFadeStepSeconds;
+}
+
 void AudioMgr::AddFadeIn(int channel, float seconds, MusicStream* stream) {
     Fade fade;
     fade.fadeIn = true;

@@ -62,8 +62,13 @@ public:
     // True while a sound device is open.
     bool IsActive() const;
 
-    // Advances the fades and keeps the music streams fed; once per main-loop pass.
+    // Advances the fades and keeps the music streams fed; once per frame, and between frames
+    // when SecondsUntilUpdate has passed.
     void Update(float elapsedSeconds);
+    // Seconds until Update is due again: a fade step while fades run, else the streams' refill;
+    // infinite when nothing needs it.
+    float SecondsUntilUpdate() const;
+    static constexpr float kFadeStepSeconds = 1.0f / 60.0f;
 
     // The channel the sample plays on, or -1.
     int PlaySample(AudioSample* sample, bool loop, float fadeInSeconds);

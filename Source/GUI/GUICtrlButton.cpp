@@ -1,5 +1,6 @@
 #include "GUI/GUICtrlButton.h"
 
+#include "Core/FrameSchedule.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMessage.h"
 
@@ -67,6 +68,8 @@ void GUICtrlButton::Update(float elapsedSeconds) {
         repeatTimer = 0;
         Click();
     }
+    // Held down, it clicks again when the interval has passed.
+    FrameSchedule::Get().FrameIn(kRepeatInterval - repeatTimer);
 }
 
 void GUICtrlButton::Draw() {

@@ -1,5 +1,6 @@
 #include "GUI/GUICtrlList.h"
 
+#include "Core/FrameSchedule.h"
 #include "GUI/GUIMgr.h"
 
 #include <algorithm>
@@ -106,6 +107,8 @@ void GUICtrlList::Draw() {
     int32_t top = y + shown * pitch + pitch / 2 - FontHeight() / 4 - selectorSize.height / 2;
     selector->Draw({left - selectorSize.width, top});
     selector->DrawMirrored({left + hovered.size.width, top});
+    // The selector moves only where it shows.
+    FrameSchedule::Get().FrameIn(selector->SecondsToNextFrame());
 }
 
 ControlData GUICtrlList::SaveData() const {

@@ -1,5 +1,7 @@
 #include "GUI/GUICtrlSprite.h"
 
+#include "Core/FrameSchedule.h"
+
 Rect GUICtrlSprite::GetRect() const {
     GUISize size = GetGUIGraphics().SpriteSize(sprite);
     return {x, y, size.width, size.height};
@@ -11,8 +13,11 @@ void GUICtrlSprite::Draw() {
 }
 
 void GUICtrlSprite::Update(float elapsedSeconds) {
-    if (animation)
-        animation->Update(elapsedSeconds);
+    if (!animation)
+        return;
+    animation->Update(elapsedSeconds);
+    if (visible)
+        FrameSchedule::Get().FrameIn(animation->SecondsToNextFrame());
 }
 
 void GUICtrlSprite::LoadData(const ControlData& data) {

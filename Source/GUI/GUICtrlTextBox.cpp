@@ -1,5 +1,6 @@
 #include "GUI/GUICtrlTextBox.h"
 
+#include "Core/FrameSchedule.h"
 #include "Core/NameLetters.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUILayout.h"
@@ -103,8 +104,12 @@ void GUICtrlTextBox::Draw() {
     // The caret blinks with a period of one second, shown for the first half.
     caretTimer += GUIMgr::Get().GetFrameTime();
     caretTimer -= std::floor(caretTimer);
-    if (caretTimer < 0.5f && owner && owner->GetFocus() == this)
-        gfx.DrawRectOutline({x + VisibleWidth(), y, 1, height}, kCaretColour);
+    if (owner && owner->GetFocus() == this) {
+        if (caretTimer < 0.5f)
+            gfx.DrawRectOutline({x + VisibleWidth(), y, 1, height}, kCaretColour);
+        // The next frame is due when the caret shows or hides.
+        FrameSchedule::Get().FrameIn(caretTimer < 0.5f ? 0.5f - caretTimer : 1.0f - caretTimer);
+    }
 
     if (!text.empty())
         gfx.DrawTextInRect(font, std::u16string_view(text).substr(firstVisible),

@@ -30,6 +30,8 @@ public:
     virtual ~GUIAnimation() = default;
     virtual void Update(float elapsedSeconds) = 0;
     virtual void Restart() = 0;
+    // Seconds until the picture next changes; infinite for a still one.
+    virtual float SecondsToNextFrame() const = 0;
     virtual Rect CurrentFrameRect() const = 0; // all zero without a sprite
     virtual bool HasImage() const = 0;
     virtual void Draw(Point at) const = 0;         // the current frame at its own size

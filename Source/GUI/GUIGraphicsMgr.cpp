@@ -28,6 +28,7 @@ public:
     explicit SpriteAnimation(SpriteHandle sprite) : animation(std::move(sprite)) {}
     void Update(float elapsedSeconds) override { animation.Update(elapsedSeconds); }
     void Restart() override { animation.Restart(); }
+    float SecondsToNextFrame() const override { return animation.SecondsToNextFrame(); }
     Rect CurrentFrameRect() const override { return animation.CurrentFrameRect(); }
     bool HasImage() const override { return animation.Image() != nullptr; }
     void Draw(Point at) const override {

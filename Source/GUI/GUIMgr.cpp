@@ -1,5 +1,6 @@
 #include "GUI/GUIMgr.h"
 
+#include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUILayout.h"
@@ -85,6 +86,7 @@ void GUIMgr::Update(float elapsedSeconds) {
         std::unique_lock lock(*queueMutex, std::chrono::milliseconds(kMutexWaitMilliseconds));
         if (!lock.owns_lock()) {
             NoteTimeout(updateTimeouts);
+            FrameSchedule::Get().Animating();
             return; // the queue waits for the next frame
         }
         updateTimeouts = 0;
@@ -98,6 +100,10 @@ void GUIMgr::Update(float elapsedSeconds) {
         else if (current)
             current->HandleMessage(message.get());
     }
+    // Input is answered in this frame, but a screen sees its box's answer, and a new screen
+    // comes up, only in the next one.
+    if (!batch.empty() || pending)
+        FrameSchedule::Get().Animating();
 }
 
 void GUIMgr::Draw() {

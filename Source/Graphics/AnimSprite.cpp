@@ -1,5 +1,9 @@
 #include "Graphics/RefSprite.h"
 
+#include "Core/FrameSchedule.h"
+
+#include <algorithm>
+
 void AnimSprite::SetSprite(SpriteHandle sprite) {
     sprite_ = std::move(sprite);
     frame_ = 0;
@@ -26,6 +30,12 @@ void AnimSprite::Update(float elapsedSeconds) {
         elapsed_ -= time;
         Step(count);
     }
+}
+
+float AnimSprite::SecondsToNextFrame() const {
+    if (!playing_ || !sprite_ || frame_ >= sprite_->FrameCount())
+        return FrameSchedule::kNever;
+    return std::max(0.0f, sprite_->Frames()[frame_].time - elapsed_);
 }
 
 void AnimSprite::Step(uint32_t count) {

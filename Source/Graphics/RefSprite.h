@@ -84,6 +84,8 @@ public:
 
     virtual void Update(float elapsedSeconds);
     virtual void Restart();
+    // Seconds until the picture changes to its next frame; infinite when it does not play.
+    float SecondsToNextFrame() const;
     virtual Rect CurrentFrameRect() const;
     virtual TCImage* Image() const;
     virtual bool HasSprite() const { return static_cast<bool>(sprite_); }

@@ -21,6 +21,8 @@
 class NetworkMgr {
 public:
     static constexpr int kPollMilliseconds = 50;
+    // How often a screen that shows the network's state looks at it again.
+    static constexpr float kPollSeconds = static_cast<float>(kPollMilliseconds) / 1000.0f;
     static constexpr size_t kFrameHeaderSize = 4;
     // The UDP port values of the lobby and of the firewall test's pair (see SocketMgr::WirePort).
     static constexpr uint16_t kLanPortValue = 32053;

@@ -1,5 +1,6 @@
 #include "NetScreens/GUILayoutLANLobby.h"
 
+#include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlScrollList.h"
@@ -95,6 +96,8 @@ void GUILayoutLANLobby::ShowBox(const std::u16string& text) {
 
 void GUILayoutLANLobby::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
+    // What comes over the network shows without the player doing anything.
+    FrameSchedule::Get().FrameIn(NetworkMgr::kPollSeconds);
     if (!join_.Follow(true, [this](const std::u16string& text) { ShowBox(text); }))
         return;
     if (box_) {

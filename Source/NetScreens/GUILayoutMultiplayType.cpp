@@ -1,5 +1,6 @@
 #include "NetScreens/GUILayoutMultiplayType.h"
 
+#include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
@@ -63,6 +64,8 @@ void GUILayoutMultiplayType::Leave() {
 
 void GUILayoutMultiplayType::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
+    // What comes over the network shows without the player doing anything.
+    FrameSchedule::Get().FrameIn(NetworkMgr::kPollSeconds);
     if (!join_.Follow(false, [this](const std::u16string& text) { Notice(text); }))
         return;
     if (box_) {

@@ -1,5 +1,6 @@
 #include "NetScreens/GUILayoutPreNetGame.h"
 
+#include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
@@ -194,6 +195,8 @@ void GUILayoutPreNetGame::Announce() {
 
 void GUILayoutPreNetGame::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
+    // What comes over the network shows without the player doing anything.
+    FrameSchedule::Get().FrameIn(NetworkMgr::kPollSeconds);
     if (leaving_)
         return;
     const RoomLink link = Link();

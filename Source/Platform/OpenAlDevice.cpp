@@ -8,6 +8,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -215,6 +216,17 @@ void OpenAlDevice::Update() {
     MakeCurrent();
     for (auto& [id, stream] : streams_)
         PumpStream(stream);
+}
+
+float OpenAlDevice::SecondsUntilUpdate() const {
+    float seconds = std::numeric_limits<float>::infinity();
+    for (const auto& [id, stream] : streams_) {
+        if (stream.channelIndex < 0 || !stream.decoder || stream.decoder->Rate() <= 0)
+            continue;
+        seconds = std::min(seconds, static_cast<float>(kStreamBlockFrames) / 2.0f /
+                                        static_cast<float>(stream.decoder->Rate()));
+    }
+    return seconds;
 }
 
 // ---- Samples ------------------------------------------------------------------------------------

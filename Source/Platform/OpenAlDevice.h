@@ -37,6 +37,9 @@ public:
                                                       std::string& error) override;
     int ChannelCount() const override { return static_cast<int>(channels_.size()); }
     void Update() override;
+    // Half a block of the playing stream with the highest rate: a queue refilled that often never
+    // runs dry, and a machine with no music playing is never woken for it.
+    float SecondsUntilUpdate() const override;
 
     SoundSampleId CreateSample(const PcmSound& sound) override;
     void FreeSample(SoundSampleId sample) override;

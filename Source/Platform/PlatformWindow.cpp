@@ -351,12 +351,45 @@ std::vector<WindowMessage> PlatformWindow::TakeEvent() {
     return Translate(event);
 }
 
+int PlatformWindow::TakePendingEvents(std::vector<WindowMessage>& out, int limit) {
+    SDL_PumpEvents();
+    int taken = 0;
+    SDL_Event event;
+    while (taken < limit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        ++taken;
+        for (const WindowMessage& message : Translate(event)) {
+            if (message.kind == WindowMessage::Kind::MouseMove && !out.empty() &&
+                out.back().kind == WindowMessage::Kind::MouseMove)
+                out.back() = message;
+            else
+                out.push_back(message);
+        }
+    }
+    return taken;
+}
+
+bool PlatformWindow::WaitForEvent(uint32_t timeoutMilliseconds) {
+    const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMilliseconds, 1u << 30));
+    return SDL_WaitEventTimeout(nullptr, timeout) == 1;
+}
+
+void PlatformWindow::WakeUp() {
+    // Any event ends the wait; this one means nothing to the game and is dropped when taken.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
 void PlatformWindow::SetDisplayLostHandler(void (*handler)()) {
     gDisplayLostHandler = handler;
 }
 
 bool PlatformWindow::TerminationRequested() {
     return gTerminationRequested != 0;
+}
+
+void PlatformWindow::ForgetTerminationRequest() {
+    gTerminationRequested = 0;
 }
 
 bool PlatformWindow::IsControlDown() {

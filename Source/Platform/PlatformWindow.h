@@ -71,10 +71,21 @@ public:
     // Takes one event off the queue and turns it into window messages (none when the event
     // means nothing to the game; several for a burst of typed text).
     static std::vector<WindowMessage> TakeEvent();
+    // Takes every event waiting, at most `limit`, in the order they came, into window messages
+    // appended to `out` (a run of mouse moves with nothing between them is one move, the newest).
+    // Returns the number of events taken, those that mean nothing to the game included.
+    static int TakePendingEvents(std::vector<WindowMessage>& out, int limit);
+    // Sleeps until an event waits or the time is up; true when an event waits. Other threads
+    // end the wait early with WakeUp.
+    static bool WaitForEvent(uint32_t timeoutMilliseconds);
+    // Ends a WaitForEvent under way on the main thread (safe from any thread).
+    static void WakeUp();
 
     // True once the process was asked to end (SIGTERM, SIGINT or SIGHUP): the game then quits
     // as through the exit screen, saving what it has to save.
     static bool TerminationRequested();
+    // Forgets a termination request already seen (tests that raised one run the loop again).
+    static void ForgetTerminationRequest();
     // Called when the display goes away under the game (the X server ended, as when the system
     // logs the player out), just before the game ends itself: the last chance to keep what must
     // not be lost. It must not touch the display.

@@ -1,9 +1,12 @@
 #include "Screens/GUILayoutDemoExit.h"
 
 #include "Core/Format.h"
+#include "Core/FrameSchedule.h"
 #include "GUI/AppHooks.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+
+#include <cmath>
 
 GUILayoutDemoExit::GUILayoutDemoExit() : GameGUILayout(kLayoutId) {
     HookUp(timeLeftLabel, u"time_left_label");
@@ -31,6 +34,8 @@ void GUILayoutDemoExit::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
     if (!counting)
         return;
+    // The count of seconds left changes once a second.
+    FrameSchedule::Get().FrameIn(1.0f - (TimeOnScreen() - std::floor(TimeOnScreen())));
     if (timeLeftLabel) {
         int secondsLeft = static_cast<int>(kFrozenSeconds) - static_cast<int>(TimeOnScreen());
         timeLeftLabel->SetText(FormatText(u"This screen is frozen for %d more seconds...", secondsLeft));

@@ -1,6 +1,7 @@
 #include "Screens/GUILayoutInGame.h"
 
 #include "Core/Format.h"
+#include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlSprite.h"
 #include "GUI/GUIGraphics.h"
@@ -73,6 +74,8 @@ void GUILayoutInGame::RebuildBackground() {
 
 void GUILayoutInGame::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
+    // The field rises, its blocks fall and flash, the clock counts: every frame shows something new.
+    FrameSchedule::Get().Animating();
     DarkenNextRow();
     UpdateNoteFlash(elapsedSeconds);
 }

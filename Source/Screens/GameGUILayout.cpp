@@ -3,6 +3,7 @@
 #include "Audio/AudioMgr.h"
 #include "Audio/AudioSample.h"
 #include "Core/Format.h"
+#include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
@@ -41,6 +42,11 @@ void GameGUILayout::Update(float elapsedSeconds) {
     if (timeOnScreen_ < kStaticSeconds && timeOnScreen_ + elapsedSeconds > kStaticSeconds)
         CacheStaticControls();
     timeOnScreen_ += elapsedSeconds;
+    // The static flickers with a new frame each time; the channel number goes at its time.
+    if (timeOnScreen_ < kStaticSeconds)
+        FrameSchedule::Get().Animating();
+    else if (timeOnScreen_ < kChannelSeconds)
+        FrameSchedule::Get().FrameIn(kChannelSeconds - timeOnScreen_);
 }
 
 void GameGUILayout::Draw() {

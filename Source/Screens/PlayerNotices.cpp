@@ -1,5 +1,6 @@
 #include "Screens/PlayerNotices.h"
 
+#include "Core/FrameSchedule.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Rules/GameMgr.h"
@@ -15,6 +16,7 @@ void PlayerNotices::Post(std::u16string text) {
     if ((box_ && shownText_ == text) || std::find(waiting_.begin(), waiting_.end(), text) != waiting_.end())
         return;
     waiting_.push_back(std::move(text));
+    FrameSchedule::Get().Animating();
 }
 
 void PlayerNotices::Update() {

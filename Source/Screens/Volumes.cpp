@@ -2,6 +2,7 @@
 
 #include "Audio/AudioDevice.h"
 #include "Audio/AudioMgr.h"
+#include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
 #include "GUI/GUIGraphics.h"
 #include "Profiles/PlayerProfile.h"
@@ -94,6 +95,8 @@ void Volumes::ApplyPlayer() {
 void Volumes::Update(float elapsedSeconds) {
     if (Shown())
         shownFor_ = std::min(shownFor_ + elapsedSeconds, kShownSeconds);
+    if (Shown())
+        FrameSchedule::Get().FrameIn(kShownSeconds - shownFor_);
 }
 
 std::u16string Volumes::Text(float effects, float music) {

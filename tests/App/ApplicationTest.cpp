@@ -1,5 +1,6 @@
 #include "App/Application.h"
 
+#include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlList.h"
 #include "GUI/GUILayout.h"
@@ -308,6 +309,74 @@ TEST(ApplicationRun, ATerminationSignalMidGameRecordsTheGame) {
     EXPECT_EQ(games->First()->gameType, kModeKelvado);
     EXPECT_GT(games->First()->playTime, 3.0f);
     eve.reset();
+    SetProfilesFolderForTesting({});
+    std::filesystem::remove_all(pattern);
+    SetProgramDirectoryForTesting(u"");
+}
+
+// The real main loop on the title: once the screen has come up (static, channel number, music
+// fading in) nothing changes by itself, so the loop sleeps and draws nothing until input comes.
+TEST(ApplicationRun, AnIdleTitleDrawsNoFramesUntilInputComes) {
+    SKIP_WITHOUT_BUILT_DATA();
+    SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
+    CommandLine commandLine;
+    commandLine.Parse("/windowed /noupdate");
+    Application::InstallRealDevices();
+    Application& app = Application::Get();
+    PlatformWindow::ForgetTerminationRequest(); // raised by an earlier test of this process
+    ASSERT_TRUE(app.Startup(nullptr, &commandLine, nullptr));
+    // However slow this machine draws, the screen's coming up ends within a few seconds: then
+    // the last frame asked for no other.
+    app.MainLoopFor(0.25);
+    for (int i = 0; i < 40 && FrameSchedule::Get().NextFrameIn() != FrameSchedule::kNever; ++i)
+        app.MainLoopFor(0.25);
+    const uint64_t settled = app.FramesRun();
+    ASSERT_NE(GUIMgr::Get().GetCurrentLayout(), nullptr);
+    EXPECT_EQ(GUIMgr::Get().GetCurrentLayout()->GetId(), uint32_t(Application::kTitleLayout));
+    EXPECT_GT(settled, 2u);
+    app.MainLoopFor(2.0);
+    EXPECT_EQ(app.FramesRun(), settled) << "frames drawn on an idle title";
+
+    // A key (one the title ignores, so nothing starts moving) is answered with a frame, and the
+    // screen gets one more to see what its input did; then the loop sleeps again.
+    WindowMessage key;
+    key.kind = WindowMessage::Kind::KeyDown;
+    key.key = 'Q';
+    PlatformWindow::WakeUp();
+    app.HandleWindowMessage(key);
+    app.MainLoopFor(1.0);
+    EXPECT_GE(app.FramesRun(), settled + 1);
+    EXPECT_LE(app.FramesRun(), settled + 3);
+    app.Shutdown();
+    SetProgramDirectoryForTesting(u"");
+}
+
+// A running game asks for every frame the display can show, so its rise stays smooth.
+TEST(ApplicationRun, ARunningGameAnimates) {
+    SKIP_WITHOUT_BUILT_DATA();
+    SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
+    std::string pattern = (std::filesystem::temp_directory_path() / "kv-app-profiles-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    SetProfilesFolderForTesting(pattern);
+    CommandLine commandLine;
+    commandLine.Parse("/windowed /noupdate /login Ann");
+    Application::InstallRealDevices();
+    Application& app = Application::Get();
+    ASSERT_TRUE(app.Startup(nullptr, &commandLine, nullptr));
+    for (int i = 0; i < 200; ++i)
+        app.RunFrame(0.02f);
+    FrameSchedule::Get().BeginFrame();
+    app.RunFrame(0.02f);
+    EXPECT_FALSE(FrameSchedule::Get().IsAnimating()) << "the title after four seconds";
+    GUIMgr::Get().SwitchToLayout(8);
+    ASSERT_EQ(GameMgr::Get().StartGame(kModeKelvado), 1);
+    for (int i = 0; i < 200; ++i) {
+        FrameSchedule::Get().BeginFrame();
+        app.RunFrame(0.02f);
+        ASSERT_TRUE(FrameSchedule::Get().IsAnimating()) << "frame " << i;
+    }
+    GameMgr::Get().FinishRunningGame();
+    app.Shutdown();
     SetProfilesFolderForTesting({});
     std::filesystem::remove_all(pattern);
     SetProgramDirectoryForTesting(u"");

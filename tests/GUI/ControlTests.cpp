@@ -1,6 +1,7 @@
 // The behaviour of each control kind.
 #include "GUITestSupport.h"
 
+#include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlCheckBox.h"
 #include "GUI/GUICtrlLabel.h"
@@ -225,6 +226,23 @@ TEST_F(MenuListTest, HoveredEntryIsHighlightedBetweenSelectorsOnlyWhileTheMouseI
     EXPECT_EQ(gfx.CountDrawn("202"), 0);
 }
 
+// The selector bounces only where it shows: a menu with nothing marked asks for no frames.
+TEST_F(MenuListTest, TheSelectorAsksForFramesOnlyWhileItShows) {
+    FrameSchedule& schedule = FrameSchedule::Get();
+    const auto frameWantedIn = [&] {
+        schedule.BeginFrame();
+        list->Update(0.01f);
+        list->Draw();
+        return schedule.NextFrameIn();
+    };
+    MoveMouse(600, 600);
+    EXPECT_EQ(frameWantedIn(), FrameSchedule::kNever);
+    MoveMouse(150, 245);
+    EXPECT_FLOAT_EQ(frameWantedIn(), 0.1f);
+    MoveMouse(600, 600);
+    EXPECT_EQ(frameWantedIn(), FrameSchedule::kNever);
+}
+
 class ScrollListTest : public ControlTest {
 protected:
     void SetUp() override {
@@ -302,6 +320,30 @@ protected:
     }
     GUICtrlTextBox* box = nullptr;
 };
+
+// The caret blinks once a second, shown for the first half: a focused box asks for a frame when it
+// next shows or hides, one without focus for none.
+TEST_F(TextBoxTest, TheCaretAsksForAFrameWhenItNextBlinks) {
+    FrameSchedule& schedule = FrameSchedule::Get();
+    const auto drawAfter = [&](float seconds) {
+        GUITest::gui.Update(seconds);
+        schedule.BeginFrame();
+        box->Draw();
+        return schedule.NextFrameIn();
+    };
+    EXPECT_EQ(drawAfter(0.0f), FrameSchedule::kNever);
+    layout.SetFocus(box);
+    const struct {
+        float elapsed;
+        float wantedIn;
+    } steps[] = {{0.0f, 0.5f}, {0.125f, 0.375f}, {0.375f, 0.5f}, {0.25f, 0.25f}, {0.25f, 0.5f}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.elapsed);
+        EXPECT_NEAR(drawAfter(s.elapsed), s.wantedIn, 1e-5f);
+    }
+    layout.SetFocus(nullptr);
+    EXPECT_EQ(drawAfter(0.1f), FrameSchedule::kNever);
+}
 
 TEST_F(TextBoxTest, TakesItsHeightFromTheFont) {
     EXPECT_EQ(box->GetRect(), (Rect{0, 0, 100, 26}));

@@ -26,6 +26,8 @@ public:
     FakeAnimation(FakeGUIGraphics& owner, uint32_t sprite) : owner(owner), sprite(sprite) {}
     void Update(float) override {}
     void Restart() override { ++restarts; }
+    // The selector sprite the tests use changes frame every tenth of a second.
+    float SecondsToNextFrame() const override { return 0.1f; }
     Rect CurrentFrameRect() const override {
         GUISize size = owner.SpriteSize(sprite);
         return {0, 0, size.width, size.height};

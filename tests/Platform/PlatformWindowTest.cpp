@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -86,6 +88,57 @@ TEST_F(PlatformWindowTest, QueuedMouseMovesMergeIntoTheNewest) {
     EXPECT_EQ(m[1].kind, WindowMessage::Kind::MouseMove);
     EXPECT_EQ(m[1].x, 300);
     EXPECT_EQ(m[1].y, 200);
+}
+
+// A frame takes every waiting event at once, in the order they came: a click between two runs of
+// moves sees the pointer where it was then, and only moves next to each other are merged.
+TEST_F(PlatformWindowTest, AllPendingEventsAreTakenInTheirOrder) {
+    PushMotion(1, 1);
+    PushMotion(2, 2);
+    PushKey(SDL_KEYDOWN, SDLK_x);
+    PushMotion(30, 20);
+    PushMotion(40, 25);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 40;
+    click.button.y = 25;
+    SDL_PushEvent(&click);
+    PushMotion(300, 200);
+    PushKey(SDL_KEYUP, SDLK_x);
+    std::vector<WindowMessage> m;
+    EXPECT_EQ(PlatformWindow::TakePendingEvents(m, 100), 8);
+    using K = WindowMessage::Kind;
+    const std::vector<std::tuple<K, int, int>> expected = {
+        {K::MouseMove, 2, 2},   {K::KeyDown, 0, 0},       {K::MouseMove, 40, 25},
+        {K::MouseDown, 40, 25}, {K::MouseMove, 300, 200}, {K::KeyUp, 0, 0},
+    };
+    ASSERT_EQ(m.size(), expected.size());
+    for (size_t i = 0; i < m.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m[i].kind, std::get<0>(expected[i]));
+        if (m[i].kind == K::MouseMove || m[i].kind == K::MouseDown) {
+            EXPECT_EQ(m[i].x, std::get<1>(expected[i]));
+            EXPECT_EQ(m[i].y, std::get<2>(expected[i]));
+        }
+    }
+    // Nothing is left, and a flood is taken only up to the limit.
+    EXPECT_EQ(PlatformWindow::TakePendingEvents(m, 100), 0);
+    for (int i = 0; i < 10; ++i)
+        PushKey(SDL_KEYDOWN, SDLK_x);
+    m.clear();
+    EXPECT_EQ(PlatformWindow::TakePendingEvents(m, 4), 4);
+    EXPECT_EQ(PlatformWindow::TakePendingEvents(m, 100), 6);
+}
+
+TEST_F(PlatformWindowTest, WaitingEndsAtTheTimeOrWhenWokenUp) {
+    EXPECT_FALSE(PlatformWindow::WaitForEvent(5));
+    std::thread waker([] { PlatformWindow::WakeUp(); });
+    EXPECT_TRUE(PlatformWindow::WaitForEvent(10000));
+    waker.join();
+    std::vector<WindowMessage> m;
+    EXPECT_EQ(PlatformWindow::TakePendingEvents(m, 10), 1);
+    EXPECT_TRUE(m.empty()) << "the wake-up means nothing to the game";
 }
 
 TEST_F(PlatformWindowTest, ClicksCarryTheirPositionAndButton) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 // What a field owes: each prime block pays one, each product's factors are owed.
@@ -588,4 +590,45 @@ TEST_F(Scenario, RandomPlayWithRetriesAndQuits) {
         d.Step();
         EXPECT_FALSE(d.mgr.IsRunning());
     }
+}
+
+// The main loop draws 60 frames a second where it used to run 100 passes: a game left alone at
+// difficulty 3 must rise the same way at either rate, second by second of play. Only a block still
+// falling may stand a little apart (its fall is summed frame by frame); all land alike.
+TEST(FrameRate, AnUntouchedGameRisesTheSameAtAnyFrameRate) {
+    ProductTableFolder table(CompositesUpTo(1500));
+    struct Seen {
+        float rowOffset;
+        std::vector<std::tuple<int32_t, float, bool>> blocks; // value, height, falling; in field order
+    };
+    const auto play = [](float frameSeconds) {
+        GameDriver d;
+        EXPECT_TRUE(d.Start(kModeKelvado, 3, 7));
+        std::vector<Seen> seconds;
+        const int framesPerSecond = static_cast<int>(1.0f / frameSeconds + 0.5f);
+        for (int s = 0; s < 8; ++s) {
+            d.Step(framesPerSecond, frameSeconds);
+            Seen seen{d.Field().rowOffset, {}};
+            for (const auto& block : d.Field().Blocks())
+                seen.blocks.emplace_back(block->value, block->y, block->falling);
+            seconds.push_back(std::move(seen));
+        }
+        return seconds;
+    };
+    const std::vector<Seen> before = play(0.01f);
+    const std::vector<Seen> now = play(1.0f / 60.0f);
+    ASSERT_EQ(before.size(), now.size());
+    for (size_t s = 0; s < before.size(); ++s) {
+        SCOPED_TRACE("second " + std::to_string(s + 1));
+        EXPECT_NEAR(now[s].rowOffset, before[s].rowOffset, 0.01f);
+        ASSERT_EQ(now[s].blocks.size(), before[s].blocks.size());
+        for (size_t b = 0; b < before[s].blocks.size(); ++b) {
+            const auto& [value, y, falling] = before[s].blocks[b];
+            EXPECT_EQ(std::get<0>(now[s].blocks[b]), value);
+            EXPECT_EQ(std::get<2>(now[s].blocks[b]), falling) << "block " << b;
+            EXPECT_NEAR(std::get<1>(now[s].blocks[b]), y, falling ? 3.0f : 0.01f) << "block " << b;
+        }
+    }
+    // It did rise.
+    EXPECT_NE(before.front().rowOffset, before.back().rowOffset);
 }

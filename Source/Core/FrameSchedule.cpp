@@ -1,0 +1,6 @@
+#include "Core/FrameSchedule.h"
+
+FrameSchedule& FrameSchedule::Get() {
+    static FrameSchedule schedule;
+    return schedule;
+}

@@ -1,0 +1,314 @@
+// How long a game window takes to show the answer to real input. Sends X input through the XTest
+// extension (as a mouse or keyboard would) and polls the window's pixels with XGetImage until the
+// answer shows in a watched rectangle; prints the median and the 99th percentile.
+//
+// The answer is recognised by its colours, learnt first: the rectangle is read with the "off"
+// state, the "on" input is sent, and once things have settled the colours that became common are
+// the signature (a highlighted menu entry, a selection frame, the keyboard cursor). Each sample then
+// sends "on", times the signature's appearance, sends "off" and waits for it to go, so a scene
+// that moves on its own (a rising field) does not count as an answer.
+//
+//   xtest_latency --window ID --region X,Y,W,H --on ACTION --off ACTION [--samples N] [--name TEXT]
+//   ACTION: move:X,Y | click:BUTTON:X,Y | key:KEYSYM        (X, Y on the window)
+//
+//   xtest_latency --first-content NAME_PREFIX [--timeout SECONDS]
+//   prints the milliseconds from its own start until a shown top-level window whose name starts
+//   with the prefix holds more than one colour (a game's first drawn frame).
+//
+// Build: c++ -O2 -std=c++20 xtest_latency.cpp -o xtest_latency -lXtst -lX11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Rectangle {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Action {
+    enum class Kind { Move, Click, Key } kind = Kind::Move;
+    int x = 0, y = 0, button = 1;
+    std::string key;
+};
+
+[[noreturn]] void Fail(const std::string& why) {
+    std::fprintf(stderr, "xtest_latency: %s\n", why.c_str());
+    std::exit(2);
+}
+
+Action ParseAction(const std::string& text) {
+    Action a;
+    if (text.rfind("move:", 0) == 0) {
+        a.kind = Action::Kind::Move;
+        if (std::sscanf(text.c_str() + 5, "%d,%d", &a.x, &a.y) != 2)
+            Fail("bad move: " + text);
+    } else if (text.rfind("click:", 0) == 0) {
+        a.kind = Action::Kind::Click;
+        if (std::sscanf(text.c_str() + 6, "%d:%d,%d", &a.button, &a.x, &a.y) != 3)
+            Fail("bad click: " + text);
+    } else if (text.rfind("key:", 0) == 0) {
+        a.kind = Action::Kind::Key;
+        a.key = text.substr(4);
+    } else {
+        Fail("unknown action: " + text);
+    }
+    return a;
+}
+
+class Target {
+public:
+    Target(Display* display, ::Window id) : display_(display), id_(id) {}
+
+    void Send(const Action& a) {
+        switch (a.kind) {
+        case Action::Kind::Move:
+            MoveTo(a.x, a.y);
+            break;
+        case Action::Kind::Click:
+            MoveTo(a.x, a.y);
+            XTestFakeButtonEvent(display_, static_cast<unsigned>(a.button), True, CurrentTime);
+            XTestFakeButtonEvent(display_, static_cast<unsigned>(a.button), False, CurrentTime);
+            break;
+        case Action::Kind::Key: {
+            const KeySym sym = XStringToKeysym(a.key.c_str());
+            const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+            if (code == 0)
+                Fail("no key code for " + a.key);
+            XTestFakeKeyEvent(display_, code, True, CurrentTime);
+            XTestFakeKeyEvent(display_, code, False, CurrentTime);
+            break;
+        }
+        }
+        XFlush(display_);
+    }
+
+    // Every pixel of the rectangle as 0xRRGGBB.
+    std::vector<unsigned long> Read(const Rectangle& r) {
+        XImage* image = XGetImage(display_, id_, r.x, r.y, static_cast<unsigned>(r.width),
+                                  static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
+        if (!image)
+            Fail("XGetImage failed (is the region inside the window?)");
+        std::vector<unsigned long> pixels;
+        pixels.reserve(static_cast<size_t>(r.width) * static_cast<size_t>(r.height));
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    }
+
+private:
+    void MoveTo(int x, int y) {
+        int rootX = 0, rootY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display_, id_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
+    }
+
+    Display* display_;
+    ::Window id_;
+};
+
+std::map<unsigned long, int> Histogram(const std::vector<unsigned long>& pixels) {
+    std::map<unsigned long, int> counts;
+    for (unsigned long p : pixels)
+        ++counts[p];
+    return counts;
+}
+
+int CountOf(const std::vector<unsigned long>& pixels, const std::set<unsigned long>& colours) {
+    int n = 0;
+    for (unsigned long p : pixels)
+        n += colours.count(p) ? 1 : 0;
+    return n;
+}
+
+void Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t at = static_cast<size_t>(p / 100.0 * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+// A shown window under `parent` whose name starts with `prefix`, or 0.
+::Window FindWindow(Display* display, ::Window parent, const std::string& prefix) {
+    ::Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    ::Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::string(name).rfind(prefix, 0) == 0 &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+        if (!found)
+            found = FindWindow(display, children[i], prefix);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+int FirstContent(const std::string& prefix, double timeoutSeconds) {
+    const auto start = Clock::now();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        Fail("cannot open the display");
+    // A window that goes away while it is looked at is no error here.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    while (Clock::now() - start < std::chrono::duration<double>(timeoutSeconds)) {
+        if (::Window id = FindWindow(display, DefaultRootWindow(display), prefix)) {
+            XWindowAttributes a;
+            int x = 0, y = 0;
+            ::Window child = 0;
+            if (XGetWindowAttributes(display, id, &a) && a.width > 0 && a.height > 0 &&
+                XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+                // Read from the screen, whatever window of the program draws there.
+                const Rectangle whole{0, 0, a.width, a.height};
+                XImage* image =
+                    XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+                if (image) {
+                    const unsigned long first = XGetPixel(image, 0, 0);
+                    bool varied = false;
+                    for (int y = 0; y < whole.height && !varied; y += 4)
+                        for (int x = 0; x < whole.width && !varied; x += 4)
+                            varied = XGetPixel(image, x, y) != first;
+                    XDestroyImage(image);
+                    if (varied) {
+                        std::printf("%.0f\n",
+                                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                        XCloseDisplay(display);
+                        return 0;
+                    }
+                }
+            }
+        }
+        Sleep(0.002);
+    }
+    XCloseDisplay(display);
+    Fail("no window named " + prefix + "... showed anything");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--first-content")
+        return FirstContent(argv[2],
+                            argc >= 5 && std::string(argv[3]) == "--timeout" ? std::atof(argv[4]) : 30.0);
+    ::Window id = 0;
+    Rectangle region;
+    std::string on, off, name = "latency";
+    int samples = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const char* value = argv[i + 1];
+        if (option == "--window")
+            id = static_cast<::Window>(std::strtoul(value, nullptr, 0));
+        else if (option == "--region") {
+            if (std::sscanf(value, "%d,%d,%d,%d", &region.x, &region.y, &region.width, &region.height) != 4)
+                Fail("bad region");
+        } else if (option == "--on")
+            on = value;
+        else if (option == "--off")
+            off = value;
+        else if (option == "--samples")
+            samples = std::max(1, std::atoi(value));
+        else if (option == "--name")
+            name = value;
+        else
+            Fail("unknown option " + option);
+    }
+    if (!id || region.width <= 0 || region.height <= 0 || on.empty() || off.empty())
+        Fail("usage: xtest_latency --window ID --region X,Y,W,H --on ACTION --off ACTION [--samples N]");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        Fail("cannot open the display");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor))
+        Fail("the X server has no XTest extension");
+    Target window(display, id);
+    const Action onAction = ParseAction(on), offAction = ParseAction(off);
+
+    // Learn the answer's colours: those at least 20 pixels more common once the input was answered.
+    window.Send(offAction);
+    Sleep(0.5);
+    const auto before = Histogram(window.Read(region));
+    window.Send(onAction);
+    Sleep(0.5);
+    const auto after = Histogram(window.Read(region));
+    std::set<unsigned long> signature;
+    for (const auto& [colour, count] : after) {
+        auto found = before.find(colour);
+        const int was = found == before.end() ? 0 : found->second;
+        if (count - was >= 20)
+            signature.insert(colour);
+    }
+    window.Send(offAction);
+    Sleep(0.5);
+    const int offCount = CountOf(window.Read(region), signature);
+    int onCount = 0;
+    for (const auto& [colour, count] : after)
+        onCount += signature.count(colour) ? count : 0;
+    if (signature.empty() || onCount - offCount < 20)
+        Fail(name + ": the input changed nothing recognisable in the region");
+    const int threshold = offCount + (onCount - offCount) / 2;
+
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> pause(0.05, 0.15);
+    std::vector<double> latencies;
+    int missed = 0;
+    for (int s = 0; s < samples; ++s) {
+        // Out of step with the game's frames, so the samples spread over a frame's length.
+        Sleep(pause(random));
+        const auto sent = Clock::now();
+        window.Send(onAction);
+        bool seen = false;
+        while (Clock::now() - sent < std::chrono::seconds(1)) {
+            if (CountOf(window.Read(region), signature) >= threshold) {
+                seen = true;
+                break;
+            }
+            Sleep(0.0002);
+        }
+        if (seen)
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        else
+            ++missed;
+        window.Send(offAction);
+        const auto reset = Clock::now();
+        while (Clock::now() - reset < std::chrono::seconds(1) &&
+               CountOf(window.Read(region), signature) >= threshold)
+            Sleep(0.001);
+    }
+    XCloseDisplay(display);
+    if (latencies.empty())
+        Fail(name + ": no answer seen in any sample");
+    std::printf("%-26s samples %3zu  median %6.1f ms  p99 %6.1f ms  max %6.1f ms  missed %d\n", name.c_str(),
+                latencies.size(), Percentile(latencies, 50), Percentile(latencies, 99),
+                *std::max_element(latencies.begin(), latencies.end()), missed);
+    return 0;
+}

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# This game against tuxmath (Debian's arithmetic game for children) in one run, on a private Xvfb
+# at 1024 x 768, each game alone on the server in turn:
+#   - CPU on the first screen, pointer still, for SECONDS (per thread for this game);
+#   - CPU of an untouched Kelvado-mode game at difficulty 3 (this game only);
+#   - launch -> first frame on the window (both measured the same way: the window exists and is
+#     no longer one flat colour), median of RUNS;
+#   - resident memory on the first screen;
+#   - input latency (hover, click on the field, key to cursor) through XTest;
+# and prints the ratios against the goals. With a second build directory (say a build of the
+# previous version) that one is measured in the same run as well.
+#
+#   bench/versus_tuxmath.sh [build dir, default build/release] [baseline build dir] 
+#   env: SECONDS_IDLE (default 30), RUNS (default 5)
+#
+# Installs tuxmath (apt-get) and the XTest headers when they are missing. Sends no network traffic.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+builds=("${1:-build/release}")
+[ -n "${2:-}" ] && builds+=("$2")
+seconds="${SECONDS_IDLE:-30}"
+runs="${RUNS:-5}"
+
+need=()
+[ -x /usr/games/tuxmath ] || need+=(tuxmath)
+[ -f /usr/include/X11/extensions/XTest.h ] || need+=(libxtst-dev)
+command -v Xvfb >/dev/null || need+=(xvfb)
+command -v xdotool >/dev/null || need+=(xdotool)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get install -y "${need[@]}" >/dev/null
+fi
+for b in "${builds[@]}"; do
+  [ -x "$b/bin/kelvado" ] || { echo "no launcher in $b/bin: build first" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid="" game_pid=""
+stop_game() {
+  if [ -n "$game_pid" ]; then
+    kill -KILL "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  game_pid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+c++ -O2 -std=c++20 "$here/latency/xtest_latency.cpp" -o "$work/xtest_latency" -lXtst -lX11
+
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+# Both games play into no sound card; OpenAL's null output still mixes in real time.
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" KELVADO_NO_MESSAGE_BOX=1 KELVADO_RANDOM_SEED=7
+export HOME="$work/home"   # tuxmath keeps its options and scores there
+mkdir -p "$HOME"
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_kib() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
+# Per-thread CPU ticks as "tid name ticks" lines.
+thread_ticks() {
+  for t in /proc/"$1"/task/*; do
+    printf '%s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(awk '{ print $14 + $15 }' "$t/stat")"
+  done 2>/dev/null
+}
+# CPU percent of one core over $seconds; per-thread figures into $work/threads.
+measure_cpu() {
+  local pid=$1 before after
+  thread_ticks "$pid" >"$work/threads.before"
+  before=$(cpu_ticks "$pid")
+  sleep "$seconds"
+  after=$(cpu_ticks "$pid")
+  thread_ticks "$pid" >"$work/threads.after"
+  join <(sort "$work/threads.before") <(sort "$work/threads.after") |
+    awk -v t="$ticks" -v s="$seconds" '{ d = $5 - $3; if (d > 0) printf "    thread %-16s %.2f%%\n", $2, 100 * d / t / s }' \
+    >"$work/threads"
+  awk -v a="$before" -v b="$after" -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / t / s }'
+}
+# Milliseconds from now until a window whose name matches $1 shows more than one colour.
+first_content_ms() { "$work/xtest_latency" --first-content "$1" --timeout 30; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+window_of() {
+  local w=""
+  for _ in $(seq 200); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$w" ] && break
+    sleep 0.05
+  done
+  echo "$w"
+}
+
+start_kelvado() {
+  local bin; bin="$(cd "$1/bin" && pwd)"
+  (cd "$bin" && exec ./kelvado /windowed /noupdate) >"$work/kelvado.log" 2>&1 &
+  game_pid=$!
+}
+start_tuxmath() {
+  /usr/games/tuxmath --fullscreen >"$work/tuxmath.log" 2>&1 &
+  game_pid=$!
+}
+
+declare -A idle game start rss
+report=()
+for who in tuxmath "${builds[@]}"; do
+  if [ "$who" = tuxmath ]; then name=Tux; launch=start_tuxmath; else name=Kelvado; launch="start_kelvado $who"; fi
+  times=()
+  for _ in $(seq "$runs"); do
+    $launch
+    times+=("$(first_content_ms "$name")")
+    stop_game
+  done
+  start[$who]=$(median "${times[@]}")
+
+  $launch
+  first_content_ms "$name" >/dev/null
+  window=$(window_of "$name")
+  xdotool mousemove --window "$window" 20 20
+  sleep 3
+  idle[$who]=$(measure_cpu "$game_pid")
+  rss[$who]=$(rss_kib "$game_pid")
+  report+=("$who: first screen, pointer still, ${seconds} s: CPU ${idle[$who]}% of one core, resident ${rss[$who]} KiB")
+  while read -r line; do report+=("$line"); done <"$work/threads"
+  if [ "$who" != tuxmath ]; then
+    L="$work/xtest_latency --window $window --samples 40"
+    report+=("  $($L --name hover-to-highlight --region 300,385,424,30 --on move:512,397 --off move:20,20)")
+    click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1.5; }
+    click 512 397 # Play
+    click 727 396 # Kelvado mode
+    click 780 199 # difficulty Easy -> Normal (3)
+    click 512 586 # Play
+    xdotool mousemove --window "$window" 900 700
+    sleep 2
+    game[$who]=$(measure_cpu "$game_pid")
+    report+=("$who: untouched game at difficulty 3, ${seconds} s: CPU ${game[$who]}% of one core")
+    while read -r line; do report+=("$line"); done <"$work/threads"
+    # A prime or a product in the bottom row: whichever of the columns answers a click.
+    for column in 2 1 3 0 4; do
+      x=$((415 + 55 * column))
+      if out=$($L --samples 30 --name click-to-selection --region $((x - 35)),640,70,95 \
+                  --on "click:1:$x,700" --off "click:3:$x,700" 2>/dev/null); then
+        report+=("  $out"); break
+      fi
+    done
+    xdotool mousemove --window "$window" 1000 20
+    xdotool key --window "$window" Right
+    sleep 0.5
+    report+=("  $($L --samples 30 --name key-to-cursor --region 555,560,51,180 --on key:Right --off key:Left)")
+  fi
+  stop_game
+  report+=("$who: launch -> first frame: median ${start[$who]} ms of $runs")
+done
+
+printf '%s\n' "${report[@]}"
+if [ -r /sys/class/powercap/intel-rapl:0/energy_uj ]; then
+  echo "RAPL energy counters are readable on this machine (/sys/class/powercap/intel-rapl:0)"
+else
+  echo "RAPL energy: not exposed on this machine"
+fi
+echo
+echo "ratios against tuxmath (goal in brackets):"
+for b in "${builds[@]}"; do
+  awk -v b="$b" -v i="${idle[$b]}" -v ti="${idle[tuxmath]}" -v g="${game[$b]}" -v s="${start[$b]}" -v ts="${start[tuxmath]}" \
+      -v r="${rss[$b]}" -v tr="${rss[tuxmath]}" 'BEGIN {
+    printf "%s\n", b
+    printf "  idle CPU on the first screen        %.2f  (<= 0.25)\n", (ti > 0 ? i / ti : 0)
+    printf "  untouched game vs tuxmath idle      %.2f  (<= 0.50)\n", (ti > 0 ? g / ti : 0)
+    printf "  launch -> first frame               %.2f  (<= 0.33)\n", s / ts
+    printf "  resident memory on the first screen %.2f  (<= 0.33)\n", r / tr
+  }'
+done
