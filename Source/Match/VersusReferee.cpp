@@ -30,8 +30,8 @@ void VersusReferee::Update(float elapsedSeconds) {
         for (float& left : side.incoming)
             left -= elapsedSeconds;
         // The warnings are kept soonest first, so the landed ones are at the front.
-        auto stillComing = std::find_if(side.incoming.begin(), side.incoming.end(),
-                                        [](float left) { return left > 0; });
+        auto stillComing =
+            std::find_if(side.incoming.begin(), side.incoming.end(), [](float left) { return left > 0; });
         const auto landed = static_cast<int32_t>(stillComing - side.incoming.begin());
         side.incoming.erase(side.incoming.begin(), stillComing);
         side.landed += landed;

@@ -41,9 +41,9 @@ struct VersusOutcome {
     static constexpr int kDraw = -1;
     static constexpr int kNobody = -1;
     bool over = false;
-    int winner = kDraw;   // 0 or 1, or kDraw
+    int winner = kDraw; // 0 or 1, or kDraw
     VersusEnd reason = VersusEnd::kNone;
-    int who = kNobody;    // the side the reason is about (kNobody for the time limit)
+    int who = kNobody; // the side the reason is about (kNobody for the time limit)
     friend bool operator==(const VersusOutcome&, const VersusOutcome&) = default;
 };
 

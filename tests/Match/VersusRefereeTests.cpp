@@ -100,7 +100,8 @@ TEST(VersusRefereeTest, WhenTheTimeLimitEndsTheHigherScoreWinsAndEqualScoresDraw
         int32_t left, right;
         int winner;
     };
-    const Case cases[] = {{300, 200, 0}, {200, 300, 1}, {250, 250, VersusOutcome::kDraw}, {0, 0, VersusOutcome::kDraw}};
+    const Case cases[] = {
+        {300, 200, 0}, {200, 300, 1}, {250, 250, VersusOutcome::kDraw}, {0, 0, VersusOutcome::kDraw}};
     for (const Case& c : cases) {
         VersusReferee referee = Playing(90.0f);
         referee.Cleared(0, 1, 2, c.left);
@@ -108,7 +109,8 @@ TEST(VersusRefereeTest, WhenTheTimeLimitEndsTheHigherScoreWinsAndEqualScoresDraw
         referee.Update(89.9f);
         EXPECT_FALSE(referee.IsOver());
         referee.Update(0.2f);
-        EXPECT_EQ(referee.Outcome(), (VersusOutcome{true, c.winner, VersusEnd::kTime, VersusOutcome::kNobody}))
+        EXPECT_EQ(referee.Outcome(),
+                  (VersusOutcome{true, c.winner, VersusEnd::kTime, VersusOutcome::kNobody}))
             << c.left << " : " << c.right;
         EXPECT_FLOAT_EQ(referee.TimeLeft(), 0);
     }
@@ -159,8 +161,10 @@ TEST(VersusRefereeTest, TheOutcomeIsToldWithBothNames) {
     };
     const Case cases[] = {
         {{true, 0, VersusEnd::kToppedOut, 1}, u"Hanna wins: Carl's stack reached the top."},
-        {{true, 1, VersusEnd::kTime, VersusOutcome::kNobody}, u"Carl wins: time is up, and Carl has the higher score."},
-        {{true, VersusOutcome::kDraw, VersusEnd::kTime, VersusOutcome::kNobody}, u"A draw: time is up with equal scores."},
+        {{true, 1, VersusEnd::kTime, VersusOutcome::kNobody},
+         u"Carl wins: time is up, and Carl has the higher score."},
+        {{true, VersusOutcome::kDraw, VersusEnd::kTime, VersusOutcome::kNobody},
+         u"A draw: time is up with equal scores."},
         {{true, 1, VersusEnd::kLeft, 0}, u"Carl wins: Hanna left the game."},
         {{true, 0, VersusEnd::kWindowClosed, 1}, u"Hanna wins: Carl closed the game."},
         {{true, 0, VersusEnd::kConnectionLost, 1}, u"Hanna wins: the connection to Carl was lost."},
