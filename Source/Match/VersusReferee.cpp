@@ -37,7 +37,7 @@ void VersusReferee::Update(float elapsedSeconds) {
         side.landed += landed;
         side.counts.attacksReceived += landed;
     }
-    if (settings_.timeLimitSeconds > 0 && played_ >= settings_.timeLimitSeconds) {
+    if (settings_.timeLimitSeconds > 0 && played_ >= settings_.timeLimitSeconds && settings_.endsOnTime) {
         played_ = settings_.timeLimitSeconds;
         const int32_t left = sides_[0].counts.score, right = sides_[1].counts.score;
         Finish(left == right ? VersusOutcome::kDraw : (left > right ? 0 : 1), VersusEnd::kTime,
@@ -94,6 +94,13 @@ void VersusReferee::End(const VersusOutcome& outcome) {
     const int winner = Valid(outcome.winner) ? outcome.winner : VersusOutcome::kDraw;
     const int who = Valid(outcome.who) ? outcome.who : VersusOutcome::kNobody;
     Finish(winner, outcome.reason, who);
+}
+
+void VersusReferee::Overrule(const VersusOutcome& outcome) {
+    if (phase_ != Phase::kOver || !outcome.over)
+        return;
+    outcome_ = {true, Valid(outcome.winner) ? outcome.winner : VersusOutcome::kDraw, outcome.reason,
+                Valid(outcome.who) ? outcome.who : VersusOutcome::kNobody};
 }
 
 void VersusReferee::Attack(int from) {

@@ -50,6 +50,9 @@ struct VersusOutcome {
 struct VersusSettings {
     float countdownSeconds = 3.0f;
     float timeLimitSeconds = 0; // 0: no time limit
+    // Whether this referee ends the match when the time limit is reached. In a networked match
+    // only the host's does, and tells the other side, so that both agree on the scores it used.
+    bool endsOnTime = true;
 };
 
 class VersusReferee {
@@ -88,6 +91,9 @@ public:
     void SetCounts(int side, const VersusCounts& counts);
     // A networked match: the other computer ended the match (its referee decided it).
     void End(const VersusOutcome& outcome);
+    // A networked match: both computers ended the match at once and differently (both stacks
+    // reached the top in the same moment); the host's outcome stands on both.
+    void Overrule(const VersusOutcome& outcome);
 
     // The rows that landed on `side` since the last call: push the field up this many rows.
     int32_t TakeLandingRows(int side);
