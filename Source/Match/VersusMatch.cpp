@@ -206,7 +206,8 @@ void VersusMatch::Take(const MatchMessage& message) {
         TakeAttack(*attack);
     } else if (auto* ack = std::get_if<NetMsgAttackAck>(&message)) {
         if (ack->round == start_.round)
-            std::erase_if(unacknowledged_, [&](const Unacknowledged& a) { return a.sequence <= ack->sequence; });
+            std::erase_if(unacknowledged_,
+                          [&](const Unacknowledged& a) { return a.sequence <= ack->sequence; });
     } else if (auto* end = std::get_if<NetMsgMatchEnd>(&message)) {
         TakeEnd(*end);
     } else if (auto* rematch = std::get_if<NetMsgRematch>(&message)) {
@@ -257,7 +258,7 @@ void VersusMatch::TakeEnd(const NetMsgMatchEnd& end) {
     VersusOutcome outcome;
     outcome.over = true;
     outcome.reason = end.reason >= 1 && end.reason <= kVersusEndHighest ? static_cast<VersusEnd>(end.reason)
-                                                                         : VersusEnd::kLeft;
+                                                                        : VersusEnd::kLeft;
     outcome.winner = end.winner <= 1 ? end.winner : VersusOutcome::kDraw;
     outcome.who = end.who <= 1 ? end.who : VersusOutcome::kNobody;
     if (!referee_.IsOver()) {
@@ -357,7 +358,8 @@ void VersusMatch::SendEnd() {
     end.reason = static_cast<uint8_t>(outcome.reason);
     end.winner = outcome.winner == 0 || outcome.winner == 1 ? static_cast<uint8_t>(outcome.winner)
                                                             : NetMsgMatchEnd::kNoSide;
-    end.who = outcome.who == 0 || outcome.who == 1 ? static_cast<uint8_t>(outcome.who) : NetMsgMatchEnd::kNoSide;
+    end.who =
+        outcome.who == 0 || outcome.who == 1 ? static_cast<uint8_t>(outcome.who) : NetMsgMatchEnd::kNoSide;
     end.score = Clamped<uint32_t>(counts.score);
     end.productsCleared = Clamped<uint16_t>(counts.productsCleared);
     end.mistakes = Clamped<uint16_t>(counts.mistakes);

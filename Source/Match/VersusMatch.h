@@ -17,6 +17,7 @@
 // - After the end, both press Rematch and the host starts the next round with a fresh seed.
 #include "Match/MatchChat.h"
 #include "Match/VersusReferee.h"
+#include "Match/VersusStart.h"
 #include "Net/NetMessages.h"
 
 #include <cstdint>
@@ -24,24 +25,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-// What the room hands to the versus game when a match starts, and what a rematch starts again.
-struct VersusStart {
-    uint16_t round = 1;
-    uint32_t seed = 0;
-    int32_t hostDifficulty = 2;
-    int32_t clientDifficulty = 2;
-    float timeLimitSeconds = 0; // 0: none
-    float countdownSeconds = 3.0f;
-    std::u16string hostName;
-    std::u16string clientName;
-    int localSide = 0; // 0: this computer hosts; 1: it joined
-    bool networked = true;
-
-    int32_t Difficulty(int side) const { return side == 1 ? clientDifficulty : hostDifficulty; }
-    const std::u16string& Name(int side) const { return side == 1 ? clientName : hostName; }
-    friend bool operator==(const VersusStart&, const VersusStart&) = default;
-};
 
 // The start message for `start`, and the start a received message describes (names and local
 // side are the receiver's to fill; difficulties are kept within what a player can choose).

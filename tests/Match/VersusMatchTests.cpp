@@ -16,9 +16,9 @@ namespace {
 
 // How the pipe between the two computers treats what goes through it.
 struct PipeWeather {
-    float maxDelay = 0;   // each message is delayed between none and this many seconds
-    double repeat = 0;    // the chance that a message arrives twice
-    double lose = 0;      // the chance that an attack or its acknowledgement is lost
+    float maxDelay = 0; // each message is delayed between none and this many seconds
+    double repeat = 0;  // the chance that a message arrives twice
+    double lose = 0;    // the chance that an attack or its acknowledgement is lost
     const char* name = "calm";
 };
 
@@ -26,8 +26,8 @@ class Pipe {
 public:
     explicit Pipe(PipeWeather weather = {}) : weather_(weather) {}
     void Put(float now, const MatchMessage& message) {
-        const bool losable = std::holds_alternative<NetMsgAttack>(message) ||
-                             std::holds_alternative<NetMsgAttackAck>(message);
+        const bool losable =
+            std::holds_alternative<NetMsgAttack>(message) || std::holds_alternative<NetMsgAttackAck>(message);
         if (losable && Chance(weather_.lose))
             return;
         const int copies = Chance(weather_.repeat) ? 2 : 1;
@@ -54,7 +54,8 @@ private:
     };
     bool Chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     float Delay() {
-        return weather_.maxDelay > 0 ? std::uniform_real_distribution<float>(0, weather_.maxDelay)(random_) : 0;
+        return weather_.maxDelay > 0 ? std::uniform_real_distribution<float>(0, weather_.maxDelay)(random_)
+                                     : 0;
     }
     PipeWeather weather_;
     std::mt19937 random_{20261217};
@@ -93,7 +94,8 @@ public:
     void Frame(float seconds = 1.0f / 60) {
         now += seconds;
         if (hostRuns) {
-            host.Update(seconds, hostLink, hostLink == MatchLink::kConnected ? toHost.Take(now) : NoMessages());
+            host.Update(seconds, hostLink,
+                        hostLink == MatchLink::kConnected ? toHost.Take(now) : NoMessages());
             Carry(host, toJoined, hostActions);
         }
         if (joinedRuns) {
@@ -111,7 +113,9 @@ public:
             Frame();
         return done();
     }
-    void PlayBoth() { ASSERT_TRUE(FramesUntil([&] { return host.Referee().IsPlaying() && joined.Referee().IsPlaying(); })); }
+    void PlayBoth() {
+        ASSERT_TRUE(FramesUntil([&] { return host.Referee().IsPlaying() && joined.Referee().IsPlaying(); }));
+    }
 
     void Carry(VersusMatch& match, Pipe& to, std::vector<MatchAction>& kept) {
         for (MatchAction& action : match.TakeActions()) {
@@ -126,8 +130,8 @@ public:
     }
     static std::vector<MatchMessage> NoMessages() { return {}; }
     static size_t Count(const std::vector<MatchAction>& actions, MatchAction::Kind kind) {
-        return static_cast<size_t>(
-            std::count_if(actions.begin(), actions.end(), [kind](const MatchAction& a) { return a.kind == kind; }));
+        return static_cast<size_t>(std::count_if(actions.begin(), actions.end(),
+                                                 [kind](const MatchAction& a) { return a.kind == kind; }));
     }
     size_t SentByHost(size_t kind) const { return sent[1][kind]; }
     size_t SentByJoined(size_t kind) const { return sent[0][kind]; }
@@ -192,10 +196,10 @@ TEST(VersusMatchTest, EveryAttackLandsExactlyOnceWhateverThePipeDoes) {
         pair.PlayBoth();
         int32_t landedOnJoined = 0, landedOnHost = 0;
         for (int i = 0; i < 20; ++i) {
-            pair.host.Cleared(2, 2, 10 * i);   // continues a chain
+            pair.host.Cleared(2, 2, 10 * i); // continues a chain
             if (i % 4 == 0)
                 pair.joined.Cleared(1, 4, 5 * i); // four factors
-            pair.host.Cleared(1, 2, 10 * i);   // no attack
+            pair.host.Cleared(1, 2, 10 * i);      // no attack
             pair.Frames(0.1f);
             landedOnJoined += pair.joined.TakeLandingRows();
             landedOnHost += pair.host.TakeLandingRows();
@@ -242,33 +246,55 @@ TEST(VersusMatchTest, BothSidesAgreeOnEveryEnd) {
         bool countsExchanged;
     };
     const Case cases[] = {
-        {"the host tops out", 0, [](MatchPair& p) { p.host.ToppedOut(); }, {true, 1, VersusEnd::kToppedOut, 0}, true},
-        {"the joined player tops out", 0, [](MatchPair& p) { p.joined.ToppedOut(); },
-         {true, 0, VersusEnd::kToppedOut, 1}, true},
-        {"time, the joined player ahead", 20, [](MatchPair& p) { p.joined.Cleared(1, 2, 90); },
-         {true, 1, VersusEnd::kTime, VersusOutcome::kNobody}, true},
-        {"time, equal scores", 20,
+        {"the host tops out",
+         0,
+         [](MatchPair& p) { p.host.ToppedOut(); },
+         {true, 1, VersusEnd::kToppedOut, 0},
+         true},
+        {"the joined player tops out",
+         0,
+         [](MatchPair& p) { p.joined.ToppedOut(); },
+         {true, 0, VersusEnd::kToppedOut, 1},
+         true},
+        {"time, the joined player ahead",
+         20,
+         [](MatchPair& p) { p.joined.Cleared(1, 2, 90); },
+         {true, 1, VersusEnd::kTime, VersusOutcome::kNobody},
+         true},
+        {"time, equal scores",
+         20,
          [](MatchPair& p) {
              p.joined.Cleared(1, 2, 60);
              p.host.Cleared(1, 3, 60);
          },
-         {true, VersusOutcome::kDraw, VersusEnd::kTime, VersusOutcome::kNobody}, true},
-        {"the joined player leaves", 0, [](MatchPair& p) { p.joined.Forfeit(VersusEnd::kLeft); },
-         {true, 0, VersusEnd::kLeft, 1}, true},
-        {"the host closes the window", 0, [](MatchPair& p) { p.host.Forfeit(VersusEnd::kWindowClosed); },
-         {true, 1, VersusEnd::kWindowClosed, 0}, true},
-        {"the connection is lost", 0,
+         {true, VersusOutcome::kDraw, VersusEnd::kTime, VersusOutcome::kNobody},
+         true},
+        {"the joined player leaves",
+         0,
+         [](MatchPair& p) { p.joined.Forfeit(VersusEnd::kLeft); },
+         {true, 0, VersusEnd::kLeft, 1},
+         true},
+        {"the host closes the window",
+         0,
+         [](MatchPair& p) { p.host.Forfeit(VersusEnd::kWindowClosed); },
+         {true, 1, VersusEnd::kWindowClosed, 0},
+         true},
+        {"the connection is lost",
+         0,
          [](MatchPair& p) {
              p.hostLink = MatchLink::kLost;
              p.joinedLink = MatchLink::kLost;
          },
-         {}, false},
-        {"the joined player's computer goes silent", 0,
+         {},
+         false},
+        {"the joined player's computer goes silent",
+         0,
          [](MatchPair& p) {
              p.joinedRuns = false;
              p.toHost.Clear();
          },
-         {true, 0, VersusEnd::kConnectionLost, 1}, false},
+         {true, 0, VersusEnd::kConnectionLost, 1},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,7 +309,8 @@ TEST(VersusMatchTest, BothSidesAgreeOnEveryEnd) {
         if (std::string(c.what) == "the connection is lost") {
             // Each side sees the other gone.
             EXPECT_EQ(pair.host.Referee().Outcome(), (VersusOutcome{true, 0, VersusEnd::kConnectionLost, 1}));
-            EXPECT_EQ(pair.joined.Referee().Outcome(), (VersusOutcome{true, 1, VersusEnd::kConnectionLost, 0}));
+            EXPECT_EQ(pair.joined.Referee().Outcome(),
+                      (VersusOutcome{true, 1, VersusEnd::kConnectionLost, 0}));
             EXPECT_TRUE(pair.host.OpponentGone());
             continue;
         }
@@ -367,10 +394,11 @@ TEST(VersusMatchTest, ChatGoesBothWaysCleanedAndAtMostTwoLinesASecond) {
     EXPECT_TRUE(pair.host.SendChat(u"again"));
     pair.Frames(0.1f);
     EXPECT_THAT(pair.joined.Chat().Lines(),
-                ElementsAre(ChatLine{true, u"thanks"}, ChatLine{false, u"good luck"}, ChatLine{false, u"have fun"},
-                            ChatLine{false, u"again"}));
-    EXPECT_THAT(pair.host.Chat().Lines(), ElementsAre(ChatLine{true, u"good luck"}, ChatLine{true, u"have fun"},
-                                                      ChatLine{false, u"thanks"}, ChatLine{true, u"again"}));
+                ElementsAre(ChatLine{true, u"thanks"}, ChatLine{false, u"good luck"},
+                            ChatLine{false, u"have fun"}, ChatLine{false, u"again"}));
+    EXPECT_THAT(pair.host.Chat().Lines(),
+                ElementsAre(ChatLine{true, u"good luck"}, ChatLine{true, u"have fun"},
+                            ChatLine{false, u"thanks"}, ChatLine{true, u"again"}));
 
     // A flood from a peer that ignores the limit: two lines a second are shown, the rest dropped.
     NetMsgChat spam;
