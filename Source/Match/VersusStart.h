@@ -14,7 +14,7 @@ struct VersusStart {
     float countdownSeconds = 3.0f;
     std::u16string hostName;
     std::u16string clientName;
-    int localSide = 0; // 0: this computer hosts; 1: it joined
+    int localSide = 0;     // 0: this computer hosts; 1: it joined
     bool networked = true; // false: both sides play on this computer, and localSide means nothing
 
     int32_t Difficulty(int side) const { return side == 1 ? clientDifficulty : hostDifficulty; }
