@@ -149,7 +149,7 @@ void PreGameRoom::UpdateHost(float elapsedSeconds, RoomLink link, const std::vec
             } else if (answer->ready && opponentVersion_ != kMatchProtocolVersion) {
                 answer_ = opponentName_ + u"'s game is too old to play a match with this one.";
             } else if (answer->ready) {
-                VersusStart start;
+                VersusMatchStart start;
                 start.seed = seed_;
                 start.hostDifficulty = ownDifficulty_;
                 start.clientDifficulty = opponentDifficulty_;
@@ -212,7 +212,7 @@ void PreGameRoom::UpdateClient(float elapsedSeconds, RoomLink link,
             Send(answer);
         } else if (auto* start = std::get_if<NetMsgMatchStart>(&message)) {
             if (opponentVersion_ == kMatchProtocolVersion && start->round == 1) {
-                VersusStart fromHost = FromStartMessage(*start);
+                VersusMatchStart fromHost = FromStartMessage(*start);
                 fromHost.localSide = 1;
                 StartMatch(fromHost);
             }
@@ -242,7 +242,7 @@ void PreGameRoom::TakeCommon(const RoomMessage& message) {
     }
 }
 
-void PreGameRoom::StartMatch(VersusStart start) {
+void PreGameRoom::StartMatch(VersusMatchStart start) {
     start.round = 1;
     start.hostName = HostName();
     start.clientName = ClientName();

@@ -6,11 +6,11 @@
 // shows the state. The host waits for one player (announcing the game on the LAN meanwhile) and
 // asks for the other's information twice a second; the player who joined answers. Both tell their
 // match version as soon as they are connected, and chat. When the player who joined answers the
-// host's start request with ready, the host starts the match: the room hands a VersusStart to its
+// host's start request with ready, the host starts the match: the room hands a VersusMatchStart to its
 // owner on both computers (the host's match sends the start message; the joined room takes it).
 #include "Match/MatchChat.h"
 #include "Match/RoomPlayer.h"
-#include "Match/VersusStart.h"
+#include "Match/VersusMatchStart.h"
 #include "Net/NetMessages.h"
 #include "Rules/GameDefines.h"
 
@@ -54,7 +54,7 @@ struct RoomAction {
     Kind kind = kNote;
     RoomMessage message = RoomOtherMessage{};
     std::u16string text;
-    VersusStart start;
+    VersusMatchStart start;
 };
 
 class PreGameRoom {
@@ -143,7 +143,7 @@ private:
     void Note(std::u16string text);
     void ResetOpponent(std::u16string name);
     void TakeCommon(const RoomMessage& message);
-    void StartMatch(VersusStart start);
+    void StartMatch(VersusMatchStart start);
 
     bool lan_ = false;
     bool host_ = true;

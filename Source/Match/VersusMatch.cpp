@@ -24,7 +24,7 @@ bool Newer(uint16_t sequence, uint16_t than) {
 }
 } // namespace
 
-NetMsgMatchStart ToStartMessage(const VersusStart& start) {
+NetMsgMatchStart ToStartMessage(const VersusMatchStart& start) {
     NetMsgMatchStart message;
     message.round = start.round;
     message.seed = start.seed;
@@ -35,8 +35,8 @@ NetMsgMatchStart ToStartMessage(const VersusStart& start) {
     return message;
 }
 
-VersusStart FromStartMessage(const NetMsgMatchStart& message) {
-    VersusStart start;
+VersusMatchStart FromStartMessage(const NetMsgMatchStart& message) {
+    VersusMatchStart start;
     start.round = message.round;
     start.seed = message.seed;
     start.hostDifficulty = std::min<int32_t>(message.hostDifficulty, PreGameRoom::kHighestDifficulty);
@@ -77,11 +77,11 @@ const NetMsg* AsNetMsg(const MatchMessage& message) {
                       message);
 }
 
-VersusMatch::VersusMatch(const VersusStart& start) {
+VersusMatch::VersusMatch(const VersusMatchStart& start) {
     Begin(start);
 }
 
-void VersusMatch::Begin(const VersusStart& start) {
+void VersusMatch::Begin(const VersusMatchStart& start) {
     start_ = start;
     start_.localSide = start.localSide == 1 ? 1 : 0;
     VersusSettings settings;
@@ -187,11 +187,10 @@ void VersusMatch::Take(const MatchMessage& message) {
     if (auto* start = std::get_if<NetMsgMatchStart>(&message)) {
         // The next round, once both asked for it; a start repeated or out of turn is ignored.
         if (!IsHost() && referee_.IsOver() && !opponentGone_ && start->round == start_.round + 1) {
-            VersusStart next = FromStartMessage(*start);
+            VersusMatchStart next = FromStartMessage(*start);
             next.hostName = start_.hostName;
             next.clientName = start_.clientName;
             next.localSide = start_.localSide;
-            next.networked = start_.networked;
             Begin(next);
         }
     } else if (auto* snapshot = std::get_if<NetMsgFieldSnapshot>(&message)) {
@@ -394,7 +393,7 @@ void VersusMatch::PressRematch() {
 void VersusMatch::MaybeStartRematch() {
     if (!IsHost() || !ownRematch_ || !opponentRematch_)
         return;
-    VersusStart next = start_;
+    VersusMatchStart next = start_;
     next.seed = NextMatchSeed(start_.seed, start_.round);
     ++next.round;
     Begin(next);

@@ -16,8 +16,8 @@
 //   connection, or silence for kSilenceSeconds, ends the match as lost by the side gone.
 // - After the end, both press Rematch and the host starts the next round with a fresh seed.
 #include "Match/MatchChat.h"
+#include "Match/VersusMatchStart.h"
 #include "Match/VersusReferee.h"
-#include "Match/VersusStart.h"
 #include "Net/NetMessages.h"
 
 #include <cstdint>
@@ -28,8 +28,8 @@
 
 // The start message for `start`, and the start a received message describes (names and local
 // side are the receiver's to fill; difficulties are kept within what a player can choose).
-NetMsgMatchStart ToStartMessage(const VersusStart& start);
-VersusStart FromStartMessage(const NetMsgMatchStart& message);
+NetMsgMatchStart ToStartMessage(const VersusMatchStart& start);
+VersusMatchStart FromStartMessage(const NetMsgMatchStart& message);
 // A fresh seed for the round after `round`, from the seed before it.
 uint32_t NextMatchSeed(uint32_t seed, uint16_t round);
 
@@ -60,7 +60,7 @@ struct MatchAction {
     Kind kind = kNote;
     MatchMessage message = MatchOtherMessage{};
     std::u16string text;
-    VersusStart start;
+    VersusMatchStart start;
 };
 
 // What this computer's field shows, for the snapshots.
@@ -81,7 +81,7 @@ public:
 
     VersusMatch() = default;
     // The host: sends the start at once. The player who joined: `start` is what the host sent.
-    explicit VersusMatch(const VersusStart& start);
+    explicit VersusMatch(const VersusMatchStart& start);
 
     void Update(float elapsedSeconds, MatchLink link, const std::vector<MatchMessage>& received);
 
@@ -104,7 +104,7 @@ public:
 
     std::vector<MatchAction> TakeActions();
 
-    const VersusStart& Start() const { return start_; }
+    const VersusMatchStart& Start() const { return start_; }
     int LocalSide() const { return start_.localSide; }
     int RemoteSide() const { return 1 - start_.localSide; }
     bool IsHost() const { return start_.localSide == 0; }
@@ -123,7 +123,7 @@ public:
     bool OpponentGone() const { return opponentGone_; }
 
 private:
-    void Begin(const VersusStart& start);
+    void Begin(const VersusMatchStart& start);
     void Take(const MatchMessage& message);
     void TakeAttack(const NetMsgAttack& attack);
     void TakeEnd(const NetMsgMatchEnd& end);
@@ -138,7 +138,7 @@ private:
     void Note(std::u16string text);
     void Act(MatchAction::Kind kind, std::u16string text = {});
 
-    VersusStart start_;
+    VersusMatchStart start_;
     VersusReferee referee_;
     MatchChat chat_;
     OwnFieldView ownView_;

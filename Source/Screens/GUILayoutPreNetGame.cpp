@@ -249,7 +249,7 @@ void GUILayoutPreNetGame::SetVersusGameStarter(VersusGameStarter starter) {
     gVersusGameStarter = starter;
 }
 
-void GUILayoutPreNetGame::BeginMatch(const VersusStart& start) {
+void GUILayoutPreNetGame::BeginMatch(const VersusMatchStart& start) {
     if (!gVersusGameStarter) {
         LOG_WARNING(u"No versus game screen to play the match on; the players stay in the room");
         return;

@@ -6,7 +6,7 @@
 // field sends with Enter or Send. When a match starts, the room hands it to the versus game
 // screen and keeps its connection, which that screen uses; the room goes on when it comes back.
 #include "Match/PreGameRoom.h"
-#include "Match/VersusStart.h"
+#include "Match/VersusMatchStart.h"
 #include "Net/NetConnLAN.h"
 #include "Net/NetConnTCP.h"
 #include "Net/NetMessages.h"
@@ -23,7 +23,7 @@ class GUICtrlTextBox;
 // Shows the versus game for a match the room started; false when it could not. The versus game
 // screen installs it; it reaches the connection through GUILayoutPreNetGame::Find()->Connection()
 // and comes back to this screen's layout when the players leave the results.
-using VersusGameStarter = bool (*)(const VersusStart& start);
+using VersusGameStarter = bool (*)(const VersusMatchStart& start);
 
 class GUILayoutPreNetGame : public GameGUILayout {
 public:
@@ -86,7 +86,7 @@ private:
     static void OnDifficultyDown(GUICtrlButton* button);
     static void OnReadyPlay(GUICtrlButton* button);
     static void OnSendChat(GUICtrlButton* button);
-    void BeginMatch(const VersusStart& start);
+    void BeginMatch(const VersusMatchStart& start);
     void ResumeAfterMatch();
     void ShowChat();
 

@@ -415,7 +415,7 @@ TEST(PreGameRoomTest, AReadyAnswerStartsTheSameMatchOnBothComputers) {
     pair.host.PressReadyPlay(true);
     ASSERT_TRUE(
         pair.FramesUntil([&] { return RoomPair::Count(pair.hostActions, RoomAction::kStartMatch) == 1; }));
-    VersusStart hostStart;
+    VersusMatchStart hostStart;
     for (const RoomAction& action : pair.hostActions)
         if (action.kind == RoomAction::kStartMatch)
             hostStart = action.start;
@@ -435,9 +435,9 @@ TEST(PreGameRoomTest, AReadyAnswerStartsTheSameMatchOnBothComputers) {
         if (auto* start = std::get_if<NetMsgMatchStart>(&action.message))
             pair.toJoined.push_back(*start);
     pair.Frame(0.1f);
-    VersusStart expected = hostStart;
+    VersusMatchStart expected = hostStart;
     expected.localSide = 1;
-    std::vector<VersusStart> joinedStarts;
+    std::vector<VersusMatchStart> joinedStarts;
     for (const RoomAction& action : pair.joinedActions)
         if (action.kind == RoomAction::kStartMatch)
             joinedStarts.push_back(action.start);

@@ -62,8 +62,8 @@ private:
     std::vector<Flying> inFlight_;
 };
 
-VersusStart HostStart(float timeLimit = 0) {
-    VersusStart start;
+VersusMatchStart HostStart(float timeLimit = 0) {
+    VersusMatchStart start;
     start.seed = 0xC0FFEE;
     start.hostDifficulty = 4;
     start.clientDifficulty = 1;
@@ -83,7 +83,7 @@ public:
         std::vector<MatchMessage> first = toJoined.Take(1e9f);
         const auto* start = first.empty() ? nullptr : std::get_if<NetMsgMatchStart>(&first.front());
         EXPECT_TRUE(start) << "the host sends the start first";
-        VersusStart joinedStart = start ? FromStartMessage(*start) : VersusStart{};
+        VersusMatchStart joinedStart = start ? FromStartMessage(*start) : VersusMatchStart{};
         joinedStart.hostName = u"Hanna";
         joinedStart.clientName = u"Carl";
         joinedStart.localSide = 1;
@@ -152,7 +152,7 @@ TEST(VersusMatchTest, TheHostsStartReachesBothFieldsWhichCountDownAndShowEachOth
     MatchPair pair;
     ASSERT_EQ(MatchPair::Count(pair.hostActions, MatchAction::kStart), 1u);
     ASSERT_EQ(MatchPair::Count(pair.joinedActions, MatchAction::kStart), 1u);
-    const VersusStart& seen = pair.joined.Start();
+    const VersusMatchStart& seen = pair.joined.Start();
     EXPECT_EQ(seen.seed, 0xC0FFEEu);
     EXPECT_EQ(seen.hostDifficulty, 4);
     EXPECT_EQ(seen.clientDifficulty, 1);

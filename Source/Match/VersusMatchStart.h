@@ -1,11 +1,11 @@
 #pragma once
-// How a versus match begins: what the room hands to the versus game, on one computer or two, and
-// what a rematch starts again.
+// How a networked versus match begins: what the room hands to the versus game, and what a rematch
+// starts again. Besides what the fields are dealt from, it knows the round and which side plays on
+// this computer.
 #include <cstdint>
 #include <string>
 
-// What the room hands to the versus game when a match starts, and what a rematch starts again.
-struct VersusStart {
+struct VersusMatchStart {
     uint16_t round = 1;
     uint32_t seed = 0;
     int32_t hostDifficulty = 2;
@@ -14,10 +14,9 @@ struct VersusStart {
     float countdownSeconds = 3.0f;
     std::u16string hostName;
     std::u16string clientName;
-    int localSide = 0;     // 0: this computer hosts; 1: it joined
-    bool networked = true; // false: both sides play on this computer, and localSide means nothing
+    int localSide = 0; // 0: this computer hosts; 1: it joined
 
     int32_t Difficulty(int side) const { return side == 1 ? clientDifficulty : hostDifficulty; }
     const std::u16string& Name(int side) const { return side == 1 ? clientName : hostName; }
-    friend bool operator==(const VersusStart&, const VersusStart&) = default;
+    friend bool operator==(const VersusMatchStart&, const VersusMatchStart&) = default;
 };
