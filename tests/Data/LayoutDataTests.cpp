@@ -194,7 +194,8 @@ TEST_F(BuiltLayouts, EveryScreenStartsWithItsStaticBackground) {
         EXPECT_EQ(first.common.name, u"background") << id;
         EXPECT_EQ(first.TypeCode(), uint32_t(kCtrlSprite)) << id;
         EXPECT_TRUE(first.common.isStatic) << id;
-        if (id != 8) {
+        // The two game screens use the whole screen for their fields.
+        if (id != 8 && id != 9) {
             EXPECT_NE(Find(id, u"tvframe_sprite"), nullptr)
                 << "menu screen " << id << " without its TV frame";
         }
