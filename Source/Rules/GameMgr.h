@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+class GameEventSink;
 class GameLogic;
 
 // What a learning-assistance game is about: the tag its session record keeps in focusMark, and a
@@ -76,8 +78,19 @@ public:
     GameServices& Services() const { return *services_; }
     void SetLogicFactory(LogicFactory factory) { logicFactory_ = std::move(factory); }
 
+    // The seed of the games started from now on (and their retries); none: each start takes a
+    // fresh seed from the program's random numbers, as a single player's games do.
+    void SetSeed(std::optional<uint32_t> seed) { seed_ = seed; }
+    // Who hears of clears, mistakes and the top being reached; none for a single player's game.
+    // With a listener the game neither asks "Game Over" nor ends by its clock: the listener ends
+    // it. It must outlive the manager's use of it.
+    void SetEventSink(GameEventSink* sink) { eventSink_ = sink; }
+    GameEventSink* EventSink() const { return eventSink_; }
+
 private:
     std::unique_ptr<GameLogic> MakeLogic(GameType type);
+    // Seeds the logic's draws and starts it.
+    bool StartLogic();
     void CloseOpenMessage(bool warn);
     // Fades both game tracks out and brings the menu music back.
     void StopGameMusic();
@@ -104,4 +117,6 @@ private:
     int returnLayout_ = -1;
     GameServices* services_;
     LogicFactory logicFactory_;
+    std::optional<uint32_t> seed_;
+    GameEventSink* eventSink_ = nullptr;
 };

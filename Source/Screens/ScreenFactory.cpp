@@ -11,6 +11,7 @@
 #include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GUILayoutTutorials.h"
+#include "Screens/GUILayoutVersus.h"
 
 #include <map>
 
@@ -33,6 +34,7 @@ std::map<uint32_t, ScreenMaker>& Makers() {
         {GUILayoutMultiplayType::kLayoutId, &Make<GUILayoutMultiplayType>},
         {GUILayoutLANLobby::kLayoutId, &Make<GUILayoutLANLobby>},
         {GUILayoutPreNetGame::kLayoutId, &Make<GUILayoutPreNetGame>},
+        {GUILayoutVersus::kLayoutId, &Make<GUILayoutVersus>},
     };
     return makers;
 }
