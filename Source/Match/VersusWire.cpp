@@ -28,7 +28,8 @@ OwnFieldView ToOwnFieldView(const FieldSnapshot& snapshot) {
         shown.row = static_cast<float>(block.y) / kSnapshotCellPixels;
         view.blocks.push_back(shown);
     }
-    view.score = static_cast<int32_t>(std::min<uint32_t>(snapshot.score, std::numeric_limits<int32_t>::max()));
+    view.score =
+        static_cast<int32_t>(std::min<uint32_t>(snapshot.score, std::numeric_limits<int32_t>::max()));
     view.level = snapshot.level;
     view.combo = static_cast<int32_t>(std::min<uint32_t>(snapshot.chain, 255));
     return view;
