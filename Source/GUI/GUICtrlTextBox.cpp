@@ -26,6 +26,8 @@ bool GUICtrlTextBox::Accepts(char16_t character, int32_t position) const {
         return character >= u'0' && character <= u'9';
     case kNetworkAddress:
         return (character >= u'0' && character <= u'9') || character == u'.' || character == u':';
+    case kChatText:
+        return character >= 0x20 && !(character >= 0x7F && character <= 0x9F);
     default:
         return false;
     }

@@ -13,6 +13,7 @@ public:
         kLettersDigitsSpaces = 0,
         kDigitsOnly = 1,
         kNetworkAddress = 2, // digits, "." and ":" (192.168.1.10:55231)
+        kChatText = 3,       // every character but control characters
     };
     static constexpr int32_t kDefaultMaxLength = 64;
 

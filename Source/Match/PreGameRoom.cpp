@@ -1,6 +1,7 @@
 #include "Match/PreGameRoom.h"
 
 #include "Core/Format.h"
+#include "Match/VersusMatch.h"
 
 #include <utility>
 
@@ -19,6 +20,12 @@ RoomMessage ToRoomMessage(const NetMsg& message) {
         return *query;
     if (auto* answer = dynamic_cast<const NetMsgStartGameResponse*>(&message))
         return *answer;
+    if (auto* hello = dynamic_cast<const NetMsgMatchHello*>(&message))
+        return *hello;
+    if (auto* start = dynamic_cast<const NetMsgMatchStart*>(&message))
+        return *start;
+    if (auto* chat = dynamic_cast<const NetMsgChat*>(&message))
+        return *chat;
     return RoomOtherMessage{};
 }
 
@@ -51,6 +58,7 @@ PreGameRoom PreGameRoom::Joined(bool lan, RoomPlayer self, std::u16string hostNa
     room.opponentName_ = std::move(hostName);
     // The host tells its details only when asked, or when it changes them.
     room.Send(NetMsgSendMeYourInfo());
+    room.Send(NetMsgMatchHello());
     return room;
 }
 
@@ -59,11 +67,11 @@ std::vector<RoomAction> PreGameRoom::TakeActions() {
 }
 
 void PreGameRoom::Send(RoomMessage message) {
-    actions_.push_back({RoomAction::kSend, std::move(message), {}});
+    actions_.push_back({RoomAction::kSend, std::move(message), {}, {}});
 }
 
 void PreGameRoom::Note(std::u16string text) {
-    actions_.push_back({RoomAction::kNote, RoomOtherMessage{}, std::move(text)});
+    actions_.push_back({RoomAction::kNote, RoomOtherMessage{}, std::move(text), {}});
 }
 
 void PreGameRoom::ResetOpponent(std::u16string name) {
@@ -71,10 +79,12 @@ void PreGameRoom::ResetOpponent(std::u16string name) {
     opponentDifficulty_ = kStartDifficulty;
     opponentReady_ = false;
     answer_.clear();
+    opponentVersion_ = 0;
+    versionProblem_.clear();
 }
 
 void PreGameRoom::Listen() {
-    actions_.push_back({RoomAction::kListen, RoomOtherMessage{}, {}});
+    actions_.push_back({RoomAction::kListen, RoomOtherMessage{}, {}, {}});
     announcement_.port = 0; // until the new listener is bound
     retryTimer_ = 0;
     peerJoined_ = false;
@@ -87,6 +97,7 @@ void PreGameRoom::Listening(uint16_t port) {
 void PreGameRoom::Update(float elapsedSeconds, RoomLink link, const std::vector<RoomMessage>& received) {
     if (left_)
         return;
+    chat_.Update(elapsedSeconds);
     if (host_)
         UpdateHost(elapsedSeconds, link, received);
     else
@@ -119,6 +130,7 @@ void PreGameRoom::UpdateHost(float elapsedSeconds, RoomLink link, const std::vec
         Note(u"Another player joined the game");
         // Ask at once who joined; from then on every half second.
         Send(NetMsgSendMeYourInfo());
+        Send(NetMsgMatchHello());
         timer_ = -elapsedSeconds; // 0 once this frame is counted below
     }
     for (const RoomMessage& message : received) {
@@ -132,6 +144,21 @@ void PreGameRoom::UpdateHost(float elapsedSeconds, RoomLink link, const std::vec
                             answer->ready ? u"ready" : u"not ready"));
             answer_ =
                 opponentName_ + (answer->ready ? u" answered: ready to play." : u" answered: not ready.");
+            if (answer->ready && !versionProblem_.empty()) {
+                answer_ = versionProblem_;
+            } else if (answer->ready && opponentVersion_ != kMatchProtocolVersion) {
+                answer_ = opponentName_ + u"'s game is too old to play a match with this one.";
+            } else if (answer->ready) {
+                VersusMatchStart start;
+                start.seed = seed_;
+                start.hostDifficulty = ownDifficulty_;
+                start.clientDifficulty = opponentDifficulty_;
+                start.timeLimitSeconds = timeLimit_;
+                start.localSide = 0;
+                StartMatch(start);
+            }
+        } else {
+            TakeCommon(message);
         }
     }
     silence_ += elapsedSeconds;
@@ -151,7 +178,7 @@ void PreGameRoom::Announce(float elapsedSeconds) {
     if (timer_ <= kAnnounceSeconds || !lan_)
         return;
     timer_ = 0;
-    actions_.push_back({RoomAction::kAnnounce, RoomOtherMessage{}, {}});
+    actions_.push_back({RoomAction::kAnnounce, RoomOtherMessage{}, {}, {}});
 }
 
 void PreGameRoom::DropPeer(const char16_t* why) {
@@ -183,11 +210,68 @@ void PreGameRoom::UpdateClient(float elapsedSeconds, RoomLink link,
             NetMsgStartGameResponse answer;
             answer.ready = ownReady_;
             Send(answer);
+        } else if (auto* start = std::get_if<NetMsgMatchStart>(&message)) {
+            if (opponentVersion_ == kMatchProtocolVersion && start->round == 1) {
+                VersusMatchStart fromHost = FromStartMessage(*start);
+                fromHost.localSide = 1;
+                StartMatch(fromHost);
+            }
+        } else {
+            TakeCommon(message);
         }
     }
     silence_ += elapsedSeconds;
     if (silence_ > kSilenceSeconds)
         LoseHost(u"The host stopped answering", u"The host stopped answering.");
+}
+
+void PreGameRoom::TakeCommon(const RoomMessage& message) {
+    if (auto* hello = std::get_if<NetMsgMatchHello>(&message)) {
+        opponentVersion_ = hello->version;
+        if (hello->version == kMatchProtocolVersion) {
+            versionProblem_.clear();
+            return;
+        }
+        versionProblem_ = FormatText(u"The other player's game speaks match version %d, this one %d: both "
+                                     u"players need the same version to play.",
+                                     hello->version, kMatchProtocolVersion);
+        Note(versionProblem_);
+    } else if (auto* chat = std::get_if<NetMsgChat>(&message)) {
+        if (chat_.Receive(*chat))
+            actions_.push_back({RoomAction::kChat, RoomOtherMessage{}, {}, {}});
+    }
+}
+
+void PreGameRoom::StartMatch(VersusMatchStart start) {
+    start.round = 1;
+    start.hostName = HostName();
+    start.clientName = ClientName();
+    Note(FormatText(u"Starting the match: %s against %s", start.hostName, start.clientName));
+    RoomAction action{RoomAction::kStartMatch, RoomOtherMessage{}, {}, {}};
+    action.start = std::move(start);
+    actions_.push_back(std::move(action));
+}
+
+bool PreGameRoom::SendChat(std::u16string_view text, bool connected) {
+    if (left_ || !connected)
+        return false;
+    std::optional<NetMsgChat> message = chat_.Send(text);
+    if (!message)
+        return false;
+    Send(std::move(*message));
+    actions_.push_back({RoomAction::kChat, RoomOtherMessage{}, {}, {}});
+    return true;
+}
+
+void PreGameRoom::ResumeAfterMatch() {
+    silence_ = 0;
+    timer_ = 0;
+    answer_.clear();
+    if (!host_ && ownReady_) {
+        // Ready again only when the player says so.
+        ownReady_ = false;
+        SendPlayerInfo(false);
+    }
 }
 
 void PreGameRoom::TakePlayerInfo(const NetMsgPlayerInfo& info) {
@@ -199,7 +283,7 @@ void PreGameRoom::TakePlayerInfo(const NetMsgPlayerInfo& info) {
 void PreGameRoom::LoseHost(const char16_t* why, const char16_t* notice) {
     Note(why);
     left_ = true;
-    actions_.push_back({RoomAction::kLeave, RoomOtherMessage{}, notice});
+    actions_.push_back({RoomAction::kLeave, RoomOtherMessage{}, notice, {}});
 }
 
 void PreGameRoom::ChangeDifficulty(int32_t step) {

@@ -4,8 +4,13 @@
 // It takes the time that passed, what became of the connection and the messages that came over
 // it, and gives back what to send and what to tell; the room screen only carries these out and
 // shows the state. The host waits for one player (announcing the game on the LAN meanwhile) and
-// asks for the other's information twice a second; the player who joined answers.
+// asks for the other's information twice a second; the player who joined answers. Both tell their
+// match version as soon as they are connected, and chat. When the player who joined answers the
+// host's start request with ready, the host starts the match: the room hands a VersusMatchStart to its
+// owner on both computers (the host's match sends the start message; the joined room takes it).
+#include "Match/MatchChat.h"
 #include "Match/RoomPlayer.h"
+#include "Match/VersusMatchStart.h"
 #include "Net/NetMessages.h"
 #include "Rules/GameDefines.h"
 
@@ -18,8 +23,9 @@
 struct RoomOtherMessage {};
 
 // What travels between the two rooms over the game's connection.
-using RoomMessage = std::variant<NetMsgSendMeYourInfo, NetMsgPlayerInfo, NetMsgStartGameQuery,
-                                 NetMsgStartGameResponse, RoomOtherMessage>;
+using RoomMessage =
+    std::variant<NetMsgSendMeYourInfo, NetMsgPlayerInfo, NetMsgStartGameQuery, NetMsgStartGameResponse,
+                 NetMsgMatchHello, NetMsgMatchStart, NetMsgChat, RoomOtherMessage>;
 RoomMessage ToRoomMessage(const NetMsg& message);
 // The message to put on the wire; null for RoomOtherMessage.
 const NetMsg* AsNetMsg(const RoomMessage& message);
@@ -37,15 +43,18 @@ enum class RoomLink {
 // Something the room asks its owner to do, in the order asked.
 struct RoomAction {
     enum Kind {
-        kSend,     // `message` to the other player (dropped while not connected)
-        kAnnounce, // the game's JoinableAnnouncement() on the LAN, when there is one
-        kListen,   // a new listener for the host (its port is told back through Listening)
-        kNote,     // `text` for the game's log
-        kLeave,    // back to the screen the player came from, which shows `text` (may be empty)
+        kSend,       // `message` to the other player (dropped while not connected)
+        kAnnounce,   // the game's JoinableAnnouncement() on the LAN, when there is one
+        kListen,     // a new listener for the host (its port is told back through Listening)
+        kNote,       // `text` for the game's log
+        kLeave,      // back to the screen the player came from, which shows `text` (may be empty)
+        kChat,       // a chat line was sent or arrived: the chat box shows Chat().Lines()
+        kStartMatch, // go to the versus game with `start` (the host's match sends the start message)
     };
     Kind kind = kNote;
     RoomMessage message = RoomOtherMessage{};
     std::u16string text;
+    VersusMatchStart start;
 };
 
 class PreGameRoom {
@@ -78,6 +87,13 @@ public:
     void PressReadyPlay(bool connected);
     // The player leaves the room: it does nothing more.
     void Leave() { left_ = true; }
+    // False when the line was not sent (empty once cleaned, sent too fast, or nobody to read it).
+    bool SendChat(std::u16string_view text, bool connected);
+    // The host: the seed of the next match, and its time limit (0: none).
+    void SetMatchSeed(uint32_t seed) { seed_ = seed; }
+    void SetTimeLimit(float seconds) { timeLimit_ = seconds; }
+    // The match the room started is over and the players are back: the room goes on as it was.
+    void ResumeAfterMatch();
 
     // What the room asks of its owner since the last call, oldest first.
     std::vector<RoomAction> TakeActions();
@@ -105,6 +121,11 @@ public:
     const NetMsgGameRunning* JoinableAnnouncement() const {
         return announcement_.port != 0 ? &announcement_ : nullptr;
     }
+    const MatchChat& Chat() const { return chat_; }
+    // The other side's match version, once it told it (0 until then).
+    uint16_t OpponentVersion() const { return opponentVersion_; }
+    // Why no match can be played with this opponent (empty when one can).
+    const std::u16string& VersionProblem() const { return versionProblem_; }
     // The ready button's caption for the joined player.
     static const char16_t* ReadyCaption(bool ready) { return ready ? u"Wait" : u"Ready"; }
 
@@ -121,6 +142,8 @@ private:
     void Send(RoomMessage message);
     void Note(std::u16string text);
     void ResetOpponent(std::u16string name);
+    void TakeCommon(const RoomMessage& message);
+    void StartMatch(VersusMatchStart start);
 
     bool lan_ = false;
     bool host_ = true;
@@ -139,6 +162,12 @@ private:
     float silence_ = 0;
     float retryTimer_ = 0;
     bool peerJoined_ = false;
+
+    MatchChat chat_;
+    uint16_t opponentVersion_ = 0;
+    std::u16string versionProblem_;
+    uint32_t seed_ = 1;
+    float timeLimit_ = 0;
 
     std::vector<RoomAction> actions_;
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class NetMsg {
 public:
@@ -44,10 +45,16 @@ using NetPayloadMeasure = NetPayloadLength (*)(const uint8_t* bytes, size_t avai
 namespace NetWire {
 void WriteU16(MemoryOutBuffer& out, uint16_t value);
 void WriteU8(MemoryOutBuffer& out, uint8_t value);
+void WriteU32(MemoryOutBuffer& out, uint32_t value);
 // Raises BufferOverflowError before writing anything when the whole string does not fit.
 void WriteString(MemoryOutBuffer& out, const std::u16string& text);
 uint16_t ReadU16(MemoryInBuffer& in);
 uint8_t ReadU8(MemoryInBuffer& in);
+uint32_t ReadU32(MemoryInBuffer& in);
+// A run of bytes: a 16-bit count, then the bytes. Writing raises BufferOverflowError before
+// writing anything when the whole run does not fit.
+void WriteBytes(MemoryOutBuffer& out, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(MemoryInBuffer& in);
 std::u16string ReadString(MemoryInBuffer& in);
 // The big-endian 16-bit value at the bytes.
 uint16_t PeekU16(const uint8_t* bytes);
@@ -56,18 +63,20 @@ inline size_t StringSize(const std::u16string& text) {
     return 2 + 2 * text.size();
 }
 
-// The passes over a kind's field list. Each offers the same four field types: U16, Byte (any
-// integer, one byte on the wire), Flag (a boolean byte: written 0 or 1, read true when not 0)
-// and Text (a counted string).
+// The passes over a kind's field list. Each offers the same six field types: U16, U32, Byte (any
+// integer, one byte on the wire), Flag (a boolean byte: written 0 or 1, read true when not 0),
+// Text (a counted string) and Bytes (a counted run of bytes).
 
 // Appends the fields to a buffer.
 class Writer {
 public:
     explicit Writer(MemoryOutBuffer& out) : out_(out) {}
     void U16(uint16_t value) { WriteU16(out_, value); }
+    void U32(uint32_t value) { WriteU32(out_, value); }
     template <std::integral T> void Byte(T value) { WriteU8(out_, static_cast<uint8_t>(value)); }
     void Flag(bool value) { WriteU8(out_, value ? 1 : 0); }
     void Text(const std::u16string& text) { WriteString(out_, text); }
+    void Bytes(const std::vector<uint8_t>& bytes) { WriteBytes(out_, bytes); }
 
 private:
     MemoryOutBuffer& out_;
@@ -78,9 +87,11 @@ class Reader {
 public:
     explicit Reader(MemoryInBuffer& in) : in_(in) {}
     void U16(uint16_t& value) { value = ReadU16(in_); }
+    void U32(uint32_t& value) { value = ReadU32(in_); }
     template <std::integral T> void Byte(T& value) { value = static_cast<T>(ReadU8(in_)); }
     void Flag(bool& value) { value = ReadU8(in_) != 0; }
     void Text(std::u16string& text) { text = ReadString(in_); }
+    void Bytes(std::vector<uint8_t>& bytes) { bytes = ReadBytes(in_); }
 
 private:
     MemoryInBuffer& in_;
@@ -90,9 +101,11 @@ private:
 class Sizer {
 public:
     void U16(uint16_t) { size += 2; }
+    void U32(uint32_t) { size += 4; }
     template <std::integral T> void Byte(T) { size += 1; }
     void Flag(bool) { size += 1; }
     void Text(const std::u16string& text) { size += StringSize(text); }
+    void Bytes(const std::vector<uint8_t>& bytes) { size += 2 + bytes.size(); }
 
     size_t size = 0;
 };
@@ -104,6 +117,7 @@ class Measurer {
 public:
     Measurer(const uint8_t* bytes, size_t available) : bytes_(bytes), available_(available) {}
     void U16(uint16_t) { length_ += 2; }
+    void U32(uint32_t) { length_ += 4; }
     template <std::integral T> void Byte(T) { length_ += 1; }
     void Flag(bool) { length_ += 1; }
     void Text(const std::u16string&) {
@@ -112,6 +126,13 @@ public:
             return;
         }
         length_ += 2 + 2 * size_t{PeekU16(bytes_ + length_)};
+    }
+    void Bytes(const std::vector<uint8_t>&) {
+        if (needMore_ || available_ < length_ + 2) {
+            needMore_ = true;
+            return;
+        }
+        length_ += 2 + size_t{PeekU16(bytes_ + length_)};
     }
     NetPayloadLength Result() const {
         return needMore_ ? NetPayloadLength::NeedMore() : NetPayloadLength::Complete(length_);

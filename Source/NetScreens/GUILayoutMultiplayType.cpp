@@ -1,6 +1,7 @@
 #include "NetScreens/GUILayoutMultiplayType.h"
 
 #include "Core/FrameSchedule.h"
+#include "Core/Format.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
@@ -12,12 +13,20 @@
 #include "Net/SocketMgr.h"
 #include "NetScreens/GUILayoutPreNetGame.h"
 #include "NetScreens/NetworkStart.h"
+#include "Profiles/PlayerProfile.h"
+#include "Profiles/ProfileStore.h"
+#include "Rules/GameMgr.h"
+#include "Screens/GUILayoutVersus.h"
 
-const std::array<std::u16string_view, 2> GUILayoutMultiplayType::kHelpTexts = {
+#include <cstdlib>
+
+const std::array<std::u16string_view, 3> GUILayoutMultiplayType::kHelpTexts = {
     u"Challenge other players on your local area network (LAN).  This is the option to use if you want to "
     u"play someone within the same building as you.",
     u"Play against someone across the internet by directly connecting to their computer.  Use this option if "
     u"you want play against someone outside of your building.",
+    u"Play against someone sitting beside you: one player uses the mouse on the left field, the other the "
+    u"arrow keys, Space and Backspace on the right field.",
 };
 
 GUILayoutMultiplayType::GUILayoutMultiplayType() : GameGUILayout(kLayoutId) {
@@ -115,7 +124,50 @@ void GUILayoutMultiplayType::ChooseRow(int32_t row) {
                                         u"game that another player hosts.",
                                         u"Host", u"Join", u"Cancel"),
             BoxKind::kSides);
+    } else if (row == 2) {
+        ShowBox(MsgBox::CreateMsgBox(std::u16string(kSecondPlayerQuestion), kMsgBoxTextEntry),
+                BoxKind::kSecondPlayer);
     }
+}
+
+bool GUILayoutMultiplayType::StartSameComputer(const std::u16string& secondName) {
+    GUILayoutVersus* versus = GUILayoutVersus::Find();
+    if (!versus) {
+        Notice(u"Cannot play on one computer due to an invalid GUI.rdb file.");
+        return false;
+    }
+    PlayerProfile* first = LoggedInProfile();
+    std::unique_ptr<PlayerProfile> second;
+    if (!secondName.empty()) {
+        if (!IsValidProfileName(secondName)) {
+            Notice(u"That is not a name a player can have.");
+            return false;
+        }
+        if (first && first->Name() == secondName) {
+            Notice(FormatText(u"%s is playing on the left already.", secondName));
+            return false;
+        }
+        ProfileOpening opening = OpenProfile(secondName);
+        if (!opening.profile) {
+            Notice(opening.result == ProfileOpenResult::kInUse
+                       ? FormatText(u"%s is playing in another window. Close it there first.", secondName)
+                       : FormatText(u"%s's profile cannot be opened.", secondName));
+            return false;
+        }
+        second = std::move(opening.profile);
+    }
+    VersusStart start;
+    start.seed = static_cast<uint32_t>(std::rand());
+    start.difficulties = {GameMgr::Get().Difficulty(), GameMgr::Get().Difficulty()};
+    start.timeLimitSeconds = GameMgr::Get().TimeLimit();
+    start.names = {first ? first->Name() : std::u16string(GUILayoutVersus::kGuestName),
+                   second ? second->Name() : std::u16string(GUILayoutVersus::kGuestName)};
+    if (start.names[0] == start.names[1])
+        start.names[1] += u" 2";
+    IGameProfile* secondProfile = second.get();
+    versus->StartMatch(start, {true, true}, {first, secondProfile}, std::move(second));
+    GUIMgr::Get().SwitchToLayout(GUILayoutVersus::kLayoutId);
+    return true;
 }
 
 void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u16string& text) {
@@ -131,6 +183,8 @@ void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u
         }
     } else if (kind == BoxKind::kAddress && result == kMsgBoxResultOk) {
         JoinAddress(text);
+    } else if (kind == BoxKind::kSecondPlayer && result == kMsgBoxResultOk) {
+        StartSameComputer(text);
     }
 }
 

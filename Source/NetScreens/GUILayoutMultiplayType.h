@@ -20,7 +20,10 @@ public:
     static constexpr uint32_t kTitleLayout = 0;
     static constexpr uint32_t kLobbyLayout = 11;
     static constexpr uint32_t kPreGameLayout = 12;
-    static const std::array<std::u16string_view, 2> kHelpTexts;
+    static const std::array<std::u16string_view, 3> kHelpTexts;
+    static constexpr std::u16string_view kSecondPlayerQuestion =
+        u"Type the second player's name to play with their profile (a new name makes a new profile), or "
+        u"leave it empty to play as a guest whose games are not saved.";
 
     GUILayoutMultiplayType();
     ~GUILayoutMultiplayType() override;
@@ -30,8 +33,13 @@ public:
     void Enter() override;
     void Leave() override;
 
-    // What choosing a row does: 0 the LAN lobby, 1 the direct connection's choice of sides.
+    // What choosing a row does: 0 the LAN lobby, 1 the direct connection's choice of sides, 2 a
+    // match on this computer, after asking who the second player is.
     void ChooseRow(int32_t row);
+    // A match on this computer: the logged-in player (or a guest) on the left with the mouse, the
+    // player named here (empty: a guest) on the right with the keyboard. False, with the player
+    // told why, when that profile cannot be played.
+    bool StartSameComputer(const std::u16string& secondName);
     // Starts joining the host at the typed "address[:port]" (see NetJoin), or says why not.
     void JoinAddress(const std::u16string& typed);
     // A message shown when this screen is next entered (why the player was sent back here).
@@ -42,7 +50,7 @@ public:
     Rect HelpArea() const { return helpArea_; }
 
 private:
-    enum class BoxKind { kNone, kSides, kAddress, kNotice };
+    enum class BoxKind { kNone, kSides, kAddress, kNotice, kSecondPlayer };
 
     static void OnRow(int32_t row, GUICtrlList* list);
     static void OnBack(GUICtrlButton* button);

@@ -4,6 +4,8 @@
 #include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlScrollList.h"
+#include "GUI/GUICtrlTextBox.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
 #include "Match/RoomPlayer.h"
@@ -15,12 +17,16 @@
 #include "NetScreens/NetworkStart.h"
 #include "Rules/GameDefines.h"
 
+#include <random>
+
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
 
 GUILayoutPreNetGame* PreGameOf(GUICtrlButton* button) {
     return button ? dynamic_cast<GUILayoutPreNetGame*>(button->owner) : nullptr;
 }
+
+VersusGameStarter gVersusGameStarter = nullptr;
 
 std::u16string LevelName(int32_t level) {
     return std::u16string(DifficultyName(level < 0 ? kDifficultyCount : static_cast<unsigned>(level)));
@@ -29,8 +35,8 @@ std::u16string LevelName(int32_t level) {
 
 GUILayoutPreNetGame::GUILayoutPreNetGame() : GameGUILayout(kLayoutId) {
     HookUp(backButton_, u"back_button");
-    DeclareControl(u"chat_box", kCtrlScrollList);
-    DeclareControl(u"chat_entry_field", kCtrlTextBox);
+    HookUp(chatBox_, u"chat_box");
+    HookUp(chatEntry_, u"chat_entry_field");
     HookUp(playerNameLabel_, u"player_name_label");
     HookUp(opponentNameLabel_, u"opponent_name_label");
     HookUp(readyHelpLabel_, u"ready_help_label");
@@ -63,6 +69,12 @@ void GUILayoutPreNetGame::HookUpControls() {
         diffDownButton_->clickAction = &OnDifficultyDown;
     if (readyPlayButton_)
         readyPlayButton_->clickAction = &OnReadyPlay;
+    if (sendChatButton_)
+        sendChatButton_->clickAction = &OnSendChat;
+    if (chatEntry_) {
+        chatEntry_->SetInputMode(GUICtrlTextBox::kChatText);
+        chatEntry_->SetMaxLength(static_cast<int32_t>(kMaxChatUnits));
+    }
     // The joined player's help texts come from the layout; the host's side shows its own.
     if (readyHelpLabel_)
         helpText_ = readyHelpLabel_->GetText();
@@ -85,6 +97,10 @@ void GUILayoutPreNetGame::SetJoined(NetConnHandle<NetConnTCP> connection, const 
 }
 
 void GUILayoutPreNetGame::Enter() {
+    if (matchRunning_) {
+        ResumeAfterMatch();
+        return;
+    }
     GameGUILayout::Enter();
     broadcaster_.reset();
     EnsureNetworkStarted();
@@ -105,17 +121,48 @@ void GUILayoutPreNetGame::Enter() {
         if (lan_)
             broadcaster_ = NetworkMgr::Instance().OpenLANBroadcaster();
         room_ = PreGameRoom::Host(lan_, LocalRoomPlayer());
+        room_.SetMatchSeed(std::random_device()());
     } else {
         SetLabel(readyHelpLabel_, helpText_);
         SetLabel(readyHelpLabel2_, helpText2_);
         room_ = PreGameRoom::Joined(lan_, LocalRoomPlayer(), joinedHostName_);
     }
+    if (chatEntry_)
+        chatEntry_->ClearText(false);
     Perform();
     ShowPlayers();
+    ShowChat();
+}
+
+void GUILayoutPreNetGame::ResumeAfterMatch() {
+    GameGUILayout::Enter();
+    matchRunning_ = false;
+    leaving_ = false;
+    seen_ = {};
+    // The game is announced on the LAN again while nobody plays it (and so while it is joinable).
+    if (host_ && lan_)
+        broadcaster_ = NetworkMgr::Instance().OpenLANBroadcaster();
+    if (readyPlayButton_)
+        readyPlayButton_->caption = host_ ? u"Play" : ReadyCaption(false);
+    room_.ResumeAfterMatch();
+    Perform();
+    ShowPlayers();
+    ShowChat();
 }
 
 void GUILayoutPreNetGame::Leave() {
     GameGUILayout::Leave();
+    if (matchRunning_) {
+        // The versus game uses the connection; the room waits for the players to come back.
+        // Meanwhile the game is not joinable: its announcement is withdrawn.
+        if (host_ && lan_ && broadcaster_ && connection_ && connection_->BoundPort() != 0) {
+            NetMsgGameClosed closed;
+            closed.port = connection_->BoundPort();
+            broadcaster_->Send(closed);
+        }
+        broadcaster_.reset();
+        return;
+    }
     room_.Leave();
     if (host_ && lan_ && broadcaster_ && connection_ && connection_->BoundPort() != 0) {
         NetMsgGameClosed closed;
@@ -166,6 +213,12 @@ void GUILayoutPreNetGame::Perform() {
         case RoomAction::kLeave:
             LeaveFor(action.text);
             break;
+        case RoomAction::kChat:
+            ShowChat();
+            break;
+        case RoomAction::kStartMatch:
+            BeginMatch(action.start);
+            break;
         }
     }
 }
@@ -193,11 +246,61 @@ void GUILayoutPreNetGame::Announce() {
     }
 }
 
+void GUILayoutPreNetGame::SetVersusGameStarter(VersusGameStarter starter) {
+    gVersusGameStarter = starter;
+}
+
+void GUILayoutPreNetGame::BeginMatch(const VersusMatchStart& start) {
+    if (!gVersusGameStarter) {
+        LOG_WARNING(u"No versus game screen to play the match on; the players stay in the room");
+        return;
+    }
+    matchRunning_ = true;
+    if (!gVersusGameStarter(start)) {
+        matchRunning_ = false;
+        LOG_WARNING(u"The versus game could not be started; the players stay in the room");
+    }
+}
+
+bool GUILayoutPreNetGame::HandleMessage(const GUIMessage* message) {
+    if (message && message->GetType() == kMsgKeyDown && chatEntry_ && GetFocus() == chatEntry_) {
+        const uint32_t key = static_cast<const GUIMessageKeyDown*>(message)->key;
+        if (key == vk::kReturn) {
+            SendChat();
+            return true;
+        }
+        // Backspace deletes what is typed; only Escape leaves the room from the chat line.
+        if (key == vk::kBack) {
+            chatEntry_->OnKeyDown(key);
+            return true;
+        }
+    }
+    return GameGUILayout::HandleMessage(message);
+}
+
+void GUILayoutPreNetGame::SendChat() {
+    if (!chatEntry_ || chatEntry_->GetText().empty())
+        return;
+    if (room_.SendChat(chatEntry_->GetText(), Connected()))
+        chatEntry_->ClearText(false);
+    Perform();
+}
+
+void GUILayoutPreNetGame::ShowChat() {
+    if (!chatBox_)
+        return;
+    chatBox_->ClearItems();
+    for (const ChatLine& line : room_.Chat().Lines())
+        chatBox_->AddItem((line.own ? room_.OwnName() : room_.OpponentName()) + u": " + line.text);
+    if (chatBox_->GetItemCount() > 0)
+        chatBox_->ScrollIntoView(chatBox_->GetItemCount() - 1);
+}
+
 void GUILayoutPreNetGame::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
     // What comes over the network shows without the player doing anything.
     FrameSchedule::Get().FrameIn(NetworkMgr::kPollSeconds);
-    if (leaving_)
+    if (leaving_ || matchRunning_)
         return;
     const RoomLink link = Link();
     std::vector<RoomMessage> received;
@@ -210,13 +313,8 @@ void GUILayoutPreNetGame::Update(float elapsedSeconds) {
     if (leaving_)
         return;
     // Shown again when something the screen shows has changed.
-    Seen seen{room_.HostName(),
-              room_.ClientName(),
-              room_.HostDifficulty(),
-              room_.ClientDifficulty(),
-              room_.OpponentReady(),
-              room_.Answer(),
-              Link()};
+    Seen seen{room_.HostName(),      room_.ClientName(), room_.HostDifficulty(), room_.ClientDifficulty(),
+              room_.OpponentReady(), room_.Answer(),     room_.VersionProblem(), Link()};
     if (seen != seen_) {
         seen_ = std::move(seen);
         ShowPlayers();
@@ -290,6 +388,8 @@ void GUILayoutPreNetGame::ShowPlayers() {
     }
     if (host_)
         ShowHostStatus();
+    else
+        SetLabel(readyHelpLabel2_, room_.VersionProblem().empty() ? helpText2_ : room_.VersionProblem());
 }
 
 int32_t GUILayoutPreNetGame::NameRoom(bool hostSide) const {
@@ -334,6 +434,8 @@ void GUILayoutPreNetGame::ShowHostStatus() {
     } else {
         status = room_.OpponentName() + (room_.OpponentReady() ? u" is ready." : u" is not ready yet.");
     }
+    if (Connected() && !room_.VersionProblem().empty() && room_.Answer().empty())
+        more = room_.VersionProblem();
     SetLabel(readyHelpLabel_, status);
     SetLabel(readyHelpLabel2_, more);
 }
@@ -368,4 +470,9 @@ void GUILayoutPreNetGame::OnDifficultyDown(GUICtrlButton* button) {
 void GUILayoutPreNetGame::OnReadyPlay(GUICtrlButton* button) {
     if (GUILayoutPreNetGame* screen = PreGameOf(button))
         screen->PressReadyPlay();
+}
+
+void GUILayoutPreNetGame::OnSendChat(GUICtrlButton* button) {
+    if (GUILayoutPreNetGame* screen = PreGameOf(button))
+        screen->SendChat();
 }

@@ -2,8 +2,11 @@
 // The pre-game room's screen: both players' names and difficulties, difficulty arrows for the
 // own side, a ready toggle for the player who joined and a start button for the host. What
 // happens in the room is the PreGameRoom's business; this screen owns the connections, carries
-// out what the room asks and shows its state.
+// out what the room asks and shows its state. The chat box shows both players' lines; the entry
+// field sends with Enter or Send. When a match starts, the room hands it to the versus game
+// screen and keeps its connection, which that screen uses; the room goes on when it comes back.
 #include "Match/PreGameRoom.h"
+#include "Match/VersusMatchStart.h"
 #include "Net/NetConnLAN.h"
 #include "Net/NetConnTCP.h"
 #include "Net/NetMessages.h"
@@ -14,6 +17,13 @@
 
 class GUICtrlButton;
 class GUICtrlLabel;
+class GUICtrlScrollList;
+class GUICtrlTextBox;
+
+// Shows the versus game for a match the room started; false when it could not. The versus game
+// screen installs it; it reaches the connection through GUILayoutPreNetGame::Find()->Connection()
+// and comes back to this screen's layout when the players leave the results.
+using VersusGameStarter = bool (*)(const VersusMatchStart& start);
 
 class GUILayoutPreNetGame : public GameGUILayout {
 public:
@@ -34,6 +44,7 @@ public:
     static GUILayoutPreNetGame* Find();
 
     void Update(float elapsedSeconds) override;
+    bool HandleMessage(const GUIMessage* message) override;
     void HookUpControls() override;
     void Enter() override;
     void Leave() override;
@@ -49,6 +60,12 @@ public:
     // The host asks to start; the joined player toggles ready.
     void PressReadyPlay();
     void GoBack();
+    // Sends what the chat entry field holds (Enter, or the Send button).
+    void SendChat();
+
+    static void SetVersusGameStarter(VersusGameStarter starter);
+    // A match started from this room is being played.
+    bool MatchRunning() const { return matchRunning_; }
 
     const PreGameRoom& Room() const { return room_; }
     bool IsHost() const { return host_; }
@@ -68,6 +85,10 @@ private:
     static void OnDifficultyUp(GUICtrlButton* button);
     static void OnDifficultyDown(GUICtrlButton* button);
     static void OnReadyPlay(GUICtrlButton* button);
+    static void OnSendChat(GUICtrlButton* button);
+    void BeginMatch(const VersusMatchStart& start);
+    void ResumeAfterMatch();
+    void ShowChat();
 
     // The connection as the room sees it.
     RoomLink Link() const;
@@ -102,11 +123,13 @@ private:
         int32_t hostDifficulty = -1, clientDifficulty = -1;
         bool opponentReady = false;
         std::u16string answer;
+        std::u16string versionProblem;
         RoomLink link = RoomLink::kNone;
         friend bool operator==(const Seen&, const Seen&) = default;
     };
     Seen seen_;
     bool leaving_ = false;
+    bool matchRunning_ = false;
     std::u16string lastLogged_;
     std::u16string helpText_;
     std::u16string helpText2_;
@@ -123,4 +146,6 @@ private:
     GUICtrlLabel* versusLabel_ = nullptr;
     GUICtrlLabel* hostDiffLabel_ = nullptr;
     GUICtrlLabel* clientDiffLabel_ = nullptr;
+    GUICtrlScrollList* chatBox_ = nullptr;
+    GUICtrlTextBox* chatEntry_ = nullptr;
 };

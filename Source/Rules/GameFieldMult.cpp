@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 constexpr float kGravity = 700.0f; // pixels per second squared
@@ -142,6 +141,31 @@ void GameFieldMult::DropRow(Row row) {
     }
 }
 
+void GameFieldMult::PushRowUnder(Row row) {
+    float lowest = 0;
+    for (const auto& owned : blocks)
+        if (!owned->falling && SpansGrid(*owned))
+            lowest = std::min(lowest, owned->y);
+    for (const auto& owned : blocks)
+        owned->y += kBlockSize;
+    for (auto& owned : row) {
+        GameFieldBlockProduct* block = owned.get();
+        block->y = lowest;
+        block->fallSpeed = 0;
+        block->falling = false;
+        blocks.push_back(std::move(owned));
+        if (SpansGrid(*block))
+            for (int c = block->column; c < block->column + block->width; ++c)
+                columns[c].insert(columns[c].begin(), block);
+    }
+    // The pushed row is the newest under the stack: the next one is made below it.
+    rowOffset = lowest;
+    const float fieldHeight = static_cast<float>(rect.height);
+    for (const auto& owned : blocks)
+        if (!owned->falling && owned->Top() > fieldHeight)
+            toppedOut = true;
+}
+
 GameFieldBlockProduct* GameFieldMult::PlaceBlock(std::unique_ptr<GameFieldBlockProduct> owned) {
     GameFieldBlockProduct* block = owned.get();
     float y = 0;
@@ -194,8 +218,8 @@ void GameFieldMult::Shake(float seconds) {
     shakeTimer += seconds;
     const float s = (DangerLevel() - 0.6f) / 0.4f;
     if (s > 0 && shakeTimer > (1.0f - s) + 1.0f / 64.0f) {
-        shakeOffset.y = std::rand() % 3 - 1;
-        shakeOffset.x = std::rand() % 3 - 1;
+        shakeOffset.y = shakeRandom_.Below(3) - 1;
+        shakeOffset.x = shakeRandom_.Below(3) - 1;
         rect.x += shakeOffset.x;
         rect.y += shakeOffset.y;
         shakeTimer = 0;

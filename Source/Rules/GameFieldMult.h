@@ -2,6 +2,7 @@
 // The column field of the multiplication modes: five columns of stacked blocks that rise from
 // below, fall when what holds them is cleared, and fill up toward the top.
 #include "Rules/GameField.h"
+#include "Rules/GameRandom.h"
 
 #include <array>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     void AddRisingRow(Row row);
     // A row dropped from above the top edge; it falls into place.
     void DropRow(Row row);
+    // Pushes everything up by one cell at once and puts `row` under it, where the lowest row was
+    // (at the bottom edge when nothing waits below it); a stack pushed past the top tops out.
+    void PushRowUnder(Row row);
     // Puts a resting block on top of the columns it spans (scripted fields).
     GameFieldBlockProduct* PlaceBlock(std::unique_ptr<GameFieldBlockProduct> block);
     // 0 while the stack is below three quarters of 90% of the height, rising to 1 at 90%.
@@ -72,6 +76,9 @@ protected:
     bool SpansGrid(const GameFieldBlockProduct& block) const {
         return block.column >= 0 && block.column + block.width <= kFieldColumns;
     }
+
+    // The jitter of a field near the top: a look only, kept apart from the game's draws.
+    GameRandom shakeRandom_;
 };
 
 // Volume of the landing sound for an impact speed in pixels per second.

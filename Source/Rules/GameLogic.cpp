@@ -1,5 +1,6 @@
 #include "Rules/GameLogic.h"
 
+#include "Rules/GameEvents.h"
 #include "Rules/GameField.h"
 #include "Rules/GameMgr.h"
 #include "Rules/GameServices.h"
@@ -14,8 +15,17 @@ void GameLogic::Update(float seconds) {
         // changes, so a game ends on its last second and never a second late.
         const bool timeUp = timeLimit > 0 && mgr_.Elapsed() >= static_cast<float>(timeLimit);
         RefreshClock(timeUp);
-        if (timeUp || IsLost())
+        if (GameEventSink* sink = mgr_.EventSink()) {
+            // A match decides its own end: the clock and the top are only reported.
+            if (!toppedOutReported && IsLost()) {
+                toppedOutReported = true;
+                sink->OnToppedOut();
+            }
+            if (toppedOutReported)
+                return;
+        } else if (timeUp || IsLost()) {
             GameOver();
+        }
     }
     UpdatePlay(seconds);
 }

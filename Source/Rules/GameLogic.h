@@ -2,8 +2,10 @@
 // The rules object of one game: created by the game manager for the chosen game type, started,
 // updated every frame and ended; the field asks it what each selection means.
 #include "Rules/GameDefines.h"
+#include "Rules/GameRandom.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 class GameDisplay;
 class GameField;
@@ -47,6 +49,11 @@ public:
     uint32_t shownSecond = 0;
     int32_t level = 1;
     uint32_t timeLimit = 0;
+    // The game's own draws; the manager seeds them at every start. A logic outside any game
+    // draws from a seed taken from the program's random numbers.
+    GameRandom random{static_cast<uint32_t>(std::rand())};
+    // The stack reached the top and the manager's listener was told so (once per attempt).
+    bool toppedOutReported = false;
 
 protected:
     // Asks "Game Over" in a box that pauses the game: Retry restarts, Quit ends. Without a box the

@@ -1,6 +1,7 @@
 #include "Rules/GameLogicProduct.h"
 
 #include "Core/Logger.h"
+#include "Rules/GameEvents.h"
 #include "Rules/GameFieldCeiling.h"
 #include "Rules/GameFieldKelvado.h"
 #include "Rules/GameMgr.h"
@@ -8,7 +9,6 @@
 #include "Rules/GameServices.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -240,7 +240,7 @@ std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakePrime(int slot) {
 }
 
 std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeRandomPrime() {
-    const uint32_t f = static_cast<uint32_t>(std::rand()) % weightSum;
+    const uint32_t f = random.Next() % weightSum;
     uint32_t sum = 0;
     int chosen = 0;
     for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
@@ -256,7 +256,7 @@ std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeRandomPrime() {
 }
 
 std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::MakeProduct(int32_t maxWidth) {
-    const ProductEntry* entry = &subset[static_cast<unsigned>(std::rand()) % subset.size()];
+    const ProductEntry* entry = &subset[random.Next() % subset.size()];
     if (entry->product >= 100 && maxWidth < 2) {
         entry = &subset.front();
         if (entry->product >= 100)
@@ -275,19 +275,19 @@ std::unique_ptr<GameFieldBlockProduct> GameLogicProduct::GenerateBlock(int32_t m
     // 1. Look for the prime the field owes most.
     int owed = -1;
     bool lookedInVain = false;
-    if (practice || std::rand() % 100 < 75) {
+    if (practice || random.Below(100) < 75) {
         for (int slot = 0; slot < kPrimeSlotCount; ++slot) {
             if (balance[slot] >= 0)
                 continue;
             if (owed < 0 || balance[slot] < balance[owed])
                 owed = slot;
-            else if (balance[slot] == balance[owed] && std::rand() % 100 < 50)
+            else if (balance[slot] == balance[owed] && random.Below(100) < 50)
                 owed = slot;
         }
         lookedInVain = owed < 0;
     }
     // 2. Pay the debt, or make a product or a random prime.
-    const int draw = std::rand() % 100;
+    const int draw = random.Below(100);
     if (owed >= 0)
         return MakePrime(owed);
     if (draw < 25 || lookedInVain)
@@ -456,8 +456,19 @@ uint32_t GameLogicProduct::ScoreAndChain(Factors factors, const GameFieldBlock& 
     return points;
 }
 
+void GameLogicProduct::ReportMistake() {
+    if (GameEventSink* sink = mgr_.EventSink())
+        sink->OnMistake();
+}
+
+void GameLogicProduct::ReceiveAttackRow() {
+    if (field)
+        field->PushRowUnder(GenerateRow());
+}
+
 int GameLogicProduct::RejectSelection(const std::vector<GameFieldBlock*>& selection) {
     stats.RecordMistake(selection);
+    ReportMistake();
     mgr_.Sounds().PlaySound(GameResources::kSoundMistake, false, 0.0f);
     return SelectAction::kClearSelection;
 }
@@ -478,6 +489,8 @@ int GameLogicProduct::ClearSelection(const std::vector<GameFieldBlock*>& selecti
     }
     if (const int32_t perLevel = ModeRules().clearsPerLevel; perLevel > 0 && clears % perLevel == 0)
         SetLevel(level + 1);
+    if (GameEventSink* sink = mgr_.EventSink())
+        sink->OnClear({chain, static_cast<uint32_t>(selection.size() - 1), stats.score});
     return SelectAction::kRemoveSelection;
 }
 
@@ -493,6 +506,7 @@ int GameLogicProduct::Evaluate(const std::vector<GameFieldBlock*>& selectionRef)
         // Clearing a product with its own copy is a mistake, made quietly and without touching
         // the chain.
         stats.RecordMistake(selection);
+        ReportMistake();
         return SelectAction::kClearSelection;
     }
     const bool correct = factors.product == selection.back()->value;
@@ -542,7 +556,7 @@ void GameLogicProduct::SetUpCeiling() {
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::array<int32_t, kFieldColumns> values{};
         for (auto& v : values)
-            v = std::rand() % 3;
+            v = random.Below(3);
         const int32_t least = *std::min_element(values.begin(), values.end());
         bool allZero = true;
         for (auto& v : values) {

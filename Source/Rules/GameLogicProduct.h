@@ -53,6 +53,9 @@ public:
     virtual std::unique_ptr<GameFieldBlockProduct> GenerateBlock(int32_t maxWidth);
     virtual GameFieldMult::Row GenerateRow();
 
+    // An opponent's attack: the stack goes up by one row of this game's own blocks at once.
+    void ReceiveAttackRow();
+
     void SetLevel(int32_t level);
     void SetPracticeParameters(const PracticeParameters& params);
     void SetUpCeiling();
@@ -92,6 +95,7 @@ protected:
     // The points of the selection and, in Kelvado mode, the combo chain and static borders.
     uint32_t ScoreAndChain(Factors factors, const GameFieldBlock& clicked, bool correct);
     int RejectSelection(const std::vector<GameFieldBlock*>& selection);
+    void ReportMistake();
     int ClearSelection(const std::vector<GameFieldBlock*>& selection, uint32_t points);
 
     std::unique_ptr<GameFieldBlockProduct> MakePrime(int slot);

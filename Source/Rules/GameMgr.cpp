@@ -6,6 +6,8 @@
 #include "Rules/GameModes.h"
 #include "Rules/GameSessionStatsMult.h"
 
+#include <cstdlib>
+
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GameMgr";
 
@@ -98,12 +100,18 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
     logic_->type = type;
     logic_->timeLimit = TimeLimitFor(type);
     logic_->screen = Screens().InGameDisplay();
-    if (!logic_->Start()) {
+    if (!StartLogic()) {
         LOG_ERROR(u"The game of type 0x%04X could not be started.", static_cast<unsigned>(type));
         AbandonStart(true);
         return 0;
     }
     return 1;
+}
+
+bool GameMgr::StartLogic() {
+    logic_->random.Seed(seed_ ? *seed_ : static_cast<uint32_t>(std::rand()));
+    logic_->toppedOutReported = false;
+    return logic_->Start();
 }
 
 uint32_t GameMgr::TimeLimitFor(GameType type) const {
@@ -181,7 +189,7 @@ void GameMgr::Update(float seconds) {
             logic_->shownSecond = 0;
             logic_->timeLimit = TimeLimitFor(logic_->type);
             logic_->screen = Screens().InGameDisplay();
-            logic_->Start();
+            StartLogic();
         }
     }
 

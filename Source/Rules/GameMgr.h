@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+class GameEventSink;
 class GameLogic;
 
 // What a learning-assistance game is about: the tag its session record keeps in focusMark, and a
@@ -79,10 +81,23 @@ public:
     GameSounds& Sounds() const { return *ports_.sounds; }
     GameMusicPlayer& Music() const { return *ports_.music; }
     GameInput& Input() const { return *ports_.input; }
+    // Every port, none of them null.
+    const GamePorts& Ports() const { return ports_; }
     void SetLogicFactory(LogicFactory factory) { logicFactory_ = std::move(factory); }
+
+    // The seed of the games started from now on (and their retries); none: each start takes a
+    // fresh seed from the program's random numbers, as a single player's games do.
+    void SetSeed(std::optional<uint32_t> seed) { seed_ = seed; }
+    // Who hears of clears, mistakes and the top being reached; none for a single player's game.
+    // With a listener the game neither asks "Game Over" nor ends by its clock: the listener ends
+    // it. It must outlive the manager's use of it.
+    void SetEventSink(GameEventSink* sink) { eventSink_ = sink; }
+    GameEventSink* EventSink() const { return eventSink_; }
 
 private:
     std::unique_ptr<GameLogic> MakeLogic(GameType type);
+    // Seeds the logic's draws and starts it.
+    bool StartLogic();
     void CloseOpenMessage(bool warn);
     // Fades both game tracks out and brings the menu music back.
     void StopGameMusic();
@@ -109,4 +124,6 @@ private:
     int returnLayout_ = -1;
     GamePorts ports_;
     LogicFactory logicFactory_;
+    std::optional<uint32_t> seed_;
+    GameEventSink* eventSink_ = nullptr;
 };

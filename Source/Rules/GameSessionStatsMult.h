@@ -36,6 +36,23 @@ inline constexpr float kMostPlayTime = 7 * 24.0f * 60 * 60;
 inline constexpr uint32_t kMostPrimeCount = 1000000;
 float StoredPlayTime(float seconds);
 
+// A two-player game keeps its mark in the record's focusMark: the low byte 3, how it ended for
+// this player in bits 8 and 9. The record is otherwise a Kelvado-mode game's like any other, so it
+// counts in the statistics and learning assistance, and a reader that knows nothing of the mark
+// keeps it as it reads it.
+constexpr uint32_t kVersusTag = 3;
+enum class VersusResult : uint32_t { kUnknown = 0, kWon = 1, kLost = 2, kDrawn = 3 };
+constexpr uint32_t VersusFocusMark(VersusResult result) {
+    return kVersusTag | (static_cast<uint32_t>(result) << 8);
+}
+constexpr bool IsVersusMark(uint32_t focusMark) {
+    return (focusMark & 0xFF) == kVersusTag;
+}
+constexpr VersusResult VersusResultOf(uint32_t focusMark) {
+    return IsVersusMark(focusMark) ? static_cast<VersusResult>((focusMark >> 8) & 0x3)
+                                   : VersusResult::kUnknown;
+}
+
 class GameSessionStatsMult {
 public:
     static constexpr uint32_t kStoredPrimeSlots = kPrimeSlotCount;

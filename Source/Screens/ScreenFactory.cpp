@@ -8,6 +8,7 @@
 #include "Screens/GUILayoutProfileSelection.h"
 #include "Screens/GUILayoutTitleScreen.h"
 #include "Screens/GUILayoutTutorials.h"
+#include "Screens/GUILayoutVersus.h"
 
 #include <map>
 
@@ -27,6 +28,7 @@ std::map<uint32_t, ScreenMaker>& Makers() {
         {GUILayoutDemoExit::kLayoutId, &Make<GUILayoutDemoExit>},
         {GUILayoutTutorials::kLayoutId, &Make<GUILayoutTutorials>},
         {GUILayoutProfileSelection::kLayoutId, &Make<GUILayoutProfileSelection>},
+        {GUILayoutVersus::kLayoutId, &Make<GUILayoutVersus>},
     };
     return makers;
 }

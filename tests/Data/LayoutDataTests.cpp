@@ -72,6 +72,16 @@ std::vector<Needed> NeededControls() {
         {7, u"title_label", L},
         {8, u"background", S},
         {8, u"combo_text", S},
+        {9, u"left_player_label", L},
+        {9, u"right_player_label", L},
+        {9, u"left_attacks_label", L},
+        {9, u"right_attacks_label", L},
+        {9, u"left_warning_label", L},
+        {9, u"right_warning_label", L},
+        {9, u"countdown_label", L},
+        {9, u"result_label", L},
+        {9, u"rematch_button", B},
+        {9, u"leave_button", B},
         {10, u"back_button", B},
         {10, u"title_label", L},
         {10, u"stat_btn_main", B},
@@ -161,9 +171,9 @@ protected:
 
 std::map<uint32_t, LayoutBlock> BuiltLayouts::blocks_;
 
-TEST_F(BuiltLayouts, EveryScreenIdExceptNineIsDescribed) {
+TEST_F(BuiltLayouts, EveryScreenIdIsDescribed) {
     for (uint32_t id = 0; id < kLayoutIdCount; ++id)
-        EXPECT_EQ(blocks_.count(id), id == 9 ? 0u : 1u) << "layout " << id;
+        EXPECT_EQ(blocks_.count(id), 1u) << "layout " << id;
 }
 
 TEST_F(BuiltLayouts, ScreensHaveTheControlsTheirCodeReaches) {
@@ -185,7 +195,8 @@ TEST_F(BuiltLayouts, EveryScreenStartsWithItsStaticBackground) {
         EXPECT_EQ(first.common.name, u"background") << id;
         EXPECT_EQ(first.TypeCode(), uint32_t(kCtrlSprite)) << id;
         EXPECT_TRUE(first.common.isStatic) << id;
-        if (id != 8) {
+        // The two game screens use the whole screen for their fields.
+        if (id != 8 && id != 9) {
             EXPECT_NE(Find(id, u"tvframe_sprite"), nullptr)
                 << "menu screen " << id << " without its TV frame";
         }

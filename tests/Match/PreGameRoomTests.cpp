@@ -1,6 +1,7 @@
 // The pre-game room without sockets or screens: two rooms wired through an in-memory pipe, the
 // time given frame by frame.
 #include "Match/PreGameRoom.h"
+#include "Match/VersusMatch.h"
 
 #include <gmock/gmock.h>
 
@@ -156,14 +157,23 @@ TEST(PreGameRoomTest, ReadyIsToggledAndThePlayRequestIsAnsweredWithIt) {
     struct Step {
         bool ready;
         const char16_t* joinedNote;
-        const char16_t* hostNote;
+        std::vector<std::u16string> hostNotes;
         const char16_t* answer;
+        size_t matchesStarted; // by the host's room
     };
     const Step steps[] = {
-        {true, u"The host asked to start the game; answering ready",
-         u"The other player answered the start request: ready", u"Carl answered: ready to play."},
-        {false, u"The host asked to start the game; answering not ready",
-         u"The other player answered the start request: not ready", u"Carl answered: not ready."},
+        {true,
+         u"The host asked to start the game; answering ready",
+         {u"Asking the other player to start the game", u"The other player answered the start request: ready",
+          u"Starting the match: Hanna against Carl"},
+         u"Carl answered: ready to play.",
+         1},
+        {false,
+         u"The host asked to start the game; answering not ready",
+         {u"Asking the other player to start the game",
+          u"The other player answered the start request: not ready"},
+         u"Carl answered: not ready.",
+         0},
     };
     for (const Step& step : steps) {
         pair.joinedActions.clear();
@@ -178,8 +188,8 @@ TEST(PreGameRoomTest, ReadyIsToggledAndThePlayRequestIsAnsweredWithIt) {
         pair.joinedActions.clear();
         pair.host.PressReadyPlay(true);
         ASSERT_TRUE(pair.FramesUntil([&] { return pair.host.Answer() == step.answer; }));
-        EXPECT_THAT(RoomPair::Texts(pair.hostActions, RoomAction::kNote),
-                    ElementsAre(u"Asking the other player to start the game", step.hostNote));
+        EXPECT_EQ(RoomPair::Texts(pair.hostActions, RoomAction::kNote), step.hostNotes);
+        EXPECT_EQ(RoomPair::Count(pair.hostActions, RoomAction::kStartMatch), step.matchesStarted);
         EXPECT_THAT(RoomPair::Texts(pair.joinedActions, RoomAction::kNote), ElementsAre(step.joinedNote));
     }
     EXPECT_EQ(pair.SentByHost(kQuery), 2u);
@@ -366,7 +376,11 @@ TEST(PreGameRoomTest, MessagesCrossBetweenTheWireAndTheRoomUnchanged) {
     answer.ready = true;
     const NetMsgSendMeYourInfo ask;
     const NetMsgStartGameQuery query;
-    for (const NetMsg* wire : std::initializer_list<const NetMsg*>{&ask, &info, &query, &answer}) {
+    const NetMsgMatchHello hello;
+    const NetMsgMatchStart start;
+    const NetMsgChat chat;
+    for (const NetMsg* wire :
+         std::initializer_list<const NetMsg*>{&ask, &info, &query, &answer, &hello, &start, &chat}) {
         const RoomMessage message = ToRoomMessage(*wire);
         const NetMsg* back = AsNetMsg(message);
         ASSERT_NE(back, nullptr);
@@ -381,6 +395,113 @@ TEST(PreGameRoomTest, MessagesCrossBetweenTheWireAndTheRoomUnchanged) {
     const RoomMessage other = ToRoomMessage(NetMsgGameInfo());
     EXPECT_TRUE(std::holds_alternative<RoomOtherMessage>(other));
     EXPECT_EQ(AsNetMsg(other), nullptr);
+}
+
+// The host's room starts the match on a ready answer; its match sends the start message, from
+// which the joined room starts the same match.
+TEST(PreGameRoomTest, AReadyAnswerStartsTheSameMatchOnBothComputers) {
+    RoomPair pair;
+    pair.host.SetMatchSeed(0xBEEF);
+    pair.host.SetTimeLimit(120);
+    pair.Join();
+    ASSERT_TRUE(pair.FramesUntil([&] {
+        return pair.BothShow(u"Hanna", 4, u"Carl", 1) &&
+               pair.host.OpponentVersion() == kMatchProtocolVersion &&
+               pair.joined.OpponentVersion() == kMatchProtocolVersion;
+    }));
+    EXPECT_EQ(pair.host.VersionProblem(), u"");
+    pair.joined.PressReadyPlay(true);
+    ASSERT_TRUE(pair.FramesUntil([&] { return pair.host.OpponentReady(); }));
+    pair.host.PressReadyPlay(true);
+    ASSERT_TRUE(
+        pair.FramesUntil([&] { return RoomPair::Count(pair.hostActions, RoomAction::kStartMatch) == 1; }));
+    VersusMatchStart hostStart;
+    for (const RoomAction& action : pair.hostActions)
+        if (action.kind == RoomAction::kStartMatch)
+            hostStart = action.start;
+    EXPECT_EQ(hostStart.round, 1);
+    EXPECT_EQ(hostStart.seed, 0xBEEFu);
+    EXPECT_EQ(hostStart.hostDifficulty, 4);
+    EXPECT_EQ(hostStart.clientDifficulty, 1);
+    EXPECT_FLOAT_EQ(hostStart.timeLimitSeconds, 120);
+    EXPECT_EQ(hostStart.hostName, u"Hanna");
+    EXPECT_EQ(hostStart.clientName, u"Carl");
+    EXPECT_EQ(hostStart.localSide, 0);
+    EXPECT_EQ(RoomPair::Count(pair.joinedActions, RoomAction::kStartMatch), 0u)
+        << "not before the start arrives";
+
+    VersusMatch match(hostStart);
+    for (MatchAction& action : match.TakeActions())
+        if (auto* start = std::get_if<NetMsgMatchStart>(&action.message))
+            pair.toJoined.push_back(*start);
+    pair.Frame(0.1f);
+    VersusMatchStart expected = hostStart;
+    expected.localSide = 1;
+    std::vector<VersusMatchStart> joinedStarts;
+    for (const RoomAction& action : pair.joinedActions)
+        if (action.kind == RoomAction::kStartMatch)
+            joinedStarts.push_back(action.start);
+    EXPECT_THAT(joinedStarts, ElementsAre(expected));
+}
+
+TEST(PreGameRoomTest, APeerOfAnotherMatchVersionIsToldWhyAndTheRoomStaysUsable) {
+    struct Case {
+        int version; // -1: an older game, which tells none
+        std::u16string answer;
+    };
+    const Case cases[] = {
+        {2,
+         u"The other player's game speaks match version 2, this one 1: both players need the same version to "
+         u"play."},
+        {-1, u"Carl's game is too old to play a match with this one."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        RoomPair pair;
+        pair.joinedRuns = false;
+        pair.Join();
+        pair.toHost.clear();
+        NetMsgPlayerInfo carl;
+        carl.name = u"Carl";
+        carl.difficulty = 1;
+        carl.ready = true;
+        pair.toHost.push_back(carl);
+        if (c.version >= 0) {
+            NetMsgMatchHello hello;
+            hello.version = static_cast<uint16_t>(c.version);
+            pair.toHost.push_back(hello);
+        }
+        pair.Frame(0.1f);
+        pair.host.PressReadyPlay(true);
+        NetMsgStartGameResponse ready;
+        ready.ready = true;
+        pair.toHost.push_back(ready);
+        pair.Frame(0.1f);
+        EXPECT_EQ(pair.host.Answer(), c.answer);
+        EXPECT_EQ(RoomPair::Count(pair.hostActions, RoomAction::kStartMatch), 0u);
+        EXPECT_EQ(RoomPair::Count(pair.hostActions, RoomAction::kLeave), 0u);
+        EXPECT_TRUE(pair.host.PeerJoined()) << "the other player stays in the room";
+        EXPECT_TRUE(pair.host.SendChat(u"please update", true)) << "and can still be talked to";
+    }
+}
+
+TEST(PreGameRoomTest, ChatGoesBothWaysCleanedAndRateLimited) {
+    RoomPair pair;
+    EXPECT_FALSE(pair.host.SendChat(u"anyone?", false)) << "nobody to read it";
+    pair.Join();
+    pair.Frame(0.1f);
+    EXPECT_TRUE(pair.host.SendChat(u"hi\u0007 Carl", true));
+    EXPECT_TRUE(pair.joined.SendChat(u"hello", true));
+    EXPECT_TRUE(pair.joined.SendChat(u"ready soon", true));
+    EXPECT_FALSE(pair.joined.SendChat(u"third", true)) << "two lines a second";
+    pair.Frame(0.1f);
+    pair.Frame(0.1f);
+    EXPECT_THAT(
+        pair.joined.Chat().Lines(),
+        ElementsAre(ChatLine{true, u"hello"}, ChatLine{true, u"ready soon"}, ChatLine{false, u"hi Carl"}));
+    EXPECT_THAT(pair.host.Chat().Lines(), ElementsAre(ChatLine{true, u"hi Carl"}, ChatLine{false, u"hello"},
+                                                      ChatLine{false, u"ready soon"}));
+    EXPECT_EQ(RoomPair::Count(pair.joinedActions, RoomAction::kChat), 3u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Net/NetFrameReader.h"
 #include "Net/NetMessages.h"
 #include "Net/NetworkMgr.h"
+#include "Net/SocketConnectionBase.h"
 
 #include "shared/TextConv.h"
 
@@ -52,6 +53,42 @@ TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
     NetMsgStartGameResponse no;
     NetMsgSendMeYourInfo sendInfo;
     NetMsgStartGameQuery query;
+    NetMsgMatchHello hello;
+    NetMsgMatchStart start;
+    start.round = 1;
+    start.seed = 0x12345678;
+    start.hostDifficulty = 3;
+    start.clientDifficulty = 5;
+    start.timeLimitSeconds = 120;
+    start.countdownMs = 3000;
+    NetMsgFieldSnapshot snapshot;
+    snapshot.round = 2;
+    snapshot.sequence = 7;
+    snapshot.score = 258;
+    snapshot.level = 4;
+    snapshot.combo = 3;
+    snapshot.pendingRows = 1;
+    snapshot.SetBlocks({{0x0123, 2, 1, 2, true, 1.5f}});
+    NetMsgAttack attack;
+    attack.round = 1;
+    attack.sequence = 3;
+    NetMsgAttackAck ack;
+    ack.round = 1;
+    ack.sequence = 0x0102;
+    NetMsgMatchEnd end;
+    end.round = 1;
+    end.reason = 1;
+    end.winner = 0;
+    end.who = 1;
+    end.score = 500;
+    end.productsCleared = 12;
+    end.mistakes = 2;
+    end.attacksSent = 3;
+    end.attacksReceived = 1;
+    NetMsgRematch rematch;
+    rematch.round = 1;
+    NetMsgChat chat;
+    chat.text = u"Hi";
 
     struct Case {
         const NetMsg* message;
@@ -68,6 +105,20 @@ TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
         {&no, {0x00}, 0},
         {&sendInfo, {}, 0},
         {&query, {}, 0},
+        {&hello, {0x00, 0x01}, 0},
+        {&start, {0x00, 0x01, 0x12, 0x34, 0x56, 0x78, 0x03, 0x05, 0x00, 0x78, 0x0B, 0xB8}, 0},
+        {&snapshot,
+         {0x00, 0x02, 0x00, 0x07, 0x00, 0x00, 0x01, 0x02, 0x04, 0x03, 0x01, 0x00, 0x04, 0x01, 0x23, 0xA2,
+          0x14},
+         13},
+        {&attack, {0x00, 0x01, 0x00, 0x03}, 0},
+        {&ack, {0x00, 0x01, 0x01, 0x02}, 0},
+        {&end,
+         {0x00, 0x01, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01, 0xF4, 0x00, 0x0C, 0x00, 0x02, 0x00, 0x03, 0x00,
+          0x01},
+         0},
+        {&rematch, {0x00, 0x01, 0x01}, 0},
+        {&chat, {0x00, 0x02, 0x00, 0x48, 0x00, 0x69}, 2},
     };
     NetworkMgr& manager = NetworkMgr::Instance();
     for (const Case& c : cases) {
@@ -169,7 +220,24 @@ TEST_F(NetMessageTest, FactoriesRefuseLengthsOutsideTheirRangeSilently) {
         {kNetMsgStartGameResponse, {}, kSilent},
         {kNetMsgStartGameResponse, {0x02}, kMessage},
         {kNetMsgStartGameResponse, {0x01, 0xEE}, kMessage},
-        {9, {}, kSilent},
+        {kNetMsgMatchHello, {1}, kSilent},
+        {kNetMsgMatchHello, {0, 1}, kMessage},
+        {kNetMsgMatchStart, {0, 1, 0, 0, 0, 1, 2, 3, 0, 0, 0}, kSilent},
+        {kNetMsgMatchStart, {0, 1, 0, 0, 0, 1, 2, 3, 0, 0, 0, 0}, kMessage},
+        {kNetMsgFieldSnapshot, {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, kSilent},
+        {kNetMsgFieldSnapshot, {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kMessage},
+        {kNetMsgFieldSnapshot, {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 4, 1, 2}, kLogged},
+        {kNetMsgAttack, {0, 1, 0}, kSilent},
+        {kNetMsgAttack, {0, 1, 0, 1}, kMessage},
+        {kNetMsgAttackAck, {0, 1, 0}, kSilent},
+        {kNetMsgMatchEnd, std::vector<uint8_t>(16, 0), kSilent},
+        {kNetMsgMatchEnd, std::vector<uint8_t>(17, 0), kMessage},
+        {kNetMsgRematch, {0, 1}, kSilent},
+        {kNetMsgRematch, {0, 1, 2}, kMessage},
+        {kNetMsgChat, {0}, kSilent},
+        {kNetMsgChat, {0, 0}, kMessage},
+        {kNetMsgChat, {0, 5, 0, 0x41}, kLogged},
+        {kNetMsgKindCount, {}, kSilent},
         {0xFFFF, {1, 2, 3}, kSilent},
     };
     for (const Case& c : cases) {
@@ -264,7 +332,7 @@ TEST_F(NetMessageTest, TheFrameReaderGivesUpOnBytesThatCanNeverBeAFrame) {
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"unknown kind", {0, 0, 0, 9}},
+        {"unknown kind", {0, 0, 0, kNetMsgKindCount}},
         {"name longer than any frame", {0, 0, 0, 3, 0x02, 0x00}},
         {"valid frame, then an unknown kind", {0, 0, 0, 2, 0, 0, 0x7F, 0x7F}},
     };
@@ -274,6 +342,67 @@ TEST_F(NetMessageTest, TheFrameReaderGivesUpOnBytesThatCanNeverBeAFrame) {
         NetMsgList received;
         EXPECT_FALSE(reader.Append(c.bytes.data(), c.bytes.size(), received));
     }
+}
+
+// A snapshot's blocks are what the opponent's view draws: whatever the bytes say, a block stands
+// inside the field it is drawn in.
+TEST(NetFieldSnapshot, BlocksTravelInFourBytesAndAreKeptInsideTheField) {
+    // Lowest first, as they are sent.
+    const std::vector<FieldViewBlock> sent = {{2, 3, 1, 1, false, -0.5f},
+                                              {7, 0, 1, 1, false, 0},
+                                              {360, 1, 2, 2, true, 3.25f},
+                                              {42, 4, 1, 1, true, 9}};
+    NetMsgFieldSnapshot snapshot;
+    snapshot.SetBlocks(sent);
+    EXPECT_EQ(snapshot.blocks.size(), 16u);
+    EXPECT_EQ(snapshot.Blocks(5, 10), sent);
+
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::vector<FieldViewBlock> shown; // in a field of 5 columns and 10 rows
+    };
+    const Case cases[] = {
+        {{0, 9, 5, 8}, {}},                                     // column 5 of 0..4
+        {{0, 9, 7 | 3 << 3, 8}, {}},                            // column 7, four wide
+        {{0, 9, 3 | 3 << 3, 8}, {{9, 3, 2, 1, false, 0}}},      // four wide from column 3
+        {{0, 9, 0 | 3 << 5, 255}, {{9, 0, 1, 4, false, 6}}},    // far above the top edge
+        {{0xFF, 0xFF, 0x80, 0}, {{0xFFFF, 0, 1, 1, true, -1}}}, // the rising row
+        {{0, 9, 1, 16, 0xEE, 0xEE}, {{9, 1, 1, 1, false, 1}}},  // a trailing part
+    };
+    for (const Case& c : cases) {
+        NetMsgFieldSnapshot hostile;
+        hostile.blocks = c.bytes;
+        EXPECT_EQ(hostile.Blocks(5, 10), c.shown) << c.bytes.size() << " bytes, first " << int(c.bytes[2]);
+    }
+
+    // More blocks than a frame holds: the lowest ones are kept, and a frame still fits.
+    std::vector<FieldViewBlock> tower;
+    for (int i = 0; i < 100; ++i)
+        tower.push_back(
+            {static_cast<uint16_t>(i), static_cast<uint8_t>(i % 5), 1, 1, false, 24.0f - i * 0.25f});
+    snapshot.SetBlocks(tower);
+    const std::vector<FieldViewBlock> kept = snapshot.Blocks(5, 32);
+    ASSERT_EQ(kept.size(), NetMsgFieldSnapshot::kMaxBlocks);
+    EXPECT_EQ(kept.front().value, 99);
+    EXPECT_FLOAT_EQ(kept.back().row, 24.0f - 20 * 0.25f);
+    EXPECT_LE(4 + snapshot.PayloadSize(), SocketConnectionBase::kFrameCapacity);
+}
+
+TEST(NetNames, ChatLinesAreCleanedLikeNamesAndCutAt120Units) {
+    struct Case {
+        std::u16string in;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {u"Good game!", u"Good game!"},
+        {u"  gg\r\n", u"gg"},
+        {u"\u202Eoops\u0007", u"oops"},
+        {u"\u3164\u200B ", u""},
+        {std::u16string(130, u'x'), std::u16string(120, u'x')},
+        {std::u16string(119, u'x') + u"\U0001F600", std::u16string(119, u'x')},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SanitizeChat(c.in), c.shown) << ToUtf8(c.in);
 }
 
 TEST(NetNames, NamesFromTheNetworkAreCutAndCleanedBeforeTheyAreShown) {

@@ -3,6 +3,7 @@
 
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlScrollList.h"
+#include "GUI/GUICtrlTextBox.h"
 #include "GUI/MsgBox.h"
 #include "Net/NetMessages.h"
 #include "Net/NetworkMgr.h"
@@ -415,6 +416,55 @@ TEST_F(PreGameTest, HostAndJoinedPlayerSeeEachOtherAndTheStartRequestIsAnswered)
     NextFrame();
     ASSERT_EQ(gui.GetCurrentLayout(), lobby);
     EXPECT_EQ(BoxText(), u"The host has left the game.");
+}
+
+TEST_F(PreGameTest, ChatTypedInEitherRoomShowsInBothChatBoxes) {
+    SetPlayer(std::pair{u"Hanna", 4});
+    EnterAsHost(true);
+    const uint16_t port = preGame->Connection()->BoundPort();
+    SetPlayer(std::pair{u"Carl", 1});
+    std::unique_ptr<GUILayoutPreNetGame> client = MakeOtherPreGame();
+    client->SetJoined(ConnectedTo(port), u"Hanna", true);
+    client->Enter();
+    auto both = [&](float seconds) {
+        gui.Update(seconds);
+        client->Update(seconds);
+    };
+    ASSERT_TRUE(
+        WaitUntil([&] { return preGame->OpponentName() == u"Carl" && client->OpponentName() == u"Hanna"; },
+                  std::chrono::seconds(5), [&] { both(0.1f); }));
+
+    // The host types a line; Backspace takes back a letter (it does not leave the room) and
+    // Enter sends.
+    auto* entry = static_cast<GUICtrlTextBox*>(Control(u"chat_entry_field"));
+    ASSERT_TRUE(entry);
+    preGame->SetFocus(entry);
+    for (char16_t c : std::u16string_view(u"Hi Carl!x"))
+        gui.PostKeyChar(c);
+    gui.PostKeyDown(vk::kBack);
+    gui.PostKeyDown(vk::kReturn);
+    NextFrame();
+    EXPECT_EQ(gui.GetCurrentLayout(), preGame);
+    EXPECT_EQ(entry->GetText(), u"");
+
+    auto lines = [](GUILayout* screen) {
+        auto* box = static_cast<GUICtrlScrollList*>(screen->FindControl(u"chat_box"));
+        std::vector<std::u16string> texts;
+        for (int32_t i = 0; box && i < box->GetItemCount(); ++i)
+            texts.push_back(box->GetItemText(i));
+        return texts;
+    };
+    ASSERT_TRUE(
+        WaitUntil([&] { return lines(client.get()) == std::vector<std::u16string>{u"Hanna: Hi Carl!"}; },
+                  std::chrono::seconds(5), [&] { both(0.05f); }));
+    // The other player answers with the Send button.
+    auto* clientEntry = static_cast<GUICtrlTextBox*>(client->FindControl(u"chat_entry_field"));
+    ASSERT_TRUE(clientEntry);
+    clientEntry->SetText(u"Hello Hanna", false);
+    client->SendChat();
+    const std::vector<std::u16string> expected = {u"Hanna: Hi Carl!", u"Carl: Hello Hanna"};
+    EXPECT_TRUE(WaitUntil([&] { return lines(preGame) == expected && lines(client.get()) == expected; },
+                          std::chrono::seconds(5), [&] { both(0.05f); }));
 }
 
 // The room's own rules (a player falling silent, the requests and their answers) are tested in

@@ -103,6 +103,39 @@ TEST_F(ProfileFile, SessionRecordsAreStoredFieldByFieldNewestFirst) {
     EXPECT_EQ(*loaded->Addition()->First(), SampleAdd(0));
 }
 
+TEST_F(ProfileFile, AVersusGameIsAPlainRecordWhoseFocusMarkSaysSo) {
+    // The history's version and the record's layout stay those every version reads: only the
+    // focus word carries the mark (tag 3, the result above it), kept as read by any reader.
+    struct Case {
+        VersusResult result;
+        uint32_t word;
+    } cases[] = {{VersusResult::kWon, 0x103}, {VersusResult::kLost, 0x203}, {VersusResult::kDrawn, 0x303}};
+    for (const Case& c : cases) {
+        PlayerProfile profile(u"Ann");
+        GameSessionStatsMult versus = SampleMult(0);
+        versus.gameType = kModeKelvado;
+        versus.focusMark = VersusFocusMark(c.result);
+        ASSERT_TRUE(profile.Multiplication()->InsertSession(versus));
+
+        Bytes record = SampleMultBytes();
+        const Bytes type = ByteWriter().U16(kModeKelvado);
+        std::copy(type.begin(), type.end(), record.begin() + 88);
+        const Bytes mark = ByteWriter().U32(c.word);
+        std::copy(mark.begin(), mark.end(), record.begin() + 106);
+        const Bytes multPayload = ByteWriter().U32(1).U32(8).U32(1).U32(1).Raw(record);
+        EXPECT_EQ(SavedBytes(profile), Bytes(ByteWriter().Header().Record("MULT", multPayload)));
+
+        auto loaded = LoadProfile(u"Ann");
+        const GameSessionStatsMult* back = loaded->Multiplication()->First();
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(IsVersusMark(back->focusMark));
+        EXPECT_EQ(VersusResultOf(back->focusMark), c.result);
+        EXPECT_EQ(*back, versus);
+    }
+    EXPECT_FALSE(IsVersusMark(0));
+    EXPECT_FALSE(IsVersusMark(0x102)); // a learning-assistance challenge
+}
+
 TEST_F(ProfileFile, GamesWithoutPlayTimeAreNotRecorded) {
     PlayerProfile profile(u"Ann");
     for (float playTime : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
