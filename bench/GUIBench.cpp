@@ -58,6 +58,7 @@ private:
     struct Animation final : GUIAnimation {
         void Update(float) override {}
         void Restart() override {}
+        float SecondsToNextFrame() const override { return 0.1f; }
         Rect CurrentFrameRect() const override { return {0, 0, 120, 40}; }
         bool HasImage() const override { return true; }
         void Draw(Point) const override {}
