@@ -1,7 +1,7 @@
 #include "NetScreens/GUILayoutMultiplayType.h"
 
-#include "Core/FrameSchedule.h"
 #include "Core/Format.h"
+#include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"

@@ -1,6 +1,7 @@
 #include "Screens/GUILayoutVersus.h"
 
 #include "Core/Format.h"
+#include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
@@ -11,6 +12,7 @@
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
 #include "Screens/FieldCanvas.h"
+#include "Screens/FieldPainter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -138,6 +140,10 @@ void GUILayoutVersus::Update(float elapsedSeconds) {
         // The match waits while the players are asked who leaves.
         match_->Update(elapsedSeconds);
     }
+    // The countdown ticks, the fields rise and blocks fall until the match ends; the results stand
+    // still.
+    if (match_ && !match_->IsFinished())
+        FrameSchedule::Get().Animating();
     for (auto& ctrl : ctrls_)
         if (ctrl)
             ctrl->Update(elapsedSeconds);
@@ -149,8 +155,8 @@ void GUILayoutVersus::Draw() {
     if (!match_ || match_->IsFinished())
         return;
     for (int side = 0; side < 2; ++side) {
-        if (const auto& ctrl = ctrls_[static_cast<size_t>(side)])
-            ctrl->Draw();
+        if (ctrls_[static_cast<size_t>(side)])
+            FieldPainter(ScreenFieldCanvas::Get()).PaintGame(*match_->Manager(side));
         else
             DrawPicture(match_->Snapshot(side), kRemoteView);
     }

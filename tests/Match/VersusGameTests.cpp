@@ -37,7 +37,7 @@ protected:
         field.Clear();
         for (size_t c = 0; c < columns.size(); ++c)
             for (const CellSpec& spec : columns[c]) {
-                auto block = std::make_unique<GameFieldBlockProduct>(spec.value, spec.isProduct, services);
+                auto block = std::make_unique<GameFieldBlockProduct>(spec.value, spec.isProduct);
                 block->column = static_cast<int32_t>(c);
                 field.PlaceBlock(std::move(block));
             }
@@ -122,7 +122,7 @@ TEST_F(Versus, TopOutEndsTheMatchAndBothHistoriesKeepIt) {
         full.Clear();
         for (int r = 0; r < 12; ++r)
             for (int col = 0; col < 5; ++col) {
-                auto block = std::make_unique<GameFieldBlockProduct>(2, false, services);
+                auto block = std::make_unique<GameFieldBlockProduct>(2, false);
                 block->column = col;
                 full.PlaceBlock(std::move(block));
             }

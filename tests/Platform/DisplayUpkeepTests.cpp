@@ -42,7 +42,8 @@ TEST_F(DisplayUpkeepTest, AFailedPresentIsRepairedOrGraphicsRestarted) {
         display_.Present();
         EXPECT_EQ(rebuilds_, c.rebuilds) << c.lostPresents;
         EXPECT_EQ(log.Count(u"Image data reloaded."), c.reloaded ? 1 : 0) << c.lostPresents;
-        EXPECT_EQ(log.Count(u"Failed to redisplay, restarting graphics."), c.restarted ? 1 : 0) << c.lostPresents;
+        EXPECT_EQ(log.Count(u"Failed to redisplay, restarting graphics."), c.restarted ? 1 : 0)
+            << c.lostPresents;
         ASSERT_NE(GraphicsMgr::Get().BackEnd(), nullptr) << c.lostPresents;
         EXPECT_EQ(GraphicsMgr::Get().BackEnd() != before, c.restarted) << c.lostPresents;
         EXPECT_FALSE(GraphicsMgr::Get().SurfacesLost()) << c.lostPresents;

@@ -228,7 +228,7 @@ TEST_F(MatchHooks, EveryClearAndMistakeIsReportedOnce) {
     d.ClickCell(4, 0);
     d.Settle();
     EXPECT_EQ(log.mistakes, 1);
-    d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(30, true, d.services));
+    d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(30, true));
     d.ClickCombo();
     d.ClickCell(1, 0);
     EXPECT_EQ(log.mistakes, 2);
@@ -245,9 +245,9 @@ TEST_F(MatchHooks, SnapshotShowsTheBlocksOnViewAndTheScores) {
     d.Logic().stats.score = 321;
     d.Logic().chain = 2;
     d.Logic().level = 4;
-    d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(12, true, d.services));
+    d.Kelvado()->SetComboBlock(std::make_unique<GameFieldBlockProduct>(12, true));
     // A block still under the bottom edge is not on view.
-    auto hidden = std::make_unique<GameFieldBlockProduct>(7, false, d.services);
+    auto hidden = std::make_unique<GameFieldBlockProduct>(7, false);
     hidden->column = 2;
     GameFieldMult::Row row;
     row.push_back(std::move(hidden));

@@ -4,13 +4,14 @@
 // Rematch and Leave.
 #include "Screens/ScreenTestSupport.h"
 
+#include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/MsgBox.h"
+#include "NetScreens/GUILayoutMultiplayType.h"
 #include "Rules/GameFieldMult.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
-#include "NetScreens/GUILayoutMultiplayType.h"
 #include "Screens/GUILayoutVersus.h"
 #include "Screens/ScreenGameServices.h"
 #include "shared/ProgramDirectory.h"
@@ -26,7 +27,7 @@ protected:
         ScreenTest::SetUp();
         SetProgramDirectoryForTesting(FromUtf8(std::string(std::getenv("KELVADO_BIN_DIR")) + "/"));
         ResetProductTable();
-        GameMgr::Get().SetServices(&services);
+        GameMgr::Get().SetPorts(services.Ports());
         Install(std::make_unique<GameGUILayout>(0), {});
         twoPlayers = Install(std::make_unique<GUILayoutMultiplayType>(),
                              {ListRecord(u"type_list", 300, 200,
@@ -43,7 +44,7 @@ protected:
     void TearDown() override {
         versus->LeaveMatch();
         services.CloseAllBoxes();
-        GameMgr::Get().SetServices(nullptr);
+        GameMgr::Get().SetPorts({});
         ScreenTest::TearDown();
     }
     void Start() {
@@ -67,8 +68,7 @@ protected:
         GameFieldMult& field = Field(side);
         field.Clear();
         for (size_t c = 0; c < bottomRow.size(); ++c) {
-            auto block =
-                std::make_unique<GameFieldBlockProduct>(bottomRow[c].first, bottomRow[c].second, services);
+            auto block = std::make_unique<GameFieldBlockProduct>(bottomRow[c].first, bottomRow[c].second);
             block->column = static_cast<int32_t>(c);
             field.PlaceBlock(std::move(block));
         }
@@ -198,7 +198,7 @@ TEST_F(VersusScreenTest, TopOutShowsTheOtherPlayerAsTheWinner) {
     full.Clear();
     for (int r = 0; r < 12; ++r)
         for (int col = 0; col < 5; ++col) {
-            auto block = std::make_unique<GameFieldBlockProduct>(2, false, services);
+            auto block = std::make_unique<GameFieldBlockProduct>(2, false);
             block->column = col;
             full.PlaceBlock(std::move(block));
         }
@@ -209,4 +209,19 @@ TEST_F(VersusScreenTest, TopOutShowsTheOtherPlayerAsTheWinner) {
     EXPECT_EQ(outcome.winner, 1);
     EXPECT_EQ(outcome.reason, VersusEnd::kToppedOut);
     EXPECT_EQ(Text(u"result_label"), VersusOutcomeText(outcome, u"Hanna", u"Otto"));
+}
+
+TEST_F(VersusScreenTest, ARunningMatchAsksForEveryFrameAndTheResultsDoNot) {
+    Start();
+    for (float seconds : {0.5f, 3.0f, 5.0f}) {
+        FrameSchedule::Get().BeginFrame();
+        Run(seconds);
+        EXPECT_TRUE(FrameSchedule::Get().IsAnimating()) << "after " << seconds << " s more";
+    }
+    versus->Match()->Forfeit(0, VersusEnd::kLeft);
+    Frame();
+    ASSERT_TRUE(versus->Match()->IsFinished());
+    FrameSchedule::Get().BeginFrame();
+    Frame();
+    EXPECT_FALSE(FrameSchedule::Get().IsAnimating());
 }
