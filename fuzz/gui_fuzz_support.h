@@ -47,6 +47,7 @@ private:
         explicit Animation(GUISize s) : size(s) {}
         void Update(float) override {}
         void Restart() override {}
+        float SecondsToNextFrame() const override { return 0.1f; }
         Rect CurrentFrameRect() const override { return {0, 0, size.width, size.height}; }
         bool HasImage() const override { return true; }
         void Draw(Point) const override {}
