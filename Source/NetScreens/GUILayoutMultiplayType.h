@@ -22,8 +22,7 @@ public:
     static constexpr uint32_t kPreGameLayout = 12;
     static const std::array<std::u16string_view, 3> kHelpTexts;
     static constexpr std::u16string_view kSecondPlayerQuestion =
-        u"Type the second player's name to play with their profile (a new name makes a new profile), or "
-        u"leave it empty to play as a guest whose games are not saved.";
+        u"Type the second player's name (a new name makes a new player), or leave it empty for a guest.";
 
     GUILayoutMultiplayType();
     ~GUILayoutMultiplayType() override;

@@ -11,6 +11,7 @@
 #include "GUI/MsgBox.h"
 #include "Learning/GUILayoutHelpMeLearn.h"
 #include "Learning/GUILayoutPracticeSetup.h"
+#include "NetScreens/GUILayoutMultiplayType.h"
 #include "Rules/GameField.h"
 #include "Rules/GameLogicTutorBase.h"
 #include "Rules/GameMgr.h"
@@ -371,6 +372,7 @@ std::vector<TextFitFault> CheckDesignedTexts() {
         {GUILayoutProfileSelection::kTutorialText, MsgBoxButtons::kYesNo},
         {GUILayoutHelpMeLearn::kLoggedOutText, MsgBoxButtons::kOk},
         {std::u16string(GUILayoutPracticeSetup::kNoProductsText), MsgBoxButtons::kOk},
+        {std::u16string(GUILayoutMultiplayType::kSecondPlayerQuestion), MsgBoxButtons::kTextEntry},
     };
     for (const auto& [text, buttons] : boxes)
         walk.Box(text, buttons, "message box");
