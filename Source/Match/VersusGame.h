@@ -130,6 +130,5 @@ private:
     GamePorts ports_;
     VersusReferee referee_;
     std::array<Side, 2> sides_;
-    bool started_ = false;
     bool finished_ = false;
 };
