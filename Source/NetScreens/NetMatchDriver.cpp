@@ -14,8 +14,8 @@ namespace {
 constexpr const char16_t* kLogSource = u"Source/NetMatch";
 } // namespace
 
-NetMatchDriver::NetMatchDriver(GUILayoutPreNetGame& room, GUILayoutVersus& screen, const VersusMatchStart& start,
-                               std::function<void()> showRoom)
+NetMatchDriver::NetMatchDriver(GUILayoutPreNetGame& room, GUILayoutVersus& screen,
+                               const VersusMatchStart& start, std::function<void()> showRoom)
     : room_(room), screen_(screen), match_(start), showRoom_(std::move(showRoom)), round_(start.round) {}
 
 bool NetMatchDriver::Connected() const {

@@ -431,14 +431,21 @@ void GUILayoutVersus::RefreshLabels() {
         set(warningLabels_[static_cast<size_t>(side)], WarningText(side));
     }
     set(countdownLabel_, CountdownText());
-    set(resultLabel_, ResultText());
+    // The results' lines stand in the middle whatever their length.
+    auto centred = [&](GUICtrlLabel* label, const std::u16string& text) {
+        if (label && label->GetText() != text) {
+            label->SetText(text);
+            CenterHorizontally(label);
+        }
+    };
+    centred(resultLabel_, ResultText());
     const bool over = match_ && match_->IsFinished();
     if (rematchButton_)
         rematchButton_->visible = over && (!netLink_ || netLink_->CanRematch());
     if (leaveButton_)
         leaveButton_->visible = over;
     const bool netResults = over && netLink_;
-    set(netStatusLabel_, netResults ? netLink_->StatusText() : std::u16string());
+    centred(netStatusLabel_, netResults ? netLink_->StatusText() : std::u16string());
     if (chatBox_)
         chatBox_->visible = netResults;
     if (chatEntry_)
@@ -468,22 +475,4 @@ void GUILayoutVersus::SendChat() {
     if (netLink_->SendChat(chatEntry_->GetText()))
         chatEntry_->ClearText(false);
     RefreshChat();
-}
-
-VersusRemoteFeed* StartVersusGame(const VersusStart& start, int localSide) {
-    GUILayoutVersus* screen = GUILayoutVersus::Find();
-    if (!screen)
-        return nullptr;
-    const bool leftHere = localSide == 0;
-    screen->StartMatch(
-        start, {leftHere, !leftHere},
-        {leftHere ? GameMgr::Get().Profile() : nullptr, leftHere ? nullptr : GameMgr::Get().Profile()});
-    GUIMgr::Get().SwitchToLayout(GUILayoutVersus::kLayoutId);
-    return screen->Match();
-}
-
-VersusGame* RunningVersusGame() {
-    GUILayoutVersus* screen =
-        dynamic_cast<GUILayoutVersus*>(GUIMgr::Get().GetLayout(GUILayoutVersus::kLayoutId));
-    return screen ? screen->Match() : nullptr;
 }
