@@ -182,12 +182,11 @@ void GUILayoutVersus::Update(float elapsedSeconds) {
             DismissBox();
             AnswerWhoLeaves(result == kMsgBoxResultOption1 ? 0 : result == kMsgBoxResultOption2 ? 1 : -1);
         }
-    } else if (netLink_) {
-        // The other computer does not wait: the match and its messages go on under the box.
-    } else if (match_) {
+    } else if (match_ && !netLink_) {
         // The match waits while the players are asked who leaves.
         match_->Update(elapsedSeconds);
     }
+    // A networked match runs through its link, under the box too: the other computer plays on.
     if (netLink_)
         netLink_->Update(elapsedSeconds);
     // The countdown ticks, the fields rise and blocks fall until the match ends; the results stand
@@ -450,7 +449,8 @@ void GUILayoutVersus::RefreshLabels() {
         chatBox_->visible = netResults;
     if (chatEntry_)
         chatEntry_->visible = netResults;
-    RefreshChat();
+    if (netResults)
+        RefreshChat();
 }
 
 void GUILayoutVersus::RefreshChat() {
