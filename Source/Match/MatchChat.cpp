@@ -29,6 +29,11 @@ bool MatchChat::Receive(const NetMsgChat& message) {
     return true;
 }
 
+void MatchChat::Continue(const MatchChat& later) {
+    for (const ChatLine& line : later.lines_)
+        Keep(line.own, line.text);
+}
+
 void MatchChat::Keep(bool own, std::u16string text) {
     lines_.push_back({own, std::move(text)});
     while (lines_.size() > kKeptLines)

@@ -29,6 +29,9 @@ public:
     bool Receive(const NetMsgChat& message);
 
     const std::deque<ChatLine>& Lines() const { return lines_; }
+    // The lines of another chat between the same players follow this one's (the match's chat
+    // going back to the room).
+    void Continue(const MatchChat& later);
 
 private:
     struct Limit {

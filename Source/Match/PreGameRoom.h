@@ -94,6 +94,8 @@ public:
     void SetTimeLimit(float seconds) { timeLimit_ = seconds; }
     // The match the room started is over and the players are back: the room goes on as it was.
     void ResumeAfterMatch();
+    // What the players wrote during and after the match goes on in the room's chat.
+    void KeepMatchChat(const MatchChat& chat) { chat_.Continue(chat); }
 
     // What the room asks of its owner since the last call, oldest first.
     std::vector<RoomAction> TakeActions();

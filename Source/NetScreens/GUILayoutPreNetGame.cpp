@@ -157,6 +157,11 @@ void GUILayoutPreNetGame::ResumeAfterMatch() {
     ShowChat();
 }
 
+void GUILayoutPreNetGame::BackFromMatch(const MatchChat& chat, std::u16string notice) {
+    room_.KeepMatchChat(chat);
+    returnNotice_ = std::move(notice);
+}
+
 void GUILayoutPreNetGame::Leave() {
     GameGUILayout::Leave();
     if (matchRunning_) {

@@ -69,8 +69,9 @@ public:
     static void SetVersusGameStarter(VersusGameStarter starter);
     // A match started from this room is being played.
     bool MatchRunning() const { return matchRunning_; }
-    // What the players see first when they come back from the match (empty: nothing).
-    void SetReturnNotice(std::u16string notice) { returnNotice_ = std::move(notice); }
+    // The players come back from the match: its chat goes on in the room's, and `notice` (when
+    // not empty) is the first thing they see.
+    void BackFromMatch(const MatchChat& chat, std::u16string notice);
 
     const PreGameRoom& Room() const { return room_; }
     bool IsHost() const { return host_; }

@@ -117,7 +117,7 @@ void NetMatchDriver::BackToRoom(std::u16string notice) {
         if (action.kind == MatchAction::kSend)
             if (const NetMsg* message = AsNetMsg(action.message); message && Connected())
                 room_.Connection()->Send(*message);
-    room_.SetReturnNotice(std::move(notice));
+    room_.BackFromMatch(match_.Chat(), std::move(notice));
     // The screen keeps this driver until its next frame: nothing here is touched after this.
     std::function<void()> showRoom = std::move(showRoom_);
     screen_.EndNetMatch();

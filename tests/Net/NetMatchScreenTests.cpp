@@ -244,8 +244,11 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     versus->LeaveMatch();
     ASSERT_TRUE(Until([&] { return gui.GetCurrentLayout() == preGame && clientShown == client.get(); }));
     EXPECT_EQ(versus->Match(), nullptr);
-    EXPECT_THAT(ChatLines(client.get()),
-                ::testing::ElementsAre(u"Hanna" + std::u16string(NetMatchDriver::kWentBack)));
+    // The results' chat goes on in the room.
+    EXPECT_THAT(
+        ChatLines(client.get()),
+        ::testing::ElementsAre(u"Hanna: Good game", u"Hanna" + std::u16string(NetMatchDriver::kWentBack)));
+    EXPECT_THAT(ChatLines(preGame), ::testing::ElementsAre(u"Hanna: Good game"));
 
     // The room works again: ready, chat and the next match.
     client->PressReadyPlay();
