@@ -236,15 +236,21 @@ TEST_F(Versus, OneGameTrackPlaysDuringTheMatchAndTheResultsStopIt) {
         services.streamsFaded.clear();
         services.menuMusic.clear();
         Make(c.local);
-        EXPECT_EQ(std::count(services.streamsPlayed.begin(), services.streamsPlayed.end(), GameResources::kMusicGame), 1);
+        EXPECT_EQ(std::count(services.streamsPlayed.begin(), services.streamsPlayed.end(),
+                             GameResources::kMusicGame),
+                  1);
         ASSERT_FALSE(services.menuMusic.empty());
         EXPECT_EQ(services.menuMusic.back(), 0); // the menu music makes way
         Run(4.0f);
         match->Forfeit(c.local[0] ? 0 : 1, VersusEnd::kLeft);
-        EXPECT_EQ(std::count(services.streamsFaded.begin(), services.streamsFaded.end(), GameResources::kMusicGame), 1);
+        EXPECT_EQ(
+            std::count(services.streamsFaded.begin(), services.streamsFaded.end(), GameResources::kMusicGame),
+            1);
         EXPECT_EQ(services.menuMusic.back(), GameResources::kMusicMenu);
         match->Rematch(7);
-        EXPECT_EQ(std::count(services.streamsPlayed.begin(), services.streamsPlayed.end(), GameResources::kMusicGame), 2);
+        EXPECT_EQ(std::count(services.streamsPlayed.begin(), services.streamsPlayed.end(),
+                             GameResources::kMusicGame),
+                  2);
         match.reset();
     }
 }
