@@ -91,7 +91,7 @@ GUILayoutVersus::GUILayoutVersus() : GameGUILayout(kLayoutId) {
     HookUp(secondList_, u"second_list");
     const char16_t* buttons[] = {u"second_list_scroll_up", u"second_list_scroll_down",
                                  u"new_player_button",     u"guest_button",
-                                 u"play_button",           u"choose_back_button"};
+                                 u"play_button",           u"back_button"};
     for (size_t i = 0; i < chooseButtons_.size(); ++i)
         HookUp(chooseButtons_[i], buttons[i]);
 }
@@ -408,10 +408,12 @@ bool GUILayoutVersus::HandleMatchKey(uint32_t type, uint32_t key) {
         return false;
     const bool down = type == kMsgKeyDown;
     if (match_->IsFinished()) {
-        if (!down || (key != VirtualKey::kEscape && key != VirtualKey::kReturn))
+        // Backspace, the menus' way back, leaves as Escape does.
+        const bool leave = key == VirtualKey::kEscape || key == VirtualKey::kBack;
+        if (!down || (!leave && key != VirtualKey::kReturn))
             return false;
         if (resultsSeconds_ >= kResultKeysDelay) {
-            if (key == VirtualKey::kEscape)
+            if (leave)
                 LeaveMatch();
             else
                 Rematch();

@@ -1,11 +1,12 @@
 #pragma once
-// The versus screen: two Kelvado-mode fields side by side under one referee. On one computer the
-// left player plays with the mouse and the right player with the keyboard's cursor (arrows,
-// Space or Enter, Backspace); in a networked match the local field is played with both and the
-// other player's field is a small picture fed from the network. A countdown comes first, an
-// attack row is announced on the side it will hit a second before it lands, and the sent and
-// received rows show on each side. The end shows both players' results on the same screen with
-// Rematch and Leave.
+// The versus screen: two Kelvado-mode fields side by side under one referee, each in its own well
+// with its read-outs in the panels on its left. On one computer the second player first picks a
+// profile (or makes one, or plays as a guest); then the left player plays with the mouse and Ctrl,
+// the right player with the keyboard's cursor (arrows, Space or Enter, Backspace) and Page Up; in
+// a networked match the local field is played with both and the other player's field is a small
+// picture fed from the network. A countdown comes first, an attack row is announced on the side it
+// will hit a second before it lands, and the sent and received rows show on each side. The end
+// shows both players' results in the wells with Rematch (Enter) and Leave (Escape).
 #include "Match/VersusGame.h"
 #include "Rules/GameMgrCtrl.h"
 #include "Screens/GameGUILayout.h"

@@ -49,8 +49,7 @@ protected:
         records.push_back(ButtonRecord(u"leave_button", 480, 620, kSprite));
         records.push_back(
             ControlRecord{{u"second_list", 292, 150, false}, ScrollListData{{}, kFont, kFont, 400, 330}});
-        for (const char16_t* name :
-             {u"new_player_button", u"guest_button", u"play_button", u"choose_back_button"})
+        for (const char16_t* name : {u"new_player_button", u"guest_button", u"play_button", u"back_button"})
             records.push_back(ButtonRecord(name, 0, 700, kSprite));
         versus = Install(std::make_unique<GUILayoutVersus>(), records);
     }
@@ -261,6 +260,12 @@ TEST_F(VersusScreenTest, OnTheResultsEnterIsRematchAndEscapeIsLeaveOnceTheyHaveS
 
     Run(3.5f);
     versus->Match()->Forfeit(0, VersusEnd::kLeft);
+    // Backspace pressed in play's last moment is no way back yet either.
+    gui.PostKeyDown(VirtualKey::kBack);
+    Frame();
+    Frame();
+    ASSERT_NE(versus->Match(), nullptr);
+    EXPECT_EQ(gui.GetCurrentLayout(), versus);
     Run(GUILayoutVersus::kResultKeysDelay);
     gui.PostKeyDown(VirtualKey::kEscape);
     Frame();
