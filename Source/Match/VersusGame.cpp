@@ -9,9 +9,9 @@
 #include <limits>
 
 // A side's screens: its own read-outs, no screens to switch to (the versus screen shows both
-// sides); its finished game's record is kept for the results. Boxes and music are the null ones
-// (no box asks anything during a match, and the versus screen plays one track for both); sounds
-// and the keyboard are the screen's.
+// sides); its finished game's record is kept for the results. Boxes are the null ones (no box asks
+// anything during a match); sounds and the keyboard are the screen's, and the music is given to
+// the first side played here alone, so one game track plays for both and the results stop it.
 class VersusGame::SideScreens : public GameScreens {
 public:
     SideScreens(GameScreens& base, Side& side) : base_(base), side_(side) {}
@@ -123,6 +123,23 @@ int VersusGame::RemoteSide() const {
     return -1;
 }
 
+int VersusGame::FirstLocalSide() const {
+    for (int side = 0; side < 2; ++side)
+        if (sides_[Index(side)].local)
+            return side;
+    return -1;
+}
+
+void VersusGame::SetInput(int side, GameInput* input) {
+    Side& s = sides_[Index(side)];
+    s.input = input;
+    if (s.mgr) {
+        GamePorts ports = s.mgr->Ports();
+        ports.input = input ? input : ports_.input;
+        s.mgr->SetPorts(ports);
+    }
+}
+
 void VersusGame::PlaceField(int side, Point topLeft) {
     Side& s = sides_[Index(side)];
     s.fieldAt = topLeft;
@@ -146,7 +163,9 @@ void VersusGame::StartGames() {
         s.screens = std::make_unique<SideScreens>(*ports_.screens, s);
         s.events = std::make_unique<SideEvents>(*this, side);
         s.mgr = std::make_unique<GameMgr>();
-        s.mgr->SetPorts(GamePorts{s.screens.get(), nullptr, ports_.sounds, nullptr, ports_.input});
+        const bool playsMusic = side == FirstLocalSide();
+        s.mgr->SetPorts(GamePorts{s.screens.get(), nullptr, ports_.sounds,
+                                  playsMusic ? ports_.music : nullptr, s.input ? s.input : ports_.input});
         if (s.profile)
             s.mgr->SetProfile(std::make_unique<BorrowedProfile>(*s.profile));
         s.mgr->SetDifficulty(start_.difficulties[Index(side)]);

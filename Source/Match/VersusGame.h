@@ -75,6 +75,8 @@ public:
 
     // Where each local side's field stands on the screen (its rectangle of 5 x 12 cells).
     void PlaceField(int side, Point topLeft);
+    // The key state a local side's fast rise follows (none: the screen's Ctrl); kept for rematches.
+    void SetInput(int side, GameInput* input);
 
     // The countdown, then both games; lands the rows due, and once the referee ends the match
     // ends the games, each record going to its player's history marked as a versus game.
@@ -127,11 +129,13 @@ private:
         std::unique_ptr<GameMgr> mgr;
         VersusDisplay display;
         Point fieldAt{389, 61};
+        GameInput* input = nullptr;
         FieldSnapshot remote;
         std::optional<GameSessionStatsMult> record;
     };
     static size_t Index(int side) { return side == 1 ? 1 : 0; }
     int RemoteSide() const;
+    int FirstLocalSide() const;
     void StartGames();
     void FinishGames();
 

@@ -125,8 +125,12 @@ void GUILayoutMultiplayType::ChooseRow(int32_t row) {
                                         u"Host", u"Join", u"Cancel"),
             BoxKind::kSides);
     } else if (row == 2) {
-        ShowBox(MsgBox::CreateMsgBox(std::u16string(kSecondPlayerQuestion), kMsgBoxTextEntry),
-                BoxKind::kSecondPlayer);
+        if (GUILayoutVersus* versus = GUILayoutVersus::Find()) {
+            versus->ChooseSecondPlayer();
+            GUIMgr::Get().SwitchToLayout(GUILayoutVersus::kLayoutId);
+        } else {
+            Notice(u"Cannot play on one computer due to an invalid GUI.rdb file.");
+        }
     }
 }
 
@@ -136,38 +140,11 @@ bool GUILayoutMultiplayType::StartSameComputer(const std::u16string& secondName)
         Notice(u"Cannot play on one computer due to an invalid GUI.rdb file.");
         return false;
     }
-    PlayerProfile* first = LoggedInProfile();
-    std::unique_ptr<PlayerProfile> second;
-    if (!secondName.empty()) {
-        if (!IsValidProfileName(secondName)) {
-            Notice(u"That is not a name a player can have.");
-            return false;
-        }
-        if (first && first->Name() == secondName) {
-            Notice(FormatText(u"%s is playing on the left already.", secondName));
-            return false;
-        }
-        ProfileOpening opening = OpenProfile(secondName);
-        if (!opening.profile) {
-            Notice(opening.result == ProfileOpenResult::kInUse
-                       ? FormatText(u"%s is playing in another window. Close it there first.", secondName)
-                       : FormatText(u"%s's profile cannot be opened.", secondName));
-            return false;
-        }
-        second = std::move(opening.profile);
-    }
-    VersusStart start;
-    start.seed = static_cast<uint32_t>(std::rand());
-    start.difficulties = {GameMgr::Get().Difficulty(), GameMgr::Get().Difficulty()};
-    start.timeLimitSeconds = GameMgr::Get().TimeLimit();
-    start.names = {first ? first->Name() : std::u16string(GUILayoutVersus::kGuestName),
-                   second ? second->Name() : std::u16string(GUILayoutVersus::kGuestName)};
-    if (start.names[0] == start.names[1])
-        start.names[1] += u" 2";
-    IGameProfile* secondProfile = second.get();
-    versus->StartMatch(start, {true, true}, {first, secondProfile}, std::move(second));
-    GUIMgr::Get().SwitchToLayout(GUILayoutVersus::kLayoutId);
-    return true;
+    std::u16string why;
+    if (versus->StartSameComputer(secondName, &why))
+        return true;
+    Notice(why);
+    return false;
 }
 
 void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u16string& text) {
@@ -183,8 +160,6 @@ void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u
         }
     } else if (kind == BoxKind::kAddress && result == kMsgBoxResultOk) {
         JoinAddress(text);
-    } else if (kind == BoxKind::kSecondPlayer && result == kMsgBoxResultOk) {
-        StartSameComputer(text);
     }
 }
 

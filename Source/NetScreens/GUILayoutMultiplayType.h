@@ -21,8 +21,6 @@ public:
     static constexpr uint32_t kLobbyLayout = 11;
     static constexpr uint32_t kPreGameLayout = 12;
     static const std::array<std::u16string_view, 3> kHelpTexts;
-    static constexpr std::u16string_view kSecondPlayerQuestion =
-        u"Type the second player's name (a new name makes a new player), or leave it empty for a guest.";
 
     GUILayoutMultiplayType();
     ~GUILayoutMultiplayType() override;
@@ -33,7 +31,7 @@ public:
     void Leave() override;
 
     // What choosing a row does: 0 the LAN lobby, 1 the direct connection's choice of sides, 2 a
-    // match on this computer, after asking who the second player is.
+    // match on this computer, after the second player has chosen a profile on the versus screen.
     void ChooseRow(int32_t row);
     // A match on this computer: the logged-in player (or a guest) on the left with the mouse, the
     // player named here (empty: a guest) on the right with the keyboard. False, with the player
@@ -49,7 +47,7 @@ public:
     Rect HelpArea() const { return helpArea_; }
 
 private:
-    enum class BoxKind { kNone, kSides, kAddress, kNotice, kSecondPlayer };
+    enum class BoxKind { kNone, kSides, kAddress, kNotice };
 
     static void OnRow(int32_t row, GUICtrlList* list);
     static void OnBack(GUICtrlButton* button);

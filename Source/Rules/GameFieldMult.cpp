@@ -129,16 +129,7 @@ void GameFieldMult::AddRisingRow(Row row) {
 }
 
 void GameFieldMult::DropRow(Row row) {
-    for (auto& owned : row) {
-        GameFieldBlockProduct* block = owned.get();
-        block->y = static_cast<float>(rect.height);
-        block->fallSpeed = 0;
-        block->falling = true;
-        blocks.push_back(std::move(owned));
-        if (SpansGrid(*block))
-            for (int c = block->column; c < block->column + block->width; ++c)
-                columns[c].push_back(block);
-    }
+    PlaceRowAt(std::move(row), static_cast<float>(rect.height), RowPlace::kFallingOnTop);
 }
 
 void GameFieldMult::PushRowUnder(Row row) {
@@ -148,22 +139,29 @@ void GameFieldMult::PushRowUnder(Row row) {
             lowest = std::min(lowest, owned->y);
     for (const auto& owned : blocks)
         owned->y += kBlockSize;
-    for (auto& owned : row) {
-        GameFieldBlockProduct* block = owned.get();
-        block->y = lowest;
-        block->fallSpeed = 0;
-        block->falling = false;
-        blocks.push_back(std::move(owned));
-        if (SpansGrid(*block))
-            for (int c = block->column; c < block->column + block->width; ++c)
-                columns[c].insert(columns[c].begin(), block);
-    }
+    PlaceRowAt(std::move(row), lowest, RowPlace::kRestingUnder);
     // The pushed row is the newest under the stack: the next one is made below it.
     rowOffset = lowest;
     const float fieldHeight = static_cast<float>(rect.height);
     for (const auto& owned : blocks)
         if (!owned->falling && owned->Top() > fieldHeight)
             toppedOut = true;
+}
+
+void GameFieldMult::PlaceRowAt(Row row, float y, RowPlace place) {
+    const bool under = place == RowPlace::kRestingUnder;
+    for (auto& owned : row) {
+        GameFieldBlockProduct* block = owned.get();
+        block->y = y;
+        block->fallSpeed = 0;
+        block->falling = !under;
+        blocks.push_back(std::move(owned));
+        if (SpansGrid(*block))
+            for (int c = block->column; c < block->column + block->width; ++c) {
+                auto& column = columns[c];
+                column.insert(under ? column.begin() : column.end(), block);
+            }
+    }
 }
 
 GameFieldBlockProduct* GameFieldMult::PlaceBlock(std::unique_ptr<GameFieldBlockProduct> owned) {

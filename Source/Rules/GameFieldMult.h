@@ -69,6 +69,9 @@ protected:
     // Lands and stacks every column, from column 0.
     void SettleColumns();
     void ReleaseBlock(GameFieldBlockProduct* block);
+    // Where a whole row goes: falling from `y` onto the columns, or resting at `y` under them.
+    enum class RowPlace { kFallingOnTop, kRestingUnder };
+    void PlaceRowAt(Row row, float y, RowPlace place);
     // Puts every block of the column on what is below it, from index `from` up.
     void SettleColumn(int column, size_t from, bool& soundPlayed);
     // Takes a block out of the columns and the blocks list and releases what stood on it.

@@ -7,11 +7,13 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlScrollList.h"
 #include "GUI/GUICtrlTextBox.h"
+#include "GUI/GUIGraphics.h"
 #include "GUI/GUIMessage.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Net/NetMessages.h"
 #include "Profiles/PlayerProfile.h"
+#include "Profiles/ProfileStore.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
 #include "Screens/FieldCanvas.h"
@@ -46,6 +48,24 @@ bool IsFieldKey(uint32_t key) {
 std::u16string Number(int64_t value) {
     return FormatText(u"%d", static_cast<int>(value));
 }
+
+// A name as much of it as fits `width` pixels in the label's font, cut with "..." when it is longer.
+std::u16string FitToWidth(const std::u16string& text, const GUICtrlLabel* label,
+                          int32_t width = GUILayoutVersus::kPanelTextWidth) {
+    if (!label || !label->GetFont())
+        return text;
+    GUIGraphics& graphics = GetGUIGraphics();
+    const uint32_t font = label->GetFont();
+    if (graphics.MeasureWidth(font, text) <= width)
+        return text;
+    std::u16string cut = text;
+    while (!cut.empty() && graphics.MeasureWidth(font, cut + u"...") > width) {
+        cut.pop_back();
+        if (!cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF)
+            cut.pop_back(); // never half a surrogate pair
+    }
+    return cut + u"...";
+}
 } // namespace
 
 GUILayoutVersus::GUILayoutVersus() : GameGUILayout(kLayoutId) {
@@ -62,6 +82,22 @@ GUILayoutVersus::GUILayoutVersus() : GameGUILayout(kLayoutId) {
     HookUp(netStatusLabel_, u"net_status_label");
     HookUp(chatBox_, u"chat_box");
     HookUp(chatEntry_, u"chat_entry_field");
+    const char16_t* readOuts[2][3] = {{u"left_score_label", u"left_level_label", u"left_combo_label"},
+                                      {u"right_score_label", u"right_level_label", u"right_combo_label"}};
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t i = 0; i < 3; ++i)
+            HookUp(readOutLabels_[side][i], readOuts[side][i]);
+    HookUp(keysLabels_[0], u"left_keys_label");
+    HookUp(keysLabels_[1], u"right_keys_label");
+    HookUp(sideResultLabels_[0], u"left_result_label");
+    HookUp(sideResultLabels_[1], u"right_result_label");
+    HookUp(chooseLabel_, u"choose_label");
+    HookUp(secondList_, u"second_list");
+    const char16_t* buttons[] = {u"second_list_scroll_up", u"second_list_scroll_down",
+                                 u"new_player_button",     u"guest_button",
+                                 u"play_button",           u"back_button"};
+    for (size_t i = 0; i < chooseButtons_.size(); ++i)
+        HookUp(chooseButtons_[i], buttons[i]);
 }
 
 GUILayoutVersus::~GUILayoutVersus() {
@@ -86,7 +122,125 @@ void GUILayoutVersus::HookUpControls() {
         chatEntry_->SetInputMode(GUICtrlTextBox::kChatText);
         chatEntry_->SetMaxLength(static_cast<int32_t>(kMaxChatUnits));
     }
+    const std::array<void (*)(GUICtrlButton*), 4> actions = {
+        [](GUICtrlButton* b) {
+            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
+                screen->AskNewPlayer();
+        },
+        [](GUICtrlButton* b) {
+            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
+                screen->PlayAsGuest();
+        },
+        [](GUICtrlButton* b) {
+            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
+                screen->PlayChosen();
+        },
+        [](GUICtrlButton* b) {
+            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
+                screen->LeaveMatch();
+        },
+    };
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (GUICtrlButton* button = chooseButtons_[i + 2])
+            button->clickAction = actions[i];
+    if (secondList_)
+        GUICtrlScrollList::ConnectScrollButtons(secondList_, chooseButtons_[0], chooseButtons_[1]);
+    chooserBackground_ = FindControl(u"chooser_background");
+    ShowChooser(choosing_);
     RefreshLabels();
+}
+
+void GUILayoutVersus::ShowChooser(bool shown) {
+    if (chooserBackground_)
+        chooserBackground_->visible = shown;
+    for (GUICtrlLabel* keys : keysLabels_)
+        if (keys)
+            keys->visible = !shown;
+    if (chooseLabel_)
+        chooseLabel_->visible = shown;
+    if (secondList_)
+        secondList_->visible = shown;
+    for (GUICtrlButton* button : chooseButtons_)
+        if (button)
+            button->visible = shown;
+}
+
+void GUILayoutVersus::ChooseSecondPlayer() {
+    DismissBox();
+    EndMatch();
+    choosing_ = true;
+    if (secondList_) {
+        const PlayerProfile* first = LoggedInProfile();
+        secondList_->ClearItems();
+        for (const std::u16string& name : ListProfiles())
+            if (!first || name != first->Name())
+                secondList_->AddItem(name);
+        secondList_->AfterLoad();
+        secondList_->selectedIndex = -1;
+    }
+    ShowChooser(true);
+    RefreshLabels();
+}
+
+void GUILayoutVersus::PlayChosen() {
+    if (!choosing_ || !secondList_ || secondList_->selectedIndex < 0)
+        return;
+    StartChosen(secondList_->GetItemText(secondList_->selectedIndex));
+}
+
+void GUILayoutVersus::PlayAsGuest() {
+    if (choosing_)
+        StartChosen(u"");
+}
+
+void GUILayoutVersus::AskNewPlayer() {
+    if (!choosing_)
+        return;
+    std::unique_ptr<MsgBox> box = MsgBox::CreateMsgBox(std::u16string(kNewPlayerQuestion), kMsgBoxTextEntry);
+    ShowBox(std::move(box), BoxKind::kNewPlayer);
+}
+
+void GUILayoutVersus::StartChosen(const std::u16string& name) {
+    std::u16string why;
+    if (!StartSameComputer(name, &why))
+        ShowBox(MsgBox::CreateMsgBox(why, kMsgBoxOk), BoxKind::kNotice);
+}
+
+bool GUILayoutVersus::StartSameComputer(const std::u16string& secondName, std::u16string* why) {
+    auto refuse = [why](std::u16string text) {
+        if (why)
+            *why = std::move(text);
+        return false;
+    };
+    PlayerProfile* first = LoggedInProfile();
+    std::unique_ptr<PlayerProfile> second;
+    if (!secondName.empty()) {
+        if (!IsValidProfileName(secondName))
+            return refuse(u"That is not a name a player can have.");
+        if (first && first->Name() == secondName)
+            return refuse(FormatText(u"%s is playing on the left already.", secondName));
+        ProfileOpening opening = OpenProfile(secondName);
+        if (!opening.profile)
+            return refuse(
+                opening.result == ProfileOpenResult::kInUse
+                    ? FormatText(u"%s is playing in another window. Close it there first.", secondName)
+                    : FormatText(u"%s's profile cannot be opened.", secondName));
+        second = std::move(opening.profile);
+    }
+    VersusStart start;
+    start.seed = static_cast<uint32_t>(std::rand());
+    start.difficulties = {GameMgr::Get().Difficulty(), GameMgr::Get().Difficulty()};
+    start.timeLimitSeconds = GameMgr::Get().TimeLimit();
+    start.names = {first ? first->Name() : std::u16string(kGuestName),
+                   second ? second->Name() : std::u16string(kGuestName)};
+    if (start.names[0] == start.names[1])
+        start.names[1] += u" 2";
+    IGameProfile* secondProfile = second.get();
+    StartMatch(start, {true, true}, {first, secondProfile}, std::move(second));
+    // From the choice on this screen the match starts in place: leaving the screen would end it.
+    if (GUIMgr::Get().GetCurrentLayout() != this)
+        GUIMgr::Get().SwitchToLayout(kLayoutId);
+    return true;
 }
 
 void GUILayoutVersus::EndMatch() {
@@ -103,10 +257,16 @@ void GUILayoutVersus::StartMatch(const VersusStart& start, std::array<bool, 2> l
     EndMatch();
     netLink_.reset();
     retiredLink_.reset();
+    choosing_ = false;
+    ShowChooser(false);
     ownedProfile_ = std::move(owned);
     match_ = std::make_unique<VersusGame>(start, GameMgr::Get().Ports(), local, profiles);
+    LogStart();
     match_->PlaceField(0, FieldAt(0));
     match_->PlaceField(1, FieldAt(1));
+    keyboardRise_.held = false;
+    if (BothHere())
+        match_->SetInput(KeyboardSide(), &keyboardRise_);
     MakeControls();
     RefreshLabels();
 }
@@ -173,14 +333,22 @@ int GUILayoutVersus::MouseSide() const {
     return match_->IsLocal(1) ? 1 : -1;
 }
 
+void GUILayoutVersus::LogStart() const {
+    if (match_)
+        LOG_NOTE(u"A match begins: %s against %s, both fields dealt from seed %u.", match_->Start().names[0],
+                 match_->Start().names[1], static_cast<unsigned>(match_->Start().seed));
+}
+
 void GUILayoutVersus::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
     retiredLink_.reset();
     if (box_) {
         const int32_t result = box_->GetResult();
         if (result != kMsgBoxNoAnswer) {
+            const BoxKind kind = boxKind_;
+            const std::u16string text = box_->GetTextResult();
             DismissBox();
-            AnswerWhoLeaves(result == kMsgBoxResultOption1 ? 0 : result == kMsgBoxResultOption2 ? 1 : -1);
+            Answered(kind, result, text);
         }
     } else if (match_ && !netLink_) {
         // The match waits while the players are asked who leaves.
@@ -189,6 +357,13 @@ void GUILayoutVersus::Update(float elapsedSeconds) {
     // A networked match runs through its link, under the box too: the other computer plays on.
     if (netLink_)
         netLink_->Update(elapsedSeconds);
+    if (match_ && match_->IsFinished()) {
+        if (resultsSeconds_ == 0)
+            LOG_NOTE(u"The match is over: %s", ResultText());
+        resultsSeconds_ += elapsedSeconds;
+    } else {
+        resultsSeconds_ = 0;
+    }
     // The countdown ticks, the fields rise and blocks fall until the match ends; the results stand
     // still.
     if (match_ && !match_->IsFinished())
@@ -261,41 +436,85 @@ bool GUILayoutVersus::HandleMessage(const GUIMessage* message) {
             return true;
         }
     }
-    if (match_ && !match_->IsFinished() && !box_) {
-        if (message->GetType() == kMsgKeyDown) {
-            const uint32_t key = static_cast<const GUIMessageKeyDown*>(message)->key;
-            if (key == VirtualKey::kEscape) {
-                const std::u16string& left = match_->Start().names[0];
-                const std::u16string& right = match_->Start().names[1];
-                if (match_->IsLocal(0) && match_->IsLocal(1))
-                    box_ = MsgBox::CreateOptionsMsgBox(std::u16string(kWhoLeaves), left, right, u"Cancel");
-                else
-                    box_ = MsgBox::CreateOptionsMsgBox(u"Leave the match? You lose it.", u"Yes", u"No");
-                if (box_ && !GUIMgr::Get().ShowMsgBox(box_.get()))
-                    box_.reset();
-                return true;
-            }
-            const int side = KeyboardSide();
-            if (side >= 0 && IsFieldKey(key) && ctrls_[static_cast<size_t>(side)]) {
-                ctrls_[static_cast<size_t>(side)]->OnKeyDown(static_cast<int>(key));
-                return true;
-            }
-        } else if (message->GetType() == kMsgMouseDown) {
-            const auto* mouse = static_cast<const GUIMessageMouseDown*>(message);
-            const int side = MouseSide();
-            const Point at = FieldAt(side);
-            const Rect r{at.x, at.y, kFieldWidth, kFieldHeight};
-            // The combo block stands left of the field.
-            const bool inside = mouse->x >= r.x - 170 && mouse->x < r.x + r.width && mouse->y >= r.y &&
-                                mouse->y < r.y + r.height;
-            if (side >= 0 && inside && ctrls_[static_cast<size_t>(side)]) {
-                ctrls_[static_cast<size_t>(side)]->OnMouseDown(static_cast<int>(mouse->button), mouse->x,
-                                                               mouse->y);
-                return true;
-            }
+    const uint32_t type = message->GetType();
+    if (type == kMsgKeyDown && HandleMatchKey(type, static_cast<const GUIMessageKeyDown*>(message)->key))
+        return true;
+    if (type == kMsgKeyUp && HandleMatchKey(type, static_cast<const GUIMessageKeyUp*>(message)->key))
+        return true;
+    if (match_ && !match_->IsFinished() && !box_ && type == kMsgMouseDown) {
+        const auto* mouse = static_cast<const GUIMessageMouseDown*>(message);
+        const int side = MouseSide();
+        const Point at = FieldAt(side);
+        const Rect r{at.x, at.y, kFieldWidth, kFieldHeight};
+        // The combo block stands left of the field.
+        const bool inside =
+            mouse->x >= r.x - 170 && mouse->x < r.x + r.width && mouse->y >= r.y && mouse->y < r.y + r.height;
+        if (side >= 0 && inside && ctrls_[static_cast<size_t>(side)]) {
+            ctrls_[static_cast<size_t>(side)]->OnMouseDown(static_cast<int>(mouse->button), mouse->x,
+                                                           mouse->y);
+            return true;
         }
     }
     return GameGUILayout::HandleMessage(message);
+}
+
+bool GUILayoutVersus::HandleMatchKey(uint32_t type, uint32_t key) {
+    if (choosing_ && !box_ && type == kMsgKeyDown && key == VirtualKey::kEscape) {
+        LeaveMatch();
+        return true;
+    }
+    if (!match_ || box_)
+        return false;
+    const bool down = type == kMsgKeyDown;
+    if (match_->IsFinished()) {
+        // Backspace, the menus' way back, leaves as Escape does.
+        const bool leave = key == VirtualKey::kEscape || key == VirtualKey::kBack;
+        if (!down || (!leave && key != VirtualKey::kReturn))
+            return false;
+        if (resultsSeconds_ >= kResultKeysDelay) {
+            if (leave)
+                LeaveMatch();
+            else
+                Rematch();
+        }
+        return true;
+    }
+    if (down && key == VirtualKey::kEscape) {
+        const std::u16string& left = match_->Start().names[0];
+        const std::u16string& right = match_->Start().names[1];
+        if (BothHere())
+            ShowBox(MsgBox::CreateOptionsMsgBox(std::u16string(kWhoLeaves), left, right, u"Cancel"),
+                    BoxKind::kWhoLeaves);
+        else
+            ShowBox(MsgBox::CreateOptionsMsgBox(u"Leave the match? You lose it.", u"Yes", u"No"),
+                    BoxKind::kWhoLeaves);
+        return true;
+    }
+    // Ctrl raises the mouse player's field fast while it is held.
+    const int mouseSide = MouseSide();
+    if (key == VirtualKey::kControl && mouseSide >= 0 && ctrls_[static_cast<size_t>(mouseSide)]) {
+        GameMgrCtrl& ctrl = *ctrls_[static_cast<size_t>(mouseSide)];
+        if (down)
+            ctrl.OnKeyDown(static_cast<int>(key));
+        else
+            ctrl.OnKeyUp(static_cast<int>(key));
+        return true;
+    }
+    const int side = KeyboardSide();
+    if (side < 0 || !ctrls_[static_cast<size_t>(side)])
+        return false;
+    if (key == kKeyboardFastRiseKey && BothHere()) {
+        keyboardRise_.held = down;
+        GameLogicProduct* logic = match_->Logic(side);
+        if (down && logic && !logic->IsFastRiseOn())
+            logic->StartFastRise();
+        return true;
+    }
+    if (down && IsFieldKey(key)) {
+        ctrls_[static_cast<size_t>(side)]->OnKeyDown(static_cast<int>(key));
+        return true;
+    }
+    return false;
 }
 
 void GUILayoutVersus::AnswerWhoLeaves(int side) {
@@ -313,6 +532,21 @@ void GUILayoutVersus::AnswerWhoLeaves(int side) {
     }
     if (side == 0 || side == 1)
         match_->Forfeit(side, VersusEnd::kLeft);
+}
+
+void GUILayoutVersus::ShowBox(std::unique_ptr<MsgBox> box, BoxKind kind) {
+    DismissBox();
+    if (!box || !GUIMgr::Get().ShowMsgBox(box.get()))
+        return;
+    box_ = std::move(box);
+    boxKind_ = kind;
+}
+
+void GUILayoutVersus::Answered(BoxKind kind, int32_t result, const std::u16string& text) {
+    if (kind == BoxKind::kWhoLeaves)
+        AnswerWhoLeaves(result == kMsgBoxResultOption1 ? 0 : result == kMsgBoxResultOption2 ? 1 : -1);
+    else if (kind == BoxKind::kNewPlayer && result == kMsgBoxResultOk)
+        StartChosen(text);
 }
 
 void GUILayoutVersus::DismissBox() {
@@ -347,7 +581,9 @@ void GUILayoutVersus::Rematch() {
     }
     for (auto& ctrl : ctrls_)
         ctrl.reset();
+    keyboardRise_.held = false;
     match_->Rematch(static_cast<uint32_t>(std::rand()));
+    LogStart();
     MakeControls();
     RefreshLabels();
 }
@@ -360,6 +596,8 @@ void GUILayoutVersus::LeaveMatch() {
     }
     DismissBox();
     EndMatch();
+    choosing_ = false;
+    ShowChooser(false);
     GUIMgr::Get().SwitchToLayout(kTwoPlayersLayout);
 }
 
@@ -376,25 +614,51 @@ void GUILayoutVersus::OnLeave(GUICtrlButton* button) {
 std::u16string GUILayoutVersus::SideText(int side) const {
     if (!match_)
         return u"";
-    const std::u16string& name = match_->Start().names[side == 1 ? 1 : 0];
-    const VersusCounts& counts = match_->Referee().Counts(side);
-    if (match_->IsFinished()) {
-        const auto& record = match_->Record(side);
-        const int32_t cleared = record ? static_cast<int32_t>(record->clears) : counts.productsCleared;
-        const int32_t mistakes = record ? static_cast<int32_t>(record->mistakes) : counts.mistakes;
-        return name + u": score " + Number(counts.score) + u", products cleared " + Number(cleared) +
-               u", mistakes " + Number(mistakes);
-    }
+    return FitToWidth(match_->Start().names[side == 1 ? 1 : 0], sideLabels_[side == 1 ? 1 : 0]);
+}
+
+std::u16string GUILayoutVersus::ReadOut(int side, int which) const {
+    if (!match_)
+        return u"";
     const FieldSnapshot picture = match_->Snapshot(side);
-    return name + u"  Score " + Number(picture.score) + u"  Level " + Number(picture.level) + u"  Combo " +
-           Number(picture.chain);
+    switch (which) {
+    case 0:
+        return u"Score " + Number(picture.score);
+    case 1:
+        return u"Level " + Number(picture.level);
+    default:
+        return u"Combo " + Number(picture.chain);
+    }
+}
+
+std::u16string GUILayoutVersus::SideResultText(int side) const {
+    if (!match_ || !match_->IsFinished())
+        return u"";
+    const VersusCounts& counts = match_->Referee().Counts(side);
+    const auto& record = match_->Record(side);
+    const int32_t cleared = record ? static_cast<int32_t>(record->clears) : counts.productsCleared;
+    const int32_t mistakes = record ? static_cast<int32_t>(record->mistakes) : counts.mistakes;
+    return u"Score " + Number(counts.score) + u"\nProducts cleared " + Number(cleared) + u"\nMistakes " +
+           Number(mistakes) + u"\nAttacks sent " + Number(counts.attacksSent) + u"\nAttacks received " +
+           Number(counts.attacksReceived);
+}
+
+std::u16string GUILayoutVersus::KeysText(int side) const {
+    // Short lines: the panel under the read-outs is narrow.
+    if (!match_ || !match_->IsLocal(side))
+        return u"";
+    if (!BothHere())
+        return u"Mouse, arrows\nSpace: take\nBksp: empty\nCtrl: faster\nEsc: leave";
+    if (side == MouseSide())
+        return u"Mouse: take\nRight: empty\nCtrl: faster\nEsc: leave";
+    return u"Arrows: move\nSpace: take\nBksp: empty\nPgUp: faster\nEsc: leave";
 }
 
 std::u16string GUILayoutVersus::AttackText(int side) const {
     if (!match_)
         return u"";
     const VersusCounts& counts = match_->Referee().Counts(side);
-    return u"Attacks sent " + Number(counts.attacksSent) + u"  received " + Number(counts.attacksReceived);
+    return u"Sent " + Number(counts.attacksSent) + u"\nReceived " + Number(counts.attacksReceived);
 }
 
 std::u16string GUILayoutVersus::CountdownText() const {
@@ -416,7 +680,11 @@ std::u16string GUILayoutVersus::WarningText(int side) const {
 std::u16string GUILayoutVersus::ResultText() const {
     if (!match_ || !match_->IsFinished())
         return u"";
-    return VersusOutcomeText(match_->Referee().Outcome(), match_->Start().names[0], match_->Start().names[1]);
+    // The line above the wells names both players: each name keeps at most a third of the screen.
+    constexpr int32_t kNameWidth = 300;
+    return VersusOutcomeText(match_->Referee().Outcome(),
+                             FitToWidth(match_->Start().names[0], resultLabel_, kNameWidth),
+                             FitToWidth(match_->Start().names[1], resultLabel_, kNameWidth));
 }
 
 void GUILayoutVersus::RefreshLabels() {
@@ -428,16 +696,23 @@ void GUILayoutVersus::RefreshLabels() {
         set(sideLabels_[static_cast<size_t>(side)], SideText(side));
         set(attackLabels_[static_cast<size_t>(side)], AttackText(side));
         set(warningLabels_[static_cast<size_t>(side)], WarningText(side));
+        for (int which = 0; which < 3; ++which)
+            set(readOutLabels_[static_cast<size_t>(side)][static_cast<size_t>(which)], ReadOut(side, which));
+        set(keysLabels_[static_cast<size_t>(side)], KeysText(side));
+        set(sideResultLabels_[static_cast<size_t>(side)], SideResultText(side));
     }
     set(countdownLabel_, CountdownText());
-    // The results' lines stand in the middle whatever their length.
+    set(resultLabel_, ResultText());
+    // The winner's line and the countdown stand in the middle whatever their length.
+    for (GUICtrlLabel* label : {countdownLabel_, resultLabel_})
+        if (label)
+            CenterHorizontally(label);
     auto centred = [&](GUICtrlLabel* label, const std::u16string& text) {
         if (label && label->GetText() != text) {
             label->SetText(text);
             CenterHorizontally(label);
         }
     };
-    centred(resultLabel_, ResultText());
     const bool over = match_ && match_->IsFinished();
     if (rematchButton_)
         rematchButton_->visible = over && (!netLink_ || netLink_->CanRematch());

@@ -22,6 +22,7 @@
 #include "Screens/GUILayoutModeOptions.h"
 #include "Screens/GUILayoutPlayMode.h"
 #include "Screens/GUILayoutProfileSelection.h"
+#include "Screens/GUILayoutVersus.h"
 #include "Screens/GameGUILayout.h"
 #include "shared/TextConv.h"
 
@@ -241,7 +242,18 @@ public:
         const bool inGame = screen->GetId() == GameGUILayout::kInGameLayoutId;
         if (GameLogic* logic = GameMgr::Get().Logic(); inGame && logic && logic->GetField())
             taken.push_back({"game field", logic->GetField()->rect});
-        Add(CheckLayoutTexts(*screen, where, inGame ? kScreen : GameGUILayout::kPicture, taken));
+        // The versus screen has no television frame; its fields, with the combo block left of
+        // each, are drawn while the match runs.
+        const auto* versus = dynamic_cast<GUILayoutVersus*>(screen);
+        if (VersusGame* match = versus ? versus->Match() : nullptr; match && !match->IsFinished())
+            for (int side = 0; side < 2; ++side)
+                if (GameLogic* logic = match->Logic(side); logic && logic->GetField()) {
+                    const Rect field = logic->GetField()->rect;
+                    taken.push_back({"versus field " + std::to_string(side), field});
+                    taken.push_back(
+                        {"combo block " + std::to_string(side), {field.x - 165, field.y, 110, 55}});
+                }
+        Add(CheckLayoutTexts(*screen, where, inGame || versus ? kScreen : GameGUILayout::kPicture, taken));
     }
 
     bool Enter(uint32_t id) {
@@ -364,6 +376,29 @@ std::vector<TextFitFault> CheckDesignedTexts() {
         mgr.RequestEnd();
         walk.Frames(3, 0.01f);
     }
+    // The versus screen: the second player's choice, then a match of two players with the longest
+    // names through its countdown and play to its results.
+    if (auto* versus = dynamic_cast<GUILayoutVersus*>(gui.GetLayout(GUILayoutVersus::kLayoutId))) {
+        versus->ChooseSecondPlayer();
+        if (walk.Enter(GUILayoutVersus::kLayoutId)) {
+            walk.CheckScreen("screen 9, the second player's choice");
+            VersusStart start;
+            start.seed = 1;
+            start.names = {std::u16string(63, u'W'), std::u16string(62, u'W') + u"2"};
+            versus->StartMatch(start, {true, true}, {nullptr, nullptr});
+            walk.Frames(2, 0.01f);
+            walk.CheckScreen("screen 9, the countdown");
+            walk.Frames(250, 0.02f);
+            walk.CheckScreen("screen 9, a match");
+            if (VersusGame* match = versus->Match()) {
+                match->Forfeit(0, VersusEnd::kLeft);
+                walk.Frames(2, 0.01f);
+                walk.CheckScreen("screen 9, the results");
+            }
+            versus->LeaveMatch();
+            walk.Frames(1, 0.01f);
+        }
+    }
     // The questions and notices of the screens and of the game.
     const std::pair<std::u16string, int32_t> boxes[] = {
         {std::u16string(GameMgrCtrl::kQuitQuestion), MsgBoxButtons::kYesNo},
@@ -372,7 +407,7 @@ std::vector<TextFitFault> CheckDesignedTexts() {
         {GUILayoutProfileSelection::kTutorialText, MsgBoxButtons::kYesNo},
         {GUILayoutHelpMeLearn::kLoggedOutText, MsgBoxButtons::kOk},
         {std::u16string(GUILayoutPracticeSetup::kNoProductsText), MsgBoxButtons::kOk},
-        {std::u16string(GUILayoutMultiplayType::kSecondPlayerQuestion), MsgBoxButtons::kTextEntry},
+        {std::u16string(GUILayoutVersus::kNewPlayerQuestion), MsgBoxButtons::kTextEntry},
     };
     for (const auto& [text, buttons] : boxes)
         walk.Box(text, buttons, "message box");

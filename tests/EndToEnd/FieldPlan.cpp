@@ -9,6 +9,9 @@
 // then "cell <column> <row> <value>" per block; the cursor rides up with the rows, so the moves
 // between these cells stay right however long the keys take. Exits 1 when the field offers no
 // clear.
+//
+// For a versus match: E2E_FIELD_LEFT gives the field's left edge on the screen (the versus screen
+// puts its fields elsewhere) and E2E_DEAL_SEED the seed the match deals both fields from.
 #include "GameDriver.h"
 
 #include "shared/ProgramDirectory.h"
@@ -22,14 +25,14 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kFieldLeft = 389;
+int32_t fieldLeft = 389;
 constexpr int32_t kFieldBottom = 61 + 660;
 constexpr int32_t kCell = 55;
 constexpr float kSettleSeconds = 2.0f;
 constexpr int32_t kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19};
 
 Point Centre(const GameFieldBlockProduct& block) {
-    return {kFieldLeft + block.column * kCell + block.width * kCell / 2,
+    return {fieldLeft + block.column * kCell + block.width * kCell / 2,
             kFieldBottom - static_cast<int32_t>(block.y) - block.height * kCell / 2};
 }
 
@@ -86,6 +89,10 @@ int main(int argc, char** argv) {
     ResetProductTable();
 
     GameDriver driver;
+    if (const char* left = std::getenv("E2E_FIELD_LEFT"))
+        fieldLeft = std::atoi(left);
+    if (const char* deal = std::getenv("E2E_DEAL_SEED"))
+        driver.mgr.SetSeed(static_cast<uint32_t>(std::strtoul(deal, nullptr, 10)));
     if (!driver.Start(static_cast<GameType>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]),
                       static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)))) {
         std::fprintf(stderr, "the game did not start\n");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -223,4 +225,62 @@ TEST_F(Versus, ARemoteSideIsFedInAndTheLocalSidesDoingsComeOut) {
     match->RemoteEnd(end);
     ASSERT_TRUE(match->IsFinished());
     EXPECT_EQ(VersusResultOf(left.multiplication.at(0).focusMark), VersusResult::kWon);
+}
+
+TEST_F(Versus, OneGameTrackPlaysDuringTheMatchAndTheResultsStopIt) {
+    struct Case {
+        std::array<bool, 2> local;
+    } cases[] = {{{true, true}}, {{false, true}}};
+    for (const Case& c : cases) {
+        services.streamsPlayed.clear();
+        services.streamsFaded.clear();
+        services.menuMusic.clear();
+        Make(c.local);
+        EXPECT_EQ(std::count(services.streamsPlayed.begin(), services.streamsPlayed.end(),
+                             GameResources::kMusicGame),
+                  1);
+        ASSERT_FALSE(services.menuMusic.empty());
+        EXPECT_EQ(services.menuMusic.back(), 0); // the menu music makes way
+        Run(4.0f);
+        match->Forfeit(c.local[0] ? 0 : 1, VersusEnd::kLeft);
+        EXPECT_EQ(
+            std::count(services.streamsFaded.begin(), services.streamsFaded.end(), GameResources::kMusicGame),
+            1);
+        EXPECT_EQ(services.menuMusic.back(), GameResources::kMusicMenu);
+        match->Rematch(7);
+        EXPECT_EQ(std::count(services.streamsPlayed.begin(), services.streamsPlayed.end(),
+                             GameResources::kMusicGame),
+                  2);
+        match.reset();
+    }
+}
+
+// The key a side's fast rise follows: the screen's Ctrl unless the side is given keys of its own.
+TEST_F(Versus, EachSidesFastRiseFollowsItsOwnKey) {
+    struct HeldKey : GameInput {
+        bool IsControlKeyDown() override { return held; }
+        bool held = false;
+    } pageUp;
+    Make();
+    match->SetInput(1, &pageUp);
+    Run(3.5f);
+    for (bool ctrl : {false, true})
+        for (bool page : {false, true}) {
+            services.controlDown = ctrl;
+            pageUp.held = page;
+            match->Logic(0)->StartFastRise();
+            match->Logic(1)->StartFastRise();
+            Run(0.1f);
+            EXPECT_EQ(match->Logic(0)->IsFastRiseOn(), ctrl) << ctrl << page;
+            EXPECT_EQ(match->Logic(1)->IsFastRiseOn(), page) << ctrl << page;
+        }
+    // A rematch keeps each side's key.
+    match->Forfeit(0, VersusEnd::kLeft);
+    match->Rematch(5);
+    Run(3.5f);
+    services.controlDown = true;
+    pageUp.held = false;
+    match->Logic(1)->StartFastRise();
+    Run(0.1f);
+    EXPECT_FALSE(match->Logic(1)->IsFastRiseOn());
 }

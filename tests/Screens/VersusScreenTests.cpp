@@ -7,17 +7,23 @@
 #include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlScrollList.h"
 #include "GUI/MsgBox.h"
 #include "NetScreens/GUILayoutMultiplayType.h"
+#include "Profiles/PlayerProfile.h"
+#include "Profiles/ProfileStore.h"
+#include "Profiles/ProfileSubsetMultiplication.h"
 #include "Rules/GameFieldMult.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
+#include "Screens/CurrentPlayer.h"
 #include "Screens/GUILayoutVersus.h"
 #include "Screens/ScreenGameServices.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -35,10 +41,16 @@ protected:
         std::vector<ControlRecord> records;
         for (const char16_t* name :
              {u"left_player_label", u"right_player_label", u"left_attacks_label", u"right_attacks_label",
-              u"left_warning_label", u"right_warning_label", u"countdown_label", u"result_label"})
+              u"left_warning_label", u"right_warning_label", u"countdown_label", u"result_label",
+              u"left_result_label", u"right_result_label", u"left_score_label", u"right_score_label",
+              u"left_keys_label", u"right_keys_label", u"choose_label"})
             records.push_back(LabelRecord(name, 10, 10, u"", kSmallFont));
         records.push_back(ButtonRecord(u"rematch_button", 480, 520, kSprite));
         records.push_back(ButtonRecord(u"leave_button", 480, 620, kSprite));
+        records.push_back(
+            ControlRecord{{u"second_list", 292, 150, false}, ScrollListData{{}, kFont, kFont, 400, 330}});
+        for (const char16_t* name : {u"new_player_button", u"guest_button", u"play_button", u"back_button"})
+            records.push_back(ButtonRecord(name, 0, 700, kSprite));
         versus = Install(std::make_unique<GUILayoutVersus>(), records);
     }
     void TearDown() override {
@@ -94,8 +106,10 @@ TEST_F(VersusScreenTest, SameComputerAsksForTheSecondPlayerThenStartsWithACountd
     gui.SwitchToLayout(GUILayoutMultiplayType::kLayoutId);
     Frame();
     twoPlayers->ChooseRow(2);
-    ASSERT_NE(twoPlayers->Box(), nullptr);
-    EXPECT_EQ(twoPlayers->Box()->GetButtonLayout(), kMsgBoxTextEntry);
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout(), versus);
+    EXPECT_TRUE(versus->Choosing());
+    EXPECT_TRUE(versus->FindControl(u"second_list")->visible);
 
     ASSERT_TRUE(twoPlayers->StartSameComputer(u"")); // a guest on each side: nobody is logged in
     Frame();
@@ -110,6 +124,8 @@ TEST_F(VersusScreenTest, SameComputerAsksForTheSecondPlayerThenStartsWithACountd
     EXPECT_EQ(Text(u"countdown_label"), u"");
     EXPECT_TRUE(versus->Match()->Referee().IsPlaying());
     EXPECT_FALSE(versus->FindControl(u"rematch_button")->visible);
+    EXPECT_FALSE(versus->FindControl(u"second_list")->visible);
+    EXPECT_NE(Text(u"right_keys_label").find(u"PgUp: faster"), std::u16string::npos);
 }
 
 TEST_F(VersusScreenTest, MouseOnTheLeftKeysOnTheRightAndAnAttackLandsAfterItsWarning) {
@@ -145,8 +161,8 @@ TEST_F(VersusScreenTest, MouseOnTheLeftKeysOnTheRightAndAnAttackLandsAfterItsWar
     Run(0.4f);
     EXPECT_GT(Field(1).Blocks().size(), before);
     EXPECT_EQ(Text(u"right_warning_label"), u"");
-    EXPECT_EQ(Text(u"left_attacks_label"), u"Attacks sent 1  received 0");
-    EXPECT_EQ(Text(u"right_attacks_label"), u"Attacks sent 0  received 1");
+    EXPECT_EQ(Text(u"left_attacks_label"), u"Sent 1\nReceived 0");
+    EXPECT_EQ(Text(u"right_attacks_label"), u"Sent 0\nReceived 1");
 }
 
 TEST_F(VersusScreenTest, EscapeAsksWhoLeavesAndTheResultsOfferRematchAndLeave) {
@@ -165,8 +181,9 @@ TEST_F(VersusScreenTest, EscapeAsksWhoLeavesAndTheResultsOfferRematchAndLeave) {
     EXPECT_EQ(versus->Match()->Referee().Outcome().winner, 1);
     EXPECT_EQ(Text(u"result_label"),
               VersusOutcomeText(versus->Match()->Referee().Outcome(), u"Hanna", u"Otto"));
-    EXPECT_EQ(Text(u"left_player_label").rfind(u"Hanna: score 0", 0), 0u);
-    EXPECT_EQ(Text(u"right_player_label").rfind(u"Otto: score 0", 0), 0u);
+    EXPECT_EQ(Text(u"left_player_label"), u"Hanna");
+    EXPECT_EQ(Text(u"left_result_label").rfind(u"Score 0\nProducts cleared 0\nMistakes 0", 0), 0u);
+    EXPECT_EQ(Text(u"right_result_label").rfind(u"Score 0\nProducts cleared 0\nMistakes 0", 0), 0u);
     EXPECT_TRUE(versus->FindControl(u"rematch_button")->visible);
     EXPECT_TRUE(versus->FindControl(u"leave_button")->visible);
 
@@ -224,4 +241,151 @@ TEST_F(VersusScreenTest, ARunningMatchAsksForEveryFrameAndTheResultsDoNot) {
     FrameSchedule::Get().BeginFrame();
     Frame();
     EXPECT_FALSE(FrameSchedule::Get().IsAnimating());
+}
+
+TEST_F(VersusScreenTest, OnTheResultsEnterIsRematchAndEscapeIsLeaveOnceTheyHaveShownAMoment) {
+    Start();
+    Run(3.5f);
+    versus->Match()->Forfeit(1, VersusEnd::kLeft);
+    // Enter pressed to select a block as the match ends does not skip the results.
+    gui.PostKeyDown(VirtualKey::kReturn);
+    Frame();
+    EXPECT_TRUE(versus->Match()->IsFinished());
+    Run(GUILayoutVersus::kResultKeysDelay);
+    gui.PostKeyDown(VirtualKey::kReturn);
+    Frame();
+    ASSERT_NE(versus->Match(), nullptr);
+    EXPECT_FALSE(versus->Match()->IsFinished());
+    EXPECT_EQ(Text(u"countdown_label"), u"3");
+
+    Run(3.5f);
+    versus->Match()->Forfeit(0, VersusEnd::kLeft);
+    // Backspace pressed in play's last moment is no way back yet either.
+    gui.PostKeyDown(VirtualKey::kBack);
+    Frame();
+    Frame();
+    ASSERT_NE(versus->Match(), nullptr);
+    EXPECT_EQ(gui.GetCurrentLayout(), versus);
+    Run(GUILayoutVersus::kResultKeysDelay);
+    gui.PostKeyDown(VirtualKey::kEscape);
+    Frame();
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout(), twoPlayers);
+    EXPECT_EQ(versus->Match(), nullptr);
+}
+
+namespace {
+bool ctrlHeld = false;
+bool CtrlState(uint32_t key) {
+    return key == VirtualKey::kControl && ctrlHeld;
+}
+} // namespace
+
+TEST_F(VersusScreenTest, CtrlRaisesTheMouseFieldFastAndPageUpTheKeyboardField) {
+    gui.SetKeyStateSource(&CtrlState);
+    Start();
+    Run(3.5f);
+    struct Case {
+        uint32_t key;
+        int side;
+    } cases[] = {{VirtualKey::kControl, 0}, {GUILayoutVersus::kKeyboardFastRiseKey, 1}};
+    for (const Case& c : cases) {
+        ctrlHeld = c.key == VirtualKey::kControl;
+        gui.PostKeyDown(c.key);
+        Run(0.5f);
+        EXPECT_TRUE(versus->Match()->Logic(c.side)->IsFastRiseOn()) << c.key;
+        EXPECT_FALSE(versus->Match()->Logic(1 - c.side)->IsFastRiseOn()) << c.key;
+        ctrlHeld = false;
+        gui.PostKeyUp(c.key);
+        Run(0.1f);
+        EXPECT_FALSE(versus->Match()->Logic(c.side)->IsFastRiseOn()) << c.key;
+    }
+    gui.SetKeyStateSource(nullptr);
+}
+
+// The second player picks a profile (never the logged-in one), makes one, or plays as a guest;
+// each named player's file keeps the match, a guest leaves no file, and nothing already kept is
+// lost.
+TEST_F(VersusScreenTest, TheSecondPlayerPicksAProfileOrAGuestAndEachHistoryKeepsTheMatch) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kv-versus-profiles-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    SetProfilesFolderForTesting(folder);
+    for (const char16_t* name : {u"Anna", u"Bert"}) {
+        PlayerProfile profile{std::u16string(name)};
+        GameSessionStatsMult old;
+        old.playTime = 10;
+        profile.InsertMultiplicationRecord(old);
+        ASSERT_TRUE(SaveProfile(profile));
+    }
+    ASSERT_TRUE(LogInPlayer(u"Anna"));
+    auto games = [](const std::u16string& name) -> std::vector<GameSessionStatsMult> {
+        std::unique_ptr<PlayerProfile> profile = ReadProfileForViewing(name);
+        if (!profile || !profile->Multiplication())
+            return {};
+        return profile->Multiplication()->Records();
+    };
+    auto list = [this] { return static_cast<GUICtrlScrollList*>(versus->FindControl(u"second_list")); };
+    auto playAndLeave = [this] {
+        Run(4.0f);
+        versus->Match()->Forfeit(1, VersusEnd::kLeft);
+        Frame();
+        versus->LeaveMatch();
+        Frame();
+    };
+
+    gui.SwitchToLayout(GUILayoutMultiplayType::kLayoutId);
+    Frame();
+    twoPlayers->ChooseRow(2);
+    Frame();
+    ASSERT_EQ(list()->GetItemCount(), 1); // Anna plays on the left already
+    EXPECT_EQ(list()->GetItemText(0), u"Bert");
+    versus->PlayChosen(); // nothing chosen yet
+    EXPECT_TRUE(versus->Choosing());
+    list()->selectedIndex = 0;
+    versus->PlayChosen();
+    ASSERT_NE(versus->Match(), nullptr);
+    EXPECT_EQ(versus->Match()->Start().names, (std::array<std::u16string, 2>{u"Anna", u"Bert"}));
+    playAndLeave();
+    EXPECT_EQ(gui.GetCurrentLayout(), twoPlayers);
+
+    twoPlayers->ChooseRow(2);
+    Frame();
+    versus->PlayAsGuest();
+    ASSERT_NE(versus->Match(), nullptr);
+    EXPECT_EQ(versus->Match()->Start().names[1], u"Guest");
+    playAndLeave();
+
+    twoPlayers->ChooseRow(2);
+    Frame();
+    versus->AskNewPlayer();
+    ASSERT_NE(versus->Box(), nullptr);
+    for (char16_t c : std::u16string(u"Cleo"))
+        gui.PostKeyChar(c);
+    gui.PostKeyDown(VirtualKey::kReturn);
+    Frame();
+    Frame();
+    ASSERT_NE(versus->Match(), nullptr);
+    EXPECT_EQ(versus->Match()->Start().names[1], u"Cleo");
+    playAndLeave();
+
+    LogOutPlayer();
+    const auto anna = games(u"Anna"), bert = games(u"Bert"), cleo = games(u"Cleo");
+    ASSERT_EQ(anna.size(), 4u); // three matches and the old game
+    ASSERT_EQ(bert.size(), 2u);
+    ASSERT_EQ(cleo.size(), 1u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(IsVersusMark(anna[i].focusMark)) << i;
+        EXPECT_EQ(VersusResultOf(anna[i].focusMark), VersusResult::kWon) << i;
+    }
+    EXPECT_FALSE(IsVersusMark(anna[3].focusMark));
+    EXPECT_EQ(VersusResultOf(bert[0].focusMark), VersusResult::kLost);
+    EXPECT_FALSE(IsVersusMark(bert[1].focusMark));
+    EXPECT_EQ(VersusResultOf(cleo[0].focusMark), VersusResult::kLost);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Guest"));
+    const std::vector<std::u16string> names = ListProfiles();
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Anna", u"Bert", u"Cleo"}));
+
+    SetProfilesFolderForTesting({});
+    std::filesystem::remove_all(folder);
 }

@@ -8,9 +8,9 @@ namespace {
 using Generator = Sheet (*)(const Options&);
 const std::map<std::string, Generator>& Registry() {
     static const std::map<std::string, Generator> registry = {
-        {"blocks", DrawBlockSheet},      {"effects", DrawEffectSheet}, {"controls", DrawControlSheet},
-        {"msgbox", DrawMessageBoxSheet}, {"tvframe", DrawTvFrame},     {"menubg", DrawMenuBackground},
-        {"gamebg", DrawGameBackground},
+        {"blocks", DrawBlockSheet},      {"effects", DrawEffectSheet},       {"controls", DrawControlSheet},
+        {"msgbox", DrawMessageBoxSheet}, {"tvframe", DrawTvFrame},           {"menubg", DrawMenuBackground},
+        {"gamebg", DrawGameBackground},  {"versusbg", DrawVersusBackground},
     };
     return registry;
 }

@@ -153,6 +153,30 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, uint32_t edge, d
     cairo_fill(cr);
 }
 
+// The well the blocks rise in: a dark screen with a faint grid of block cells, in its frame.
+void Well(cairo_t* cr, int x, bool warm, uint32_t accent) {
+    using P = GamePanels;
+    const int y = P::kFieldY, w = P::kFieldW, h = P::kFieldH;
+    RoundedRect(cr, x - 12, y - 12, w + 24, h + 24, 14);
+    FillVertical(cr, y - 12, y + h + 12, 0x4A505C, 0x1B1E24);
+    SetColour(cr, 0x000000);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    FillVertical(cr, y, y + h, warm ? 0x2C1530 : 0x0E2433, warm ? 0x170A1B : 0x07121C);
+    cairo_new_path(cr);
+    for (int c = 1; c < 5; ++c)
+        cairo_rectangle(cr, x + 55 * c, y, 1, h);
+    for (int r = 1; r < 12; ++r)
+        cairo_rectangle(cr, x, y + 55 * r, w, 1);
+    SetColour(cr, accent, 0.10);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x - 1, y - 1, w + 2, h + 2);
+    SetColour(cr, accent, 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 } // namespace
 
 Sheet DrawTvFrame(const Options& o) {
@@ -250,26 +274,7 @@ Sheet DrawGameBackground(const Options& o) {
         FloatingNumbers(cr, warm ? 8 : 13, warm ? 0xFFD3A0 : 0x9FE7FF, 0.07);
         ScanLines(cr, 0.08);
         Vignette(cr, 0.5);
-        // The well the blocks rise in: a dark screen with a faint grid of block cells.
-        RoundedRect(cr, P::kFieldX - 12, P::kFieldY - 12, P::kFieldW + 24, P::kFieldH + 24, 14);
-        FillVertical(cr, P::kFieldY - 12, P::kFieldY + P::kFieldH + 12, 0x4A505C, 0x1B1E24);
-        SetColour(cr, 0x000000);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        cairo_rectangle(cr, P::kFieldX, P::kFieldY, P::kFieldW, P::kFieldH);
-        FillVertical(cr, P::kFieldY, P::kFieldY + P::kFieldH, warm ? 0x2C1530 : 0x0E2433,
-                     warm ? 0x170A1B : 0x07121C);
-        cairo_new_path(cr);
-        for (int c = 1; c < 5; ++c)
-            cairo_rectangle(cr, P::kFieldX + 55 * c, P::kFieldY, 1, P::kFieldH);
-        for (int r = 1; r < 12; ++r)
-            cairo_rectangle(cr, P::kFieldX, P::kFieldY + 55 * r, P::kFieldW, 1);
-        SetColour(cr, accent, 0.10);
-        cairo_fill(cr);
-        cairo_rectangle(cr, P::kFieldX - 1, P::kFieldY - 1, P::kFieldW + 2, P::kFieldH + 2);
-        SetColour(cr, accent, 0.6);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        Well(cr, P::kFieldX, warm, accent);
         // Right-hand read-outs: score, level, count, time, running product; below them the sum
         // block of Zivizaze Daraze.
         for (int i = 0; i < 5; ++i)
@@ -285,6 +290,36 @@ Sheet DrawGameBackground(const Options& o) {
         cairo_stroke(cr);
         Panel(cr, P::kLeftX, 200, P::kLeftW, 190, accent, 0.35);
         Panel(cr, P::kLeftX, 410, P::kLeftW, 320, accent, 0.45);
+    }));
+}
+
+Sheet DrawVersusBackground(const Options& o) {
+    (void)o;
+    const uint32_t accent = 0x8FDDEB;
+    return WholePicture(DrawPicture(kScreenW, kScreenH, [=](cairo_t* cr, int, int) {
+        using V = VersusPanels;
+        Backdrop(cr, 0x16506A, 0x040B16, 4);
+        FloatingNumbers(cr, 13, 0x9FE7FF, 0.07);
+        ScanLines(cr, 0.08);
+        Vignette(cr, 0.5);
+        for (int fieldX : {V::kLeftFieldX, V::kRightFieldX}) {
+            Well(cr, fieldX, false, accent);
+            const int x = fieldX - V::kColumnOffset;
+            // The combo block's slot, the combo count under it.
+            Panel(cr, x, 49, V::kColumnW, 136, accent);
+            cairo_rectangle(cr, fieldX - 166, 60, 112, 57);
+            SetColour(cr, 0x000000, 0.6);
+            cairo_fill_preserve(cr);
+            SetColour(cr, accent, 0.5);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            // Name, score, level; the attacks; the warning of a coming row; the keys.
+            for (int i = 0; i < 3; ++i)
+                Panel(cr, x, 205 + i * 58, V::kColumnW, 44, accent);
+            Panel(cr, x, 379, V::kColumnW, 70, accent);
+            Panel(cr, x, 463, V::kColumnW, 70, accent, 0.35);
+            Panel(cr, x, 547, V::kColumnW, 186, accent, 0.45);
+        }
     }));
 }
 
