@@ -53,6 +53,7 @@ GUILayoutVersus::GUILayoutVersus() : GameGUILayout(kLayoutId) {
     HookUp(warningLabels_[0], u"left_warning_label");
     HookUp(warningLabels_[1], u"right_warning_label");
     HookUp(countdownLabel_, u"countdown_label");
+    HookUp(clockLabel_, u"clock_label");
     HookUp(resultLabel_, u"result_label");
     HookUp(rematchButton_, u"rematch_button");
     HookUp(leaveButton_, u"leave_button");
@@ -319,6 +320,13 @@ std::u16string GUILayoutVersus::CountdownText() const {
     return Number(static_cast<int64_t>(std::ceil(match_->Referee().CountdownLeft())));
 }
 
+std::u16string GUILayoutVersus::ClockText() const {
+    if (!match_ || match_->IsFinished() || match_->Referee().Settings().timeLimitSeconds <= 0)
+        return u"";
+    const auto left = static_cast<int64_t>(std::ceil(match_->Referee().TimeLeft()));
+    return FormatText(u"%d:%02d", left / 60, left % 60);
+}
+
 std::u16string GUILayoutVersus::WarningText(int side) const {
     if (!match_ || match_->IsFinished())
         return u"";
@@ -346,6 +354,7 @@ void GUILayoutVersus::RefreshLabels() {
         set(warningLabels_[static_cast<size_t>(side)], WarningText(side));
     }
     set(countdownLabel_, CountdownText());
+    set(clockLabel_, ClockText());
     set(resultLabel_, ResultText());
     const bool over = match_ && match_->IsFinished();
     if (rematchButton_)

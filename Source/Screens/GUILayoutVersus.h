@@ -61,6 +61,9 @@ public:
     // What the labels show, for the screen and its tests.
     std::u16string SideText(int side) const;
     std::u16string CountdownText() const;
+    // The time left with a time limit ("2:59", counted up to the next second), empty without one
+    // and after the end.
+    std::u16string ClockText() const;
     std::u16string WarningText(int side) const;
     std::u16string AttackText(int side) const;
     std::u16string ResultText() const;
@@ -87,6 +90,7 @@ private:
     std::array<GUICtrlLabel*, 2> warningLabels_{};
     std::array<GUICtrlLabel*, 2> attackLabels_{};
     GUICtrlLabel* countdownLabel_ = nullptr;
+    GUICtrlLabel* clockLabel_ = nullptr;
     GUICtrlLabel* resultLabel_ = nullptr;
     GUICtrlButton* rematchButton_ = nullptr;
     GUICtrlButton* leaveButton_ = nullptr;
