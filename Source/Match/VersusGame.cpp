@@ -28,21 +28,35 @@ private:
     Side& side_;
 };
 
-// A side's game reports to the referee. A clear continues a chain when the game's combo chain
-// is running after it: the game counts the links after the first clear, so a chain of length n
-// is the game's chain n - 1.
+// A side's game reports to the referee, or to whoever referees a networked match. A clear
+// continues a chain when the game's combo chain is running after it: the game counts the links
+// after the first clear, so a chain of length n is the game's chain n - 1.
 class VersusGame::SideEvents : public GameEventSink {
 public:
-    SideEvents(VersusReferee& referee, int side) : referee_(referee), side_(side) {}
+    SideEvents(VersusGame& game, int side) : game_(game), side_(side) {}
     void OnClear(const ClearReport& clear) override {
-        referee_.Cleared(side_, static_cast<int32_t>(clear.chain) + 1, static_cast<int32_t>(clear.factors),
-                         static_cast<int32_t>(clear.scoreAfter));
+        if (game_.reportTo_)
+            game_.reportTo_->OnClear(clear);
+        else
+            game_.referee_.Cleared(side_, static_cast<int32_t>(clear.chain) + 1,
+                                   static_cast<int32_t>(clear.factors),
+                                   static_cast<int32_t>(clear.scoreAfter));
     }
-    void OnMistake() override { referee_.Mistake(side_); }
-    void OnToppedOut() override { referee_.ToppedOut(side_); }
+    void OnMistake() override {
+        if (game_.reportTo_)
+            game_.reportTo_->OnMistake();
+        else
+            game_.referee_.Mistake(side_);
+    }
+    void OnToppedOut() override {
+        if (game_.reportTo_)
+            game_.reportTo_->OnToppedOut();
+        else
+            game_.referee_.ToppedOut(side_);
+    }
 
 private:
-    VersusReferee& referee_;
+    VersusGame& game_;
     int side_;
 };
 
@@ -130,7 +144,7 @@ void VersusGame::StartGames() {
         // The manager goes first: it holds the ports and the listener replaced below.
         s.mgr.reset();
         s.screens = std::make_unique<SideScreens>(*ports_.screens, s);
-        s.events = std::make_unique<SideEvents>(referee_, side);
+        s.events = std::make_unique<SideEvents>(*this, side);
         s.mgr = std::make_unique<GameMgr>();
         s.mgr->SetPorts(GamePorts{s.screens.get(), nullptr, ports_.sounds, nullptr, ports_.input});
         if (s.profile)
@@ -148,6 +162,13 @@ void VersusGame::StartGames() {
 void VersusGame::Update(float seconds) {
     if (finished_)
         return;
+    if (reportTo_) {
+        if (referee_.IsPlaying())
+            for (Side& s : sides_)
+                if (s.mgr && s.mgr->IsRunning())
+                    s.mgr->Update(seconds);
+        return;
+    }
     referee_.Update(seconds);
     if (referee_.IsPlaying())
         for (Side& s : sides_)
@@ -159,6 +180,22 @@ void VersusGame::Update(float seconds) {
                 logic->ReceiveAttackRow();
     if (referee_.IsOver())
         FinishGames();
+}
+
+void VersusGame::Follow(const VersusReferee& referee) {
+    if (finished_)
+        return;
+    referee_ = referee;
+    if (referee_.IsOver())
+        FinishGames();
+}
+
+void VersusGame::LandRows(int side, int32_t rows) {
+    if (finished_)
+        return;
+    if (GameLogicProduct* logic = Logic(side))
+        for (; rows > 0; --rows)
+            logic->ReceiveAttackRow();
 }
 
 void VersusGame::Forfeit(int side, VersusEnd reason) {

@@ -101,6 +101,16 @@ public:
     // For a networked match: the attacks the local side sent since the last call.
     int32_t TakeSentAttacks(int side) { return referee_.TakeSentAttacks(side); }
 
+    // A networked match is refereed by the match that carries it, not here: from now on (rematches
+    // too) the local side's clears, mistakes and top-out go to `events` instead of this game's
+    // referee, Update() neither counts the clock nor lands rows, and each frame Follow() copies
+    // the deciding referee (countdown, warnings, counts, outcome) and LandRows() pushes the rows
+    // it landed. The games play while that referee says the match is being played.
+    void ReportTo(GameEventSink* events) { reportTo_ = events; }
+    void Follow(const VersusReferee& referee);
+    void LandRows(int side, int32_t rows);
+    bool IsFollowing() const { return reportTo_ != nullptr; }
+
     // VersusRemoteFeed: about the remote side.
     void RemoteSnapshot(const FieldSnapshot& snapshot) override;
     void RemoteAttack() override;
@@ -131,4 +141,5 @@ private:
     VersusReferee referee_;
     std::array<Side, 2> sides_;
     bool finished_ = false;
+    GameEventSink* reportTo_ = nullptr;
 };

@@ -26,7 +26,10 @@ GUILayoutPreNetGame* PreGameOf(GUICtrlButton* button) {
     return button ? dynamic_cast<GUILayoutPreNetGame*>(button->owner) : nullptr;
 }
 
-VersusGameStarter gVersusGameStarter = nullptr;
+VersusGameStarter& Starter() {
+    static VersusGameStarter starter;
+    return starter;
+}
 
 std::u16string LevelName(int32_t level) {
     return std::u16string(DifficultyName(level < 0 ? kDifficultyCount : static_cast<unsigned>(level)));
@@ -113,6 +116,7 @@ void GUILayoutPreNetGame::Enter() {
     EnsureNetworkStarted();
     announced_ = leaving_ = false;
     lastLogged_.clear();
+    returnNotice_.clear();
     seen_ = {};
 
     GUICtrlLabel* ownLevelLabel = host_ ? hostDiffLabel_ : clientDiffLabel_;
@@ -156,6 +160,9 @@ void GUILayoutPreNetGame::ResumeAfterMatch() {
     if (readyPlayButton_)
         readyPlayButton_->caption = host_ ? u"Play" : ReadyCaption(false);
     room_.ResumeAfterMatch();
+    // Another match from this room is dealt afresh.
+    if (host_)
+        room_.SetMatchSeed(std::random_device()());
     Perform();
     ShowPlayers();
     ShowChat();
@@ -258,16 +265,17 @@ void GUILayoutPreNetGame::Announce() {
 }
 
 void GUILayoutPreNetGame::SetVersusGameStarter(VersusGameStarter starter) {
-    gVersusGameStarter = starter;
+    Starter() = std::move(starter);
 }
 
 void GUILayoutPreNetGame::BeginMatch(const VersusMatchStart& start) {
-    if (!gVersusGameStarter) {
+    if (!Starter()) {
         LOG_WARNING(u"No versus game screen to play the match on; the players stay in the room");
         return;
     }
     matchRunning_ = true;
-    if (!gVersusGameStarter(start)) {
+    returnNotice_.clear();
+    if (!Starter()(*this, start)) {
         matchRunning_ = false;
         LOG_WARNING(u"The versus game could not be started; the players stay in the room");
     }
@@ -303,6 +311,8 @@ void GUILayoutPreNetGame::ShowChat() {
     chatBox_->ClearItems();
     for (const ChatLine& line : room_.Chat().Lines())
         chatBox_->AddItem((line.own ? room_.OwnName() : room_.OpponentName()) + u": " + line.text);
+    if (!returnNotice_.empty())
+        chatBox_->AddItem(returnNotice_);
     if (chatBox_->GetItemCount() > 0)
         chatBox_->ScrollIntoView(chatBox_->GetItemCount() - 1);
 }

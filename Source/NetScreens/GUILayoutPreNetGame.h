@@ -13,6 +13,7 @@
 #include "Net/NetMessages.h"
 #include "Screens/GameGUILayout.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,12 @@ class GUICtrlLabel;
 class GUICtrlScrollList;
 class GUICtrlTextBox;
 
-// Shows the versus game for a match the room started; false when it could not. The versus game
-// screen installs it; it reaches the connection through GUILayoutPreNetGame::Find()->Connection()
-// and comes back to this screen's layout when the players leave the results.
-using VersusGameStarter = bool (*)(const VersusMatchStart& start);
+class GUILayoutPreNetGame;
+
+// Shows the versus game for a match `room` started; false when it could not. The network screens
+// install it; the match uses the room's Connection() and comes back to the room's screen when the
+// players leave the results.
+using VersusGameStarter = std::function<bool(GUILayoutPreNetGame& room, const VersusMatchStart& start)>;
 
 class GUILayoutPreNetGame : public GameGUILayout {
 public:
@@ -70,6 +73,8 @@ public:
     static void SetVersusGameStarter(VersusGameStarter starter);
     // A match started from this room is being played.
     bool MatchRunning() const { return matchRunning_; }
+    // What the players see first when they come back from the match (empty: nothing).
+    void SetReturnNotice(std::u16string notice) { returnNotice_ = std::move(notice); }
 
     const PreGameRoom& Room() const { return room_; }
     bool IsHost() const { return host_; }
@@ -138,6 +143,7 @@ private:
     bool leaving_ = false;
     bool matchRunning_ = false;
     std::u16string lastLogged_;
+    std::u16string returnNotice_;
     std::u16string helpText_;
     std::u16string helpText2_;
 

@@ -5,9 +5,12 @@
 #include "Core/Logger.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlScrollList.h"
+#include "GUI/GUICtrlTextBox.h"
 #include "GUI/GUIMessage.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
+#include "Net/NetMessages.h"
 #include "Profiles/PlayerProfile.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
@@ -57,6 +60,9 @@ GUILayoutVersus::GUILayoutVersus() : GameGUILayout(kLayoutId) {
     HookUp(resultLabel_, u"result_label");
     HookUp(rematchButton_, u"rematch_button");
     HookUp(leaveButton_, u"leave_button");
+    HookUp(netStatusLabel_, u"net_status_label");
+    HookUp(chatBox_, u"chat_box");
+    HookUp(chatEntry_, u"chat_entry_field");
 }
 
 GUILayoutVersus::~GUILayoutVersus() {
@@ -77,6 +83,10 @@ void GUILayoutVersus::HookUpControls() {
         rematchButton_->clickAction = &OnRematch;
     if (leaveButton_)
         leaveButton_->clickAction = &OnLeave;
+    if (chatEntry_) {
+        chatEntry_->SetInputMode(GUICtrlTextBox::kChatText);
+        chatEntry_->SetMaxLength(static_cast<int32_t>(kMaxChatUnits));
+    }
     RefreshLabels();
 }
 
@@ -92,11 +102,46 @@ void GUILayoutVersus::StartMatch(const VersusStart& start, std::array<bool, 2> l
                                  std::array<IGameProfile*, 2> profiles, std::unique_ptr<IGameProfile> owned) {
     DismissBox();
     EndMatch();
+    netLink_.reset();
+    retiredLink_.reset();
     ownedProfile_ = std::move(owned);
     match_ = std::make_unique<VersusGame>(start, GameMgr::Get().Ports(), local, profiles);
     match_->PlaceField(0, FieldAt(0));
     match_->PlaceField(1, FieldAt(1));
     MakeControls();
+    RefreshLabels();
+}
+
+void GUILayoutVersus::StartNetMatch(const VersusStart& start, int localSide, IGameProfile* profile,
+                                    std::unique_ptr<VersusNetLink> link) {
+    const bool leftHere = localSide == 0;
+    StartMatch(start, {leftHere, !leftHere}, {leftHere ? profile : nullptr, leftHere ? nullptr : profile});
+    netLink_ = std::move(link);
+    chatShown_.clear();
+    if (chatEntry_)
+        chatEntry_->ClearText(false);
+    RefreshLabels();
+}
+
+void GUILayoutVersus::NextRound(uint32_t seed) {
+    if (!match_)
+        return;
+    DismissBox();
+    for (auto& ctrl : ctrls_)
+        ctrl.reset();
+    match_->Rematch(seed);
+    match_->PlaceField(0, FieldAt(0));
+    match_->PlaceField(1, FieldAt(1));
+    MakeControls();
+    RefreshLabels();
+}
+
+void GUILayoutVersus::EndNetMatch() {
+    DismissBox();
+    EndMatch();
+    // The link may be the one asking: it goes at the next frame or match.
+    retiredLink_ = std::move(netLink_);
+    chatShown_.clear();
     RefreshLabels();
 }
 
@@ -131,16 +176,21 @@ int GUILayoutVersus::MouseSide() const {
 
 void GUILayoutVersus::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
+    retiredLink_.reset();
     if (box_) {
         const int32_t result = box_->GetResult();
         if (result != kMsgBoxNoAnswer) {
             DismissBox();
             AnswerWhoLeaves(result == kMsgBoxResultOption1 ? 0 : result == kMsgBoxResultOption2 ? 1 : -1);
         }
+    } else if (netLink_) {
+        // The other computer does not wait: the match and its messages go on under the box.
     } else if (match_) {
         // The match waits while the players are asked who leaves.
         match_->Update(elapsedSeconds);
     }
+    if (netLink_)
+        netLink_->Update(elapsedSeconds);
     // The countdown ticks, the fields rise and blocks fall until the match ends; the results stand
     // still.
     if (match_ && !match_->IsFinished())
@@ -201,6 +251,18 @@ void GUILayoutVersus::DrawPicture(const FieldSnapshot& snapshot, const Rect& are
 bool GUILayoutVersus::HandleMessage(const GUIMessage* message) {
     if (!message)
         return false;
+    if (netLink_ && message->GetType() == kMsgKeyDown && chatEntry_ && chatEntry_->visible &&
+        GetFocus() == chatEntry_) {
+        const uint32_t key = static_cast<const GUIMessageKeyDown*>(message)->key;
+        if (key == VirtualKey::kReturn) {
+            SendChat();
+            return true;
+        }
+        if (key == VirtualKey::kBack) {
+            chatEntry_->OnKeyDown(key);
+            return true;
+        }
+    }
     if (match_ && !match_->IsFinished() && !box_) {
         if (message->GetType() == kMsgKeyDown) {
             const uint32_t key = static_cast<const GUIMessageKeyDown*>(message)->key;
@@ -243,8 +305,12 @@ void GUILayoutVersus::AnswerWhoLeaves(int side) {
         return;
     if (!(match_->IsLocal(0) && match_->IsLocal(1))) {
         // A networked match asks "Yes" or "No" of the one local player.
-        if (side == 0)
-            match_->Forfeit(MouseSide(), VersusEnd::kLeft);
+        if (side == 0) {
+            if (netLink_)
+                netLink_->Forfeit(VersusEnd::kLeft);
+            else
+                match_->Forfeit(MouseSide(), VersusEnd::kLeft);
+        }
         return;
     }
     if (side == 0 || side == 1)
@@ -260,6 +326,14 @@ void GUILayoutVersus::DismissBox() {
 void GUILayoutVersus::Leave() {
     GameGUILayout::Leave();
     DismissBox();
+    if (netLink_) {
+        // Only closing the window leaves a networked match's screen while it is played: the
+        // other player is told at once, before the connection goes with the program. Otherwise
+        // the players went back to their room, which carries on with the connection.
+        if (match_ && !match_->IsFinished())
+            netLink_->Forfeit(VersusEnd::kWindowClosed);
+        return;
+    }
     // A match left unfinished (the program closing under it) still goes to the histories.
     EndMatch();
 }
@@ -267,6 +341,12 @@ void GUILayoutVersus::Leave() {
 void GUILayoutVersus::Rematch() {
     if (!match_ || !match_->IsFinished())
         return;
+    if (netLink_) {
+        // Both players must ask; the host then deals the next round (NextRound).
+        netLink_->PressRematch();
+        RefreshLabels();
+        return;
+    }
     for (auto& ctrl : ctrls_)
         ctrl.reset();
     match_->Rematch(static_cast<uint32_t>(std::rand()));
@@ -275,6 +355,11 @@ void GUILayoutVersus::Rematch() {
 }
 
 void GUILayoutVersus::LeaveMatch() {
+    if (netLink_) {
+        // Back to the room, which the link shows (EndNetMatch).
+        netLink_->LeaveResults();
+        return;
+    }
     DismissBox();
     EndMatch();
     GUIMgr::Get().SwitchToLayout(kTwoPlayersLayout);
@@ -358,9 +443,40 @@ void GUILayoutVersus::RefreshLabels() {
     set(resultLabel_, ResultText());
     const bool over = match_ && match_->IsFinished();
     if (rematchButton_)
-        rematchButton_->visible = over;
+        rematchButton_->visible = over && (!netLink_ || netLink_->CanRematch());
     if (leaveButton_)
         leaveButton_->visible = over;
+    const bool netResults = over && netLink_;
+    set(netStatusLabel_, netResults ? netLink_->StatusText() : std::u16string());
+    if (chatBox_)
+        chatBox_->visible = netResults;
+    if (chatEntry_)
+        chatEntry_->visible = netResults;
+    RefreshChat();
+}
+
+void GUILayoutVersus::RefreshChat() {
+    std::vector<std::u16string> lines;
+    if (netLink_)
+        lines = netLink_->ChatLines();
+    if (lines == chatShown_)
+        return;
+    chatShown_ = std::move(lines);
+    if (!chatBox_)
+        return;
+    chatBox_->ClearItems();
+    for (const std::u16string& line : chatShown_)
+        chatBox_->AddItem(line);
+    if (chatBox_->GetItemCount() > 0)
+        chatBox_->ScrollIntoView(chatBox_->GetItemCount() - 1);
+}
+
+void GUILayoutVersus::SendChat() {
+    if (!netLink_ || !chatEntry_ || chatEntry_->GetText().empty())
+        return;
+    if (netLink_->SendChat(chatEntry_->GetText()))
+        chatEntry_->ClearText(false);
+    RefreshChat();
 }
 
 VersusRemoteFeed* StartVersusGame(const VersusStart& start, int localSide) {

@@ -13,11 +13,36 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class GUICtrlButton;
 class GUICtrlLabel;
+class GUICtrlScrollList;
+class GUICtrlTextBox;
 class IGameProfile;
 class MsgBox;
+
+// The other half of a networked match, beside the screen: it runs the match each frame (the
+// screen's game and the messages both ways) and acts on the local player's choices.
+class VersusNetLink {
+public:
+    virtual ~VersusNetLink() = default;
+    // One frame: runs the screen's game (VersusGame::Update) among what travels.
+    virtual void Update(float elapsedSeconds) = 0;
+    // The local player leaves the running match (Escape, then Yes) or closes the window.
+    virtual void Forfeit(VersusEnd reason) = 0;
+    // On the results: Rematch, Leave, and a chat line (false when it was not sent).
+    virtual void PressRematch() = 0;
+    virtual void LeaveResults() = 0;
+    virtual bool SendChat(std::u16string_view text) = 0;
+    // The chat lines as the chat box shows them, and a line about the other player on the
+    // results ("waiting for the other player" and the like; may be empty).
+    virtual std::vector<std::u16string> ChatLines() const = 0;
+    virtual std::u16string StatusText() const = 0;
+    // Rematch can still be pressed.
+    virtual bool CanRematch() const = 0;
+};
 
 class GUILayoutVersus : public GameGUILayout {
 public:
@@ -42,6 +67,15 @@ public:
     // screen keeps open for the match (the second player's on one computer).
     void StartMatch(const VersusStart& start, std::array<bool, 2> local,
                     std::array<IGameProfile*, 2> profiles, std::unique_ptr<IGameProfile> owned = nullptr);
+    // Begins a networked match: `localSide` is played here by `profile`'s player (none: a guest),
+    // the other side is fed by `link`, which the screen keeps until the players leave.
+    void StartNetMatch(const VersusStart& start, int localSide, IGameProfile* profile,
+                       std::unique_ptr<VersusNetLink> link);
+    // A networked match's next round, dealt from `seed` on the same fields.
+    void NextRound(uint32_t seed);
+    // The networked match is over for this screen (the players went back to the room).
+    void EndNetMatch();
+    VersusNetLink* NetLink() const { return netLink_.get(); }
 
     void Update(float elapsedSeconds) override;
     void Draw() override;
@@ -74,6 +108,8 @@ private:
     void MakeControls();
     void EndMatch();
     void RefreshLabels();
+    void RefreshChat();
+    void SendChat();
     void DismissBox();
     void DrawPicture(const FieldSnapshot& snapshot, const Rect& area);
     // The side the keyboard plays, and the side the mouse plays (the same in a networked match).
@@ -85,6 +121,9 @@ private:
     std::array<std::unique_ptr<GameMgrCtrl>, 2> ctrls_;
     std::unique_ptr<IGameProfile> ownedProfile_;
     std::unique_ptr<MsgBox> box_;
+    std::unique_ptr<VersusNetLink> netLink_;
+    std::unique_ptr<VersusNetLink> retiredLink_;
+    std::vector<std::u16string> chatShown_;
 
     std::array<GUICtrlLabel*, 2> sideLabels_{};
     std::array<GUICtrlLabel*, 2> warningLabels_{};
@@ -94,6 +133,9 @@ private:
     GUICtrlLabel* resultLabel_ = nullptr;
     GUICtrlButton* rematchButton_ = nullptr;
     GUICtrlButton* leaveButton_ = nullptr;
+    GUICtrlLabel* netStatusLabel_ = nullptr;
+    GUICtrlScrollList* chatBox_ = nullptr;
+    GUICtrlTextBox* chatEntry_ = nullptr;
 };
 
 // The room's way into a networked match: shows the versus screen with `localSide` played here

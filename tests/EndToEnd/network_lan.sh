@@ -5,8 +5,9 @@
 #
 # The host creates a LAN game; the other lobby lists it, drops it when the host goes back, lists
 # it again and joins; both pre-game screens show both players and difficulties; the joined player
-# gets ready, the host presses Play and hears the answer; the host leaves and the other player is
-# back in a lobby without the game. Then a direct game is joined at an address of a second
+# gets ready, the host presses Play and the match starts on both; the host leaves the match and
+# loses it, both see that and Leave brings both back to the room; the host leaves the room and the
+# other player is back in a lobby without the game. Then a direct game is joined at an address of a second
 # network the host does not announce on. Timings are printed as figures (not checked).
 #   network_lan.sh
 # Env: KELVADO_BIN_DIR (the built game and data); E2E_SHOTS=<dir> keeps screenshots.
@@ -167,6 +168,7 @@ LOBBY_JOIN="691 565"
 LOBBY_FIRST_ROW="490 160"
 BACK="134 661"
 READY_PLAY="813 666"
+LEAVE="512 646"
 HOST_DIFF_UP="350 208"
 JOIN_DIFF_DOWN="800 252"
 THE_GAME="Unknown's Kelvado game"
@@ -265,6 +267,24 @@ click host $READY_PLAY
 wait_log host "Asking the other player to start the game"
 wait_log join "The host asked to start the game; answering ready"
 wait_log host "The other player answered the start request: ready"
+
+# The match starts on both; the host leaves it (Escape, then Yes) and loses; Leave on the results
+# brings both back to the room.
+wait_log host "Versus match, round 1"
+wait_log join "Versus match, round 1"
+sleep 1
+shot host match
+DISPLAY=$DISPLAY_HOST xdotool key --window "$WIN_HOST" Escape
+sleep 0.6
+DISPLAY=$DISPLAY_HOST xdotool key --window "$WIN_HOST" y
+wait_log host "Unknown wins: Unknown left the game."
+wait_log join "Unknown wins: Unknown left the game."
+sleep 0.6
+shot join results
+click host $LEAVE
+wait_log host "Back to the room after the match"
+wait_log join "Back to the room after the match"
+sleep 0.6
 
 # The host leaves: the other player is back in a lobby that does not list the game.
 mark_join=$(lines_of join)
