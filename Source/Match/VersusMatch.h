@@ -94,7 +94,7 @@ public:
     // The player leaves the match (Escape, then Yes) or closes the game's window.
     void Forfeit(VersusEnd reason);
     // The rows that landed on this computer's field since the last call.
-    int32_t TakeLandingRows() { return referee_.TakeLandingRows(LocalSide()); }
+    int32_t TakeLandingRows();
 
     // After the end: the player would play again, or goes back to the room.
     void PressRematch();

@@ -17,7 +17,7 @@
 #include "NetScreens/NetworkStart.h"
 #include "Rules/GameDefines.h"
 
-#include <random>
+#include <cstdlib>
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
@@ -29,6 +29,12 @@ GUILayoutPreNetGame* PreGameOf(GUICtrlButton* button) {
 VersusGameStarter& Starter() {
     static VersusGameStarter starter;
     return starter;
+}
+
+// From the program's random numbers, as the same-computer match takes its seed: a run started
+// with a fixed seed (as the end-to-end tests do) deals the same match.
+uint32_t MatchSeed() {
+    return static_cast<uint32_t>(std::rand());
 }
 
 std::u16string LevelName(int32_t level) {
@@ -136,7 +142,7 @@ void GUILayoutPreNetGame::Enter() {
         if (lan_)
             broadcaster_ = NetworkMgr::Instance().OpenLANBroadcaster();
         room_ = PreGameRoom::Host(lan_, LocalRoomPlayer());
-        room_.SetMatchSeed(std::random_device()());
+        room_.SetMatchSeed(MatchSeed());
     } else {
         SetLabel(readyHelpLabel_, helpText_);
         SetLabel(readyHelpLabel2_, helpText2_);
@@ -162,7 +168,7 @@ void GUILayoutPreNetGame::ResumeAfterMatch() {
     room_.ResumeAfterMatch();
     // Another match from this room is dealt afresh.
     if (host_)
-        room_.SetMatchSeed(std::random_device()());
+        room_.SetMatchSeed(MatchSeed());
     Perform();
     ShowPlayers();
     ShowChat();
