@@ -94,6 +94,7 @@ void VersusMatch::Begin(const VersusMatchStart& start) {
     over_ = finalCountsKnown_ = endSent_ = false;
     ownRematch_ = opponentRematch_ = false;
     snapshotTimer_ = 0;
+    clearToShow_ = false;
     snapshotSequence_ = 0;
     silence_ = 0;
     nextAttack_ = 1;
@@ -176,9 +177,15 @@ void VersusMatch::Update(float elapsedSeconds, MatchLink link, const std::vector
         return;
     }
     snapshotTimer_ += elapsedSeconds;
-    if (snapshotTimer_ >= kSnapshotSeconds) {
+    if (clearToShow_ && snapshotTimer_ >= kQuickSnapshotSeconds) {
+        // The other player sees a clear at once, not up to a whole pace later.
+        snapshotTimer_ = 0;
+        clearToShow_ = false;
+        SendSnapshot();
+    } else if (snapshotTimer_ >= kSnapshotSeconds) {
         // Keep the pace on average, but never send a burst after a long frame.
         snapshotTimer_ = std::min(snapshotTimer_ - kSnapshotSeconds, kSnapshotSeconds);
+        clearToShow_ = false;
         SendSnapshot();
     }
 }
@@ -301,6 +308,7 @@ void VersusMatch::Cleared(int32_t chainLength, int32_t factorCount, int32_t scor
     // The log's lines of clears and of the other side's score are what the latency bench times.
     Note(FormatText(u"Cleared a product of %d factors, chain %d: score %d", factorCount, chainLength, score));
     referee_.Cleared(LocalSide(), chainLength, factorCount, score);
+    clearToShow_ = referee_.IsPlaying();
     AfterSideEvent();
 }
 
