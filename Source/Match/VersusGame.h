@@ -109,7 +109,6 @@ public:
     void ReportTo(GameEventSink* events) { reportTo_ = events; }
     void Follow(const VersusReferee& referee);
     void LandRows(int side, int32_t rows);
-    bool IsFollowing() const { return reportTo_ != nullptr; }
 
     // VersusRemoteFeed: about the remote side.
     void RemoteSnapshot(const FieldSnapshot& snapshot) override;

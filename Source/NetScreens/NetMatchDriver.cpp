@@ -14,9 +14,13 @@ namespace {
 constexpr const char16_t* kLogSource = u"Source/NetMatch";
 } // namespace
 
-NetMatchDriver::NetMatchDriver(GUILayoutPreNetGame& room, GUILayoutVersus& screen, const VersusMatchStart& start,
-                               std::function<void()> showRoom)
-    : room_(room), screen_(screen), match_(start), showRoom_(std::move(showRoom)), round_(start.round) {}
+NetMatchDriver::NetMatchDriver(GUILayoutPreNetGame& room, GUILayoutVersus& screen,
+                               const VersusMatchStart& start, std::function<void()> showRoom)
+    : room_(room), screen_(screen), match_(start), showRoom_(std::move(showRoom)), round_(start.round) {
+    // The host's start goes out before the screen deals the fields: the other side counts its
+    // countdown from when the start arrives.
+    Perform();
+}
 
 bool NetMatchDriver::Connected() const {
     const NetConnTCP* connection = room_.Connection();

@@ -58,10 +58,10 @@ private:
     GUILayoutVersus& screen_;
     VersusMatch match_;
     std::function<void()> showRoom_;
-    uint16_t round_ = 0;          // the round the screen plays
-    uint16_t pictureShown_ = 0;   // the sequence of the opponent's picture the screen has
-    bool linkLost_ = false;       // the connection went while the match was played or shown
-    bool opponentLeft_ = false;   // the other player left the results for the room
+    uint16_t round_ = 0;        // the round the screen plays
+    uint16_t pictureShown_ = 0; // the sequence of the opponent's picture the screen has
+    bool linkLost_ = false;     // the connection went while the match was played or shown
+    bool opponentLeft_ = false; // the other player left the results for the room
     bool back_ = false;
 };
 

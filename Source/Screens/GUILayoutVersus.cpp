@@ -183,12 +183,11 @@ void GUILayoutVersus::Update(float elapsedSeconds) {
             DismissBox();
             AnswerWhoLeaves(result == kMsgBoxResultOption1 ? 0 : result == kMsgBoxResultOption2 ? 1 : -1);
         }
-    } else if (netLink_) {
-        // The other computer does not wait: the match and its messages go on under the box.
-    } else if (match_) {
+    } else if (match_ && !netLink_) {
         // The match waits while the players are asked who leaves.
         match_->Update(elapsedSeconds);
     }
+    // A networked match runs through its link, under the box too: the other computer plays on.
     if (netLink_)
         netLink_->Update(elapsedSeconds);
     // The countdown ticks, the fields rise and blocks fall until the match ends; the results stand
@@ -440,19 +439,27 @@ void GUILayoutVersus::RefreshLabels() {
     }
     set(countdownLabel_, CountdownText());
     set(clockLabel_, ClockText());
-    set(resultLabel_, ResultText());
+    // The results' lines stand in the middle whatever their length.
+    auto centred = [&](GUICtrlLabel* label, const std::u16string& text) {
+        if (label && label->GetText() != text) {
+            label->SetText(text);
+            CenterHorizontally(label);
+        }
+    };
+    centred(resultLabel_, ResultText());
     const bool over = match_ && match_->IsFinished();
     if (rematchButton_)
         rematchButton_->visible = over && (!netLink_ || netLink_->CanRematch());
     if (leaveButton_)
         leaveButton_->visible = over;
     const bool netResults = over && netLink_;
-    set(netStatusLabel_, netResults ? netLink_->StatusText() : std::u16string());
+    centred(netStatusLabel_, netResults ? netLink_->StatusText() : std::u16string());
     if (chatBox_)
         chatBox_->visible = netResults;
     if (chatEntry_)
         chatEntry_->visible = netResults;
-    RefreshChat();
+    if (netResults)
+        RefreshChat();
 }
 
 void GUILayoutVersus::RefreshChat() {
@@ -477,22 +484,4 @@ void GUILayoutVersus::SendChat() {
     if (netLink_->SendChat(chatEntry_->GetText()))
         chatEntry_->ClearText(false);
     RefreshChat();
-}
-
-VersusRemoteFeed* StartVersusGame(const VersusStart& start, int localSide) {
-    GUILayoutVersus* screen = GUILayoutVersus::Find();
-    if (!screen)
-        return nullptr;
-    const bool leftHere = localSide == 0;
-    screen->StartMatch(
-        start, {leftHere, !leftHere},
-        {leftHere ? GameMgr::Get().Profile() : nullptr, leftHere ? nullptr : GameMgr::Get().Profile()});
-    GUIMgr::Get().SwitchToLayout(GUILayoutVersus::kLayoutId);
-    return screen->Match();
-}
-
-VersusGame* RunningVersusGame() {
-    GUILayoutVersus* screen =
-        dynamic_cast<GUILayoutVersus*>(GUIMgr::Get().GetLayout(GUILayoutVersus::kLayoutId));
-    return screen ? screen->Match() : nullptr;
 }

@@ -137,10 +137,3 @@ private:
     GUICtrlScrollList* chatBox_ = nullptr;
     GUICtrlTextBox* chatEntry_ = nullptr;
 };
-
-// The room's way into a networked match: shows the versus screen with `localSide` played here
-// by the logged-in player and the other side fed through the returned seam (none when the layout
-// data has no versus screen).
-VersusRemoteFeed* StartVersusGame(const VersusStart& start, int localSide);
-// The match on the versus screen, for the network side to take the local side's doings from.
-VersusGame* RunningVersusGame();

@@ -272,6 +272,8 @@ wait_log host "The other player answered the start request: ready"
 # brings both back to the room.
 wait_log host "Versus match, round 1"
 wait_log join "Versus match, round 1"
+started_host=$(time_of host "Starting the match")
+started_join=$(time_of join "Versus match, round 1")
 sleep 1
 shot host match
 DISPLAY=$DISPLAY_HOST xdotool key --window "$WIN_HOST" Escape
@@ -331,9 +333,11 @@ for pid in "$PID_HOST" "$PID_JOIN"; do
     kill -0 "$pid" 2>/dev/null || fail "a game ended on its own"
 done
 grep -h "ERROR\|CRITICAL ERROR" "$WORK/host.log" "$WORK/join.log" | grep -v "Invalid resource ID" || true
-awk -v a="$announced" -v b="$listed" -v p="$pressed" -v s="$seen" -v c="$idle_cpu" 'BEGIN {
+awk -v a="$announced" -v b="$listed" -v p="$pressed" -v s="$seen" -v c="$idle_cpu" \
+    -v h="$started_host" -v j="$started_join" 'BEGIN {
     printf "[ figures  ] first announcement to the lobby line: %.0f ms\n", (b - a) * 1000
     printf "[ figures  ] ready press to the host seeing it: %.0f ms\n", (s - p) * 1000
     printf "[ figures  ] idle network update thread: %s %% of one core\n", c
+    printf "[ figures  ] the host starting the match to the other computer starting it: %.0f ms\n", (j - h) * 1000
 }'
 log "PASS"

@@ -42,13 +42,14 @@ protected:
         otherVersus->HookUpControls();
         // The host's match plays on the GUI manager's screens, the other player's on its own,
         // switched as the manager would at the end of a frame.
-        GUILayoutPreNetGame::SetVersusGameStarter([this](GUILayoutPreNetGame& room, const VersusMatchStart& start) {
-            if (&room != client.get())
-                return PlayNetworkMatch(room, start);
-            return PlayNetworkMatchOn(
-                room, *otherVersus, start, [this] { clientNext = otherVersus.get(); },
-                [this] { clientNext = client.get(); });
-        });
+        GUILayoutPreNetGame::SetVersusGameStarter(
+            [this](GUILayoutPreNetGame& room, const VersusMatchStart& start) {
+                if (&room != client.get())
+                    return PlayNetworkMatch(room, start);
+                return PlayNetworkMatchOn(
+                    room, *otherVersus, start, [this] { clientNext = otherVersus.get(); },
+                    [this] { clientNext = client.get(); });
+            });
     }
     void TearDown() override {
         GUILayoutPreNetGame::SetVersusGameStarter(nullptr);
@@ -65,10 +66,9 @@ protected:
     }
     static std::vector<ControlRecord> VersusRecords() {
         std::vector<ControlRecord> records;
-        for (const char16_t* name :
-             {u"left_player_label", u"right_player_label", u"left_attacks_label", u"right_attacks_label",
-              u"left_warning_label", u"right_warning_label", u"countdown_label", u"result_label",
-              u"net_status_label"})
+        for (const char16_t* name : {u"left_player_label", u"right_player_label", u"left_attacks_label",
+                                     u"right_attacks_label", u"left_warning_label", u"right_warning_label",
+                                     u"countdown_label", u"result_label", u"net_status_label"})
             records.push_back(LabelRecord(name, 10, 10, u"", kSmallFont));
         records.push_back(ButtonRecord(u"rematch_button", 480, 520, kSprite));
         records.push_back(ButtonRecord(u"leave_button", 480, 620, kSprite));
@@ -89,14 +89,16 @@ protected:
         clientShown = client.get();
         client->SetJoined(ConnectedTo(port), u"Hanna", true);
         client->Enter();
-        ASSERT_TRUE(Until([&] { return preGame->OpponentName() == u"Carl" && client->OpponentName() == u"Hanna"; }));
+        ASSERT_TRUE(
+            Until([&] { return preGame->OpponentName() == u"Carl" && client->OpponentName() == u"Hanna"; }));
     }
     // Both ready, the host presses Play: both show their versus screen.
     void StartMatch() {
         client->PressReadyPlay();
         ASSERT_TRUE(Until([&] { return preGame->OpponentReady(); }));
         preGame->PressReadyPlay();
-        ASSERT_TRUE(Until([&] { return gui.GetCurrentLayout() == versus && clientShown == otherVersus.get(); }));
+        ASSERT_TRUE(
+            Until([&] { return gui.GetCurrentLayout() == versus && clientShown == otherVersus.get(); }));
     }
     // One frame on both computers.
     void Both(float seconds = 0.02f) {
@@ -165,7 +167,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
         return host->Referee().IsPlaying() && guest->Referee().IsPlaying();
     }));
     EXPECT_LE(waited, 3.2f);
-    ASSERT_TRUE(Until([&] { return !guest->Snapshot(0).blocks.empty() && !host->Snapshot(1).blocks.empty(); }));
+    ASSERT_TRUE(
+        Until([&] { return !guest->Snapshot(0).blocks.empty() && !host->Snapshot(1).blocks.empty(); }));
     EXPECT_EQ(Label(versus, u"right_player_label").rfind(u"Carl  Score 0", 0), 0u);
 
     // 24 = 2 x 2 x 2 x 3 cleared by mouse on the host's field: four factors send a row, which
@@ -179,7 +182,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
         gui.PostMouseUp(0);
         Both();
     }
-    ASSERT_TRUE(Until([&] { return Label(otherVersus.get(), u"right_warning_label") == u"A row is coming!"; }));
+    ASSERT_TRUE(
+        Until([&] { return Label(otherVersus.get(), u"right_warning_label") == u"A row is coming!"; }));
     EXPECT_EQ(ClientField().Blocks().size(), 2u);
     ASSERT_TRUE(Until([&] { return ClientField().Blocks().size() > 2; }));
     EXPECT_EQ(Label(otherVersus.get(), u"right_warning_label"), u"");
@@ -211,7 +215,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     gui.PostKeyDown(VirtualKey::kReturn);
     Both();
     EXPECT_EQ(entry->GetText(), u"");
-    ASSERT_TRUE(Until([&] { return ChatLines(otherVersus.get()) == std::vector<std::u16string>{u"Hanna: Good game"}; }));
+    ASSERT_TRUE(Until(
+        [&] { return ChatLines(otherVersus.get()) == std::vector<std::u16string>{u"Hanna: Good game"}; }));
 
     // Rematch: one press waits for the other; with both, round 2 is dealt on both from a new seed.
     const uint32_t firstSeed = host->Start().seed;
@@ -220,7 +225,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     EXPECT_EQ(Label(versus, u"net_status_label"), NetMatchDriver::kWaiting);
     EXPECT_FALSE(versus->FindControl(u"rematch_button")->visible);
     ASSERT_TRUE(Until([&] {
-        return Label(otherVersus.get(), u"net_status_label") == u"Hanna" + std::u16string(NetMatchDriver::kWantsRematch);
+        return Label(otherVersus.get(), u"net_status_label") ==
+               u"Hanna" + std::u16string(NetMatchDriver::kWantsRematch);
     }));
     EXPECT_TRUE(host->IsFinished());
     otherVersus->Rematch();
@@ -268,10 +274,9 @@ TEST_F(NetMatchTest, AClosedWindowOrALostConnectionEndsTheMatchForThePlayerLeft)
         std::u16string_view hostStatus; // the line about the other player on the host's results
     };
     const Case cases[] = {
-        {"the other player closes the window",
-         [this] { otherVersus->Leave(); }, VersusEnd::kWindowClosed, u""},
-        {"the connection breaks",
-         [this] { client->Connection()->Close(); }, VersusEnd::kConnectionLost,
+        {"the other player closes the window", [this] { otherVersus->Leave(); }, VersusEnd::kWindowClosed,
+         u""},
+        {"the connection breaks", [this] { client->Connection()->Close(); }, VersusEnd::kConnectionLost,
          NetMatchDriver::kConnectionLost},
     };
     for (const Case& c : cases) {
@@ -285,7 +290,8 @@ TEST_F(NetMatchTest, AClosedWindowOrALostConnectionEndsTheMatchForThePlayerLeft)
         EXPECT_EQ(host->Referee().Outcome().winner, 0);
         EXPECT_EQ(host->Referee().Outcome().reason, c.reason);
         EXPECT_EQ(host->Referee().Outcome().who, 1);
-        EXPECT_EQ(Label(versus, u"result_label"), VersusOutcomeText(host->Referee().Outcome(), u"Hanna", u"Carl"));
+        EXPECT_EQ(Label(versus, u"result_label"),
+                  VersusOutcomeText(host->Referee().Outcome(), u"Hanna", u"Carl"));
         EXPECT_EQ(Label(versus, u"net_status_label"), c.hostStatus);
 
         // Carl's game is gone for good: Hanna goes back to her room, which waits again.
