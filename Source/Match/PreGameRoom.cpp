@@ -26,6 +26,8 @@ RoomMessage ToRoomMessage(const NetMsg& message) {
         return *start;
     if (auto* chat = dynamic_cast<const NetMsgChat*>(&message))
         return *chat;
+    if (auto* limit = dynamic_cast<const NetMsgTimeLimit*>(&message))
+        return *limit;
     return RoomOtherMessage{};
 }
 
@@ -230,6 +232,7 @@ void PreGameRoom::TakeCommon(const RoomMessage& message) {
         opponentVersion_ = hello->version;
         if (hello->version == kMatchProtocolVersion) {
             versionProblem_.clear();
+            TellTimeLimit();
             return;
         }
         versionProblem_ = FormatText(u"The other player's game speaks match version %d, this one %d: both "
@@ -239,7 +242,54 @@ void PreGameRoom::TakeCommon(const RoomMessage& message) {
     } else if (auto* chat = std::get_if<NetMsgChat>(&message)) {
         if (chat_.Receive(*chat))
             actions_.push_back({RoomAction::kChat, RoomOtherMessage{}, {}, {}});
+    } else if (auto* limit = std::get_if<NetMsgTimeLimit>(&message)) {
+        // Only the host chooses; a host told a time limit keeps its own.
+        if (!host_)
+            timeLimit_ = limit->seconds;
     }
+}
+
+void PreGameRoom::SetTimeLimit(uint16_t seconds) {
+    if (!host_ || left_ || seconds == timeLimit_)
+        return;
+    timeLimit_ = seconds;
+    Note(FormatText(u"Time limit chosen: %s", TimeLimitText(timeLimit_)));
+    TellTimeLimit();
+}
+
+void PreGameRoom::LongerTimeLimit() {
+    for (uint16_t choice : kTimeLimits) {
+        if (choice > timeLimit_) {
+            SetTimeLimit(choice);
+            return;
+        }
+    }
+}
+
+void PreGameRoom::ShorterTimeLimit() {
+    for (auto choice = kTimeLimits.rbegin(); choice != kTimeLimits.rend(); ++choice) {
+        if (*choice < timeLimit_) {
+            SetTimeLimit(*choice);
+            return;
+        }
+    }
+}
+
+void PreGameRoom::TellTimeLimit() {
+    // A game of an older match version would close the connection on a kind it does not know.
+    if (!host_ || !peerJoined_ || opponentVersion_ != kMatchProtocolVersion)
+        return;
+    NetMsgTimeLimit limit;
+    limit.seconds = timeLimit_;
+    Send(limit);
+}
+
+std::u16string PreGameRoom::TimeLimitText(uint16_t seconds) {
+    if (seconds == 0)
+        return u"No time limit";
+    if (seconds % 60 == 0)
+        return FormatText(seconds == 60 ? u"Time limit: %d minute" : u"Time limit: %d minutes", seconds / 60);
+    return FormatText(u"Time limit: %d:%02d", seconds / 60, seconds % 60);
 }
 
 void PreGameRoom::StartMatch(VersusMatchStart start) {

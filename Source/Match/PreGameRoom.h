@@ -8,12 +8,14 @@
 // match version as soon as they are connected, and chat. When the player who joined answers the
 // host's start request with ready, the host starts the match: the room hands a VersusMatchStart to its
 // owner on both computers (the host's match sends the start message; the joined room takes it).
+// The host chooses the match's time limit in the room; the other player's room shows the choice.
 #include "Match/MatchChat.h"
 #include "Match/RoomPlayer.h"
 #include "Match/VersusMatchStart.h"
 #include "Net/NetMessages.h"
 #include "Rules/GameDefines.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -25,7 +27,7 @@ struct RoomOtherMessage {};
 // What travels between the two rooms over the game's connection.
 using RoomMessage =
     std::variant<NetMsgSendMeYourInfo, NetMsgPlayerInfo, NetMsgStartGameQuery, NetMsgStartGameResponse,
-                 NetMsgMatchHello, NetMsgMatchStart, NetMsgChat, RoomOtherMessage>;
+                 NetMsgMatchHello, NetMsgMatchStart, NetMsgChat, NetMsgTimeLimit, RoomOtherMessage>;
 RoomMessage ToRoomMessage(const NetMsg& message);
 // The message to put on the wire; null for RoomOtherMessage.
 const NetMsg* AsNetMsg(const RoomMessage& message);
@@ -69,6 +71,8 @@ public:
     static constexpr int32_t kStartDifficulty = 2;
     // The one game type this version hosts (and so the only one it can join).
     static constexpr uint16_t kHostedGameType = kModeKelvado;
+    // The time limits the host chooses from, in seconds (0: none), shortest first.
+    static constexpr std::array<uint16_t, 4> kTimeLimits{0, 120, 180, 300};
 
     PreGameRoom() = default;
     // This side hosts (on the LAN or for a direct connection): it asks for a listener at once.
@@ -89,9 +93,13 @@ public:
     void Leave() { left_ = true; }
     // False when the line was not sent (empty once cleaned, sent too fast, or nobody to read it).
     bool SendChat(std::u16string_view text, bool connected);
-    // The host: the seed of the next match, and its time limit (0: none).
+    // The host: the seed of the next match, and its time limit (0: none), which the other
+    // player's room is told.
     void SetMatchSeed(uint32_t seed) { seed_ = seed; }
-    void SetTimeLimit(float seconds) { timeLimit_ = seconds; }
+    void SetTimeLimit(uint16_t seconds);
+    // The host: the next longer or shorter of kTimeLimits (the ends stay where they are).
+    void LongerTimeLimit();
+    void ShorterTimeLimit();
     // The match the room started is over and the players are back: the room goes on as it was.
     void ResumeAfterMatch();
     // What the players wrote during and after the match goes on in the room's chat.
@@ -123,6 +131,10 @@ public:
     const NetMsgGameRunning* JoinableAnnouncement() const {
         return announcement_.port != 0 ? &announcement_ : nullptr;
     }
+    // The match's time limit in seconds (0: none): the host's choice, on both computers.
+    uint16_t TimeLimit() const { return timeLimit_; }
+    // How the room shows it: "No time limit", "Time limit: 3 minutes".
+    static std::u16string TimeLimitText(uint16_t seconds);
     const MatchChat& Chat() const { return chat_; }
     // The other side's match version, once it told it (0 until then).
     uint16_t OpponentVersion() const { return opponentVersion_; }
@@ -146,6 +158,7 @@ private:
     void ResetOpponent(std::u16string name);
     void TakeCommon(const RoomMessage& message);
     void StartMatch(VersusMatchStart start);
+    void TellTimeLimit();
 
     bool lan_ = false;
     bool host_ = true;
@@ -169,7 +182,7 @@ private:
     uint16_t opponentVersion_ = 0;
     std::u16string versionProblem_;
     uint32_t seed_ = 1;
-    float timeLimit_ = 0;
+    uint16_t timeLimit_ = 0;
 
     std::vector<RoomAction> actions_;
 };

@@ -94,6 +94,7 @@ void VersusMatch::Begin(const VersusMatchStart& start) {
     over_ = finalCountsKnown_ = endSent_ = false;
     ownRematch_ = opponentRematch_ = false;
     snapshotTimer_ = 0;
+    clearToShow_ = false;
     snapshotSequence_ = 0;
     silence_ = 0;
     nextAttack_ = 1;
@@ -176,9 +177,15 @@ void VersusMatch::Update(float elapsedSeconds, MatchLink link, const std::vector
         return;
     }
     snapshotTimer_ += elapsedSeconds;
-    if (snapshotTimer_ >= kSnapshotSeconds) {
+    if (clearToShow_ && snapshotTimer_ >= kQuickSnapshotSeconds) {
+        // The other player sees a clear at once, not up to a whole pace later.
+        snapshotTimer_ = 0;
+        clearToShow_ = false;
+        SendSnapshot();
+    } else if (snapshotTimer_ >= kSnapshotSeconds) {
         // Keep the pace on average, but never send a burst after a long frame.
         snapshotTimer_ = std::min(snapshotTimer_ - kSnapshotSeconds, kSnapshotSeconds);
+        clearToShow_ = false;
         SendSnapshot();
     }
 }
@@ -198,6 +205,8 @@ void VersusMatch::Take(const MatchMessage& message) {
             return;
         if (opponentView_.sequence != 0 && !Newer(snapshot->sequence, opponentView_.sequence))
             return; // an older view than the one shown
+        if (snapshot->score != opponentView_.score)
+            Note(FormatText(u"The other player's score: %u", snapshot->score));
         opponentView_ = *snapshot;
         referee_.SetScore(RemoteSide(), static_cast<int32_t>(std::min<uint32_t>(
                                             snapshot->score, std::numeric_limits<int32_t>::max())));
@@ -230,6 +239,7 @@ void VersusMatch::TakeAttack(const NetMsgAttack& attack) {
             appliedAhead_.erase(appliedAhead_.begin());
             ++appliedThrough_;
         }
+        Note(FormatText(u"Attack %d received", sequence));
         if (referee_.IsPlaying())
             referee_.AttackFrom(RemoteSide());
         else if (referee_.GetPhase() == VersusReferee::Phase::kCountdown)
@@ -287,8 +297,18 @@ void VersusMatch::TakeRematch(const NetMsgRematch& rematch) {
     MaybeStartRematch();
 }
 
+int32_t VersusMatch::TakeLandingRows() {
+    const int32_t rows = referee_.TakeLandingRows(LocalSide());
+    if (rows > 0)
+        Note(FormatText(u"Attack rows landed on this field: %d", rows));
+    return rows;
+}
+
 void VersusMatch::Cleared(int32_t chainLength, int32_t factorCount, int32_t score) {
+    // The log's lines of clears and of the other side's score are what the latency bench times.
+    Note(FormatText(u"Cleared a product of %d factors, chain %d: score %d", factorCount, chainLength, score));
     referee_.Cleared(LocalSide(), chainLength, factorCount, score);
+    clearToShow_ = referee_.IsPlaying();
     AfterSideEvent();
 }
 
@@ -318,6 +338,11 @@ void VersusMatch::AfterSideEvent() {
     over_ = true;
     SendEnd();
     Note(VersusOutcomeText(referee_.Outcome(), start_.hostName, start_.clientName));
+    // Both players may carry the same name: the log says which side this computer played.
+    const int winner = referee_.Outcome().winner;
+    Note(winner == VersusOutcome::kDraw ? u"Match result here: a draw"
+         : winner == LocalSide()        ? u"Match result here: won"
+                                        : u"Match result here: lost");
     Act(MatchAction::kEnded);
 }
 
@@ -328,6 +353,7 @@ void VersusMatch::SendAttacks() {
         attack.round = start_.round;
         attack.sequence = nextAttack_++;
         unacknowledged_.push_back({attack.sequence, 0});
+        Note(FormatText(u"Attack %d sent", attack.sequence));
         Send(attack);
     }
 }

@@ -7,7 +7,9 @@
 //
 // - The host starts each round with a NetMsgMatchStart (the seed both fields are made from); both
 //   sides count down from it, the player who joined from when it arrives.
-// - Each side shows the other its field kSnapshotSeconds apart (more than five times a second).
+// - Each side shows the other its field kSnapshotSeconds apart (more than five times a second);
+//   a clear's picture goes out in the next frame (kQuickSnapshotSeconds after the last one at the
+//   soonest), and the pace goes on from it.
 // - Each attack carries a sequence number; the receiver applies every number once, however often
 //   and in whatever order it arrives, and acknowledges the numbers it has without a gap; the sender
 //   repeats what is not acknowledged every kResendSeconds.
@@ -74,6 +76,7 @@ struct OwnFieldView {
 class VersusMatch {
 public:
     static constexpr float kSnapshotSeconds = 0.18f;
+    static constexpr float kQuickSnapshotSeconds = 0.05f;
     static constexpr float kResendSeconds = 0.5f;
     static constexpr float kSilenceSeconds = 6.0f;
     // An attack numbered further ahead than this of the last one without a gap is not believed.
@@ -94,7 +97,7 @@ public:
     // The player leaves the match (Escape, then Yes) or closes the game's window.
     void Forfeit(VersusEnd reason);
     // The rows that landed on this computer's field since the last call.
-    int32_t TakeLandingRows() { return referee_.TakeLandingRows(LocalSide()); }
+    int32_t TakeLandingRows();
 
     // After the end: the player would play again, or goes back to the room.
     void PressRematch();
@@ -152,6 +155,7 @@ private:
     bool left_ = false;
 
     float snapshotTimer_ = 0;
+    bool clearToShow_ = false; // a clear since the last picture sent
     uint16_t snapshotSequence_ = 0;
     float silence_ = 0;
 

@@ -19,7 +19,7 @@ void RegisterNetMessages() {
     RegisterKinds<NetMsgGameRunning, NetMsgGameClosed, NetMsgSendMeYourInfo, NetMsgPlayerInfo, NetMsgGameInfo,
                   NetMsgStartGameQuery, NetMsgStartGameResponse, NetMsgMatchHello, NetMsgMatchStart,
                   NetMsgFieldSnapshot, NetMsgAttack, NetMsgAttackAck, NetMsgMatchEnd, NetMsgRematch,
-                  NetMsgChat>(NetworkMgr::Instance());
+                  NetMsgChat, NetMsgTimeLimit>(NetworkMgr::Instance());
 }
 
 void NetMsgFieldSnapshot::SetBlocks(const std::vector<FieldViewBlock>& view) {

@@ -26,12 +26,14 @@ enum NetMsgId : uint16_t {
     kNetMsgMatchEnd = 12,
     kNetMsgRematch = 13,
     kNetMsgChat = 14,
-    kNetMsgKindCount = 15,
+    kNetMsgTimeLimit = 15,
+    kNetMsgKindCount = 16,
 };
 
 // The version of the match messages (7 and up) this game speaks; two games play a match only
-// when their versions are equal.
-constexpr uint16_t kMatchProtocolVersion = 1;
+// when their versions are equal. Version 2 added the room's time limit (TimeLimit): a game of
+// version 1 would close the connection on meeting it, so it is sent only to a peer of this version.
+constexpr uint16_t kMatchProtocolVersion = 2;
 
 // A host's game on the LAN: its TCP port, game type word, difficulty and player name.
 class NetMsgGameRunning : public NetMsgKind<NetMsgGameRunning, kNetMsgGameRunning> {
@@ -253,6 +255,14 @@ public:
     std::u16string text;
 
     static void Fields(auto& wire, auto& message) { wire.Text(message.text); }
+};
+
+// The host's choice of time limit for the match, shown in the other player's room.
+class NetMsgTimeLimit : public NetMsgKind<NetMsgTimeLimit, kNetMsgTimeLimit> {
+public:
+    uint16_t seconds = 0; // 0: none
+
+    static void Fields(auto& wire, auto& message) { wire.U16(message.seconds); }
 };
 
 // Registers the kinds with the network manager (each only once: registering an identifier again

@@ -17,7 +17,7 @@
 #include "NetScreens/NetworkStart.h"
 #include "Rules/GameDefines.h"
 
-#include <random>
+#include <cstdlib>
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
@@ -29,6 +29,12 @@ GUILayoutPreNetGame* PreGameOf(GUICtrlButton* button) {
 VersusGameStarter& Starter() {
     static VersusGameStarter starter;
     return starter;
+}
+
+// From the program's random numbers, as the same-computer match takes its seed: a run started
+// with a fixed seed (as the end-to-end tests do) deals the same match.
+uint32_t MatchSeed() {
+    return static_cast<uint32_t>(std::rand());
 }
 
 std::u16string LevelName(int32_t level) {
@@ -51,6 +57,9 @@ GUILayoutPreNetGame::GUILayoutPreNetGame() : GameGUILayout(kLayoutId) {
     HookUp(clientDiffLabel_, u"client_diff_label");
     HookUp(diffUpButton_, u"diff_up_btn");
     HookUp(diffDownButton_, u"diff_down_btn");
+    HookUp(timeUpButton_, u"time_up_btn");
+    HookUp(timeDownButton_, u"time_down_btn");
+    HookUp(timeLimitLabel_, u"time_limit_label");
 }
 
 GUILayoutPreNetGame::~GUILayoutPreNetGame() = default;
@@ -70,6 +79,10 @@ void GUILayoutPreNetGame::HookUpControls() {
         diffUpButton_->clickAction = &OnDifficultyUp;
     if (diffDownButton_)
         diffDownButton_->clickAction = &OnDifficultyDown;
+    if (timeUpButton_)
+        timeUpButton_->clickAction = &OnTimeLonger;
+    if (timeDownButton_)
+        timeDownButton_->clickAction = &OnTimeShorter;
     if (readyPlayButton_)
         readyPlayButton_->clickAction = &OnReadyPlay;
     if (sendChatButton_)
@@ -120,12 +133,16 @@ void GUILayoutPreNetGame::Enter() {
     }
     if (readyPlayButton_)
         readyPlayButton_->caption = host_ ? u"Play" : ReadyCaption(false);
+    // Only the host chooses the time limit; the other player sees the choice.
+    for (GUICtrlButton* arrow : {timeUpButton_, timeDownButton_})
+        if (arrow)
+            arrow->visible = host_;
 
     if (host_) {
         if (lan_)
             broadcaster_ = NetworkMgr::Instance().OpenLANBroadcaster();
         room_ = PreGameRoom::Host(lan_, LocalRoomPlayer());
-        room_.SetMatchSeed(std::random_device()());
+        room_.SetMatchSeed(MatchSeed());
     } else {
         SetLabel(readyHelpLabel_, helpText_);
         SetLabel(readyHelpLabel2_, helpText2_);
@@ -151,7 +168,7 @@ void GUILayoutPreNetGame::ResumeAfterMatch() {
     room_.ResumeAfterMatch();
     // Another match from this room is dealt afresh.
     if (host_)
-        room_.SetMatchSeed(std::random_device()());
+        room_.SetMatchSeed(MatchSeed());
     Perform();
     ShowPlayers();
     ShowChat();
@@ -328,8 +345,9 @@ void GUILayoutPreNetGame::Update(float elapsedSeconds) {
     if (leaving_)
         return;
     // Shown again when something the screen shows has changed.
-    Seen seen{room_.HostName(),      room_.ClientName(), room_.HostDifficulty(), room_.ClientDifficulty(),
-              room_.OpponentReady(), room_.Answer(),     room_.VersionProblem(), Link()};
+    Seen seen{room_.HostName(),         room_.ClientName(),     room_.HostDifficulty(),
+              room_.ClientDifficulty(), room_.TimeLimit(),      room_.OpponentReady(),
+              room_.Answer(),           room_.VersionProblem(), Link()};
     if (seen != seen_) {
         seen_ = std::move(seen);
         ShowPlayers();
@@ -367,6 +385,18 @@ void GUILayoutPreNetGame::LowerDifficulty() {
     ShowPlayers();
 }
 
+void GUILayoutPreNetGame::LongerTimeLimit() {
+    room_.LongerTimeLimit();
+    Perform();
+    ShowPlayers();
+}
+
+void GUILayoutPreNetGame::ShorterTimeLimit() {
+    room_.ShorterTimeLimit();
+    Perform();
+    ShowPlayers();
+}
+
 void GUILayoutPreNetGame::PressReadyPlay() {
     room_.PressReadyPlay(Connected());
     Perform();
@@ -385,6 +415,7 @@ void GUILayoutPreNetGame::ShowPlayers() {
     const std::u16string& clientName = room_.ClientName();
     SetLabel(hostDiffLabel_, LevelName(room_.HostDifficulty()));
     SetLabel(clientDiffLabel_, LevelName(room_.ClientDifficulty()));
+    SetLabel(timeLimitLabel_, PreGameRoom::TimeLimitText(room_.TimeLimit()));
     if (playerNameLabel_)
         SetLabel(playerNameLabel_, ElideToWidth(playerNameLabel_->GetFont(), hostName, NameRoom(true)));
     if (opponentNameLabel_)
@@ -480,6 +511,16 @@ void GUILayoutPreNetGame::OnDifficultyUp(GUICtrlButton* button) {
 void GUILayoutPreNetGame::OnDifficultyDown(GUICtrlButton* button) {
     if (GUILayoutPreNetGame* screen = PreGameOf(button))
         screen->LowerDifficulty();
+}
+
+void GUILayoutPreNetGame::OnTimeLonger(GUICtrlButton* button) {
+    if (GUILayoutPreNetGame* screen = PreGameOf(button))
+        screen->LongerTimeLimit();
+}
+
+void GUILayoutPreNetGame::OnTimeShorter(GUICtrlButton* button) {
+    if (GUILayoutPreNetGame* screen = PreGameOf(button))
+        screen->ShorterTimeLimit();
 }
 
 void GUILayoutPreNetGame::OnReadyPlay(GUICtrlButton* button) {

@@ -1,6 +1,7 @@
 #pragma once
 // The pre-game room's screen: both players' names and difficulties, difficulty arrows for the
-// own side, a ready toggle for the player who joined and a start button for the host. What
+// own side, the match's time limit (with arrows for the host, who chooses it), a ready toggle for
+// the player who joined and a start button for the host. What
 // happens in the room is the PreGameRoom's business; this screen owns the connections, carries
 // out what the room asks and shows its state. The chat box shows both players' lines; the entry
 // field sends with Enter or Send. When a match starts, the room hands it to the versus game
@@ -60,6 +61,9 @@ public:
 
     void RaiseDifficulty();
     void LowerDifficulty();
+    // The host's time limit arrows.
+    void LongerTimeLimit();
+    void ShorterTimeLimit();
     // The host asks to start; the joined player toggles ready.
     void PressReadyPlay();
     void GoBack();
@@ -90,6 +94,8 @@ private:
     static void OnBack(GUICtrlButton* button);
     static void OnDifficultyUp(GUICtrlButton* button);
     static void OnDifficultyDown(GUICtrlButton* button);
+    static void OnTimeLonger(GUICtrlButton* button);
+    static void OnTimeShorter(GUICtrlButton* button);
     static void OnReadyPlay(GUICtrlButton* button);
     static void OnSendChat(GUICtrlButton* button);
     void BeginMatch(const VersusMatchStart& start);
@@ -127,6 +133,7 @@ private:
     struct Seen {
         std::u16string hostName, clientName;
         int32_t hostDifficulty = -1, clientDifficulty = -1;
+        int32_t timeLimit = -1;
         bool opponentReady = false;
         std::u16string answer;
         std::u16string versionProblem;
@@ -146,6 +153,9 @@ private:
     GUICtrlButton* readyPlayButton_ = nullptr;
     GUICtrlButton* diffUpButton_ = nullptr;
     GUICtrlButton* diffDownButton_ = nullptr;
+    GUICtrlButton* timeUpButton_ = nullptr;
+    GUICtrlButton* timeDownButton_ = nullptr;
+    GUICtrlLabel* timeLimitLabel_ = nullptr;
     GUICtrlLabel* playerNameLabel_ = nullptr;
     GUICtrlLabel* opponentNameLabel_ = nullptr;
     GUICtrlLabel* readyHelpLabel_ = nullptr;

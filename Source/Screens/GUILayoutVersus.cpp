@@ -76,6 +76,7 @@ GUILayoutVersus::GUILayoutVersus() : GameGUILayout(kLayoutId) {
     HookUp(warningLabels_[0], u"left_warning_label");
     HookUp(warningLabels_[1], u"right_warning_label");
     HookUp(countdownLabel_, u"countdown_label");
+    HookUp(clockLabel_, u"clock_label");
     HookUp(resultLabel_, u"result_label");
     HookUp(rematchButton_, u"rematch_button");
     HookUp(leaveButton_, u"leave_button");
@@ -667,6 +668,13 @@ std::u16string GUILayoutVersus::CountdownText() const {
     return Number(static_cast<int64_t>(std::ceil(match_->Referee().CountdownLeft())));
 }
 
+std::u16string GUILayoutVersus::ClockText() const {
+    if (!match_ || match_->IsFinished() || match_->Referee().Settings().timeLimitSeconds <= 0)
+        return u"";
+    const auto left = static_cast<int64_t>(std::ceil(match_->Referee().TimeLeft()));
+    return FormatText(u"%d:%02d", left / 60, left % 60);
+}
+
 std::u16string GUILayoutVersus::WarningText(int side) const {
     if (!match_ || match_->IsFinished())
         return u"";
@@ -703,8 +711,9 @@ void GUILayoutVersus::RefreshLabels() {
     }
     set(countdownLabel_, CountdownText());
     set(resultLabel_, ResultText());
-    // The winner's line and the countdown stand in the middle whatever their length.
-    for (GUICtrlLabel* label : {countdownLabel_, resultLabel_})
+    set(clockLabel_, ClockText());
+    // The winner's line, the countdown and the clock stand in the middle whatever their length.
+    for (GUICtrlLabel* label : {countdownLabel_, resultLabel_, clockLabel_})
         if (label)
             CenterHorizontally(label);
     auto centred = [&](GUICtrlLabel* label, const std::u16string& text) {

@@ -123,6 +123,9 @@ public:
     std::u16string SideResultText(int side) const;
     std::u16string KeysText(int side) const;
     std::u16string CountdownText() const;
+    // The time left with a time limit ("2:59", counted up to the next second), empty without one
+    // and after the end.
+    std::u16string ClockText() const;
     std::u16string WarningText(int side) const;
     std::u16string AttackText(int side) const;
     std::u16string ResultText() const;
@@ -177,6 +180,7 @@ private:
     std::array<GUICtrlLabel*, 2> warningLabels_{};
     std::array<GUICtrlLabel*, 2> attackLabels_{};
     GUICtrlLabel* countdownLabel_ = nullptr;
+    GUICtrlLabel* clockLabel_ = nullptr;
     GUICtrlLabel* resultLabel_ = nullptr;
     GUICtrlButton* rematchButton_ = nullptr;
     GUICtrlButton* leaveButton_ = nullptr;

@@ -12,6 +12,7 @@
 #include "Learning/GUILayoutHelpMeLearn.h"
 #include "Learning/GUILayoutPracticeSetup.h"
 #include "NetScreens/GUILayoutMultiplayType.h"
+#include "NetScreens/GUILayoutPreNetGame.h"
 #include "Rules/GameField.h"
 #include "Rules/GameLogicTutorBase.h"
 #include "Rules/GameMgr.h"
@@ -321,6 +322,26 @@ std::vector<TextFitFault> CheckDesignedTexts() {
                 walk.CheckScreen("screen 6, options of " + ToUtf8(std::u16string(GameTypeName(mode))));
         }
         options->SetGameType(kModeKelvado);
+    }
+    // The room with each time limit the host can choose.
+    if (auto* room = dynamic_cast<GUILayoutPreNetGame*>(gui.GetLayout(GUILayoutPreNetGame::kLayoutId));
+        room && walk.Enter(GUILayoutPreNetGame::kLayoutId)) {
+        for (size_t i = 1; i < PreGameRoom::kTimeLimits.size(); ++i) {
+            room->LongerTimeLimit();
+            walk.CheckScreen("screen 12, " + ToUtf8(PreGameRoom::TimeLimitText(room->Room().TimeLimit())));
+        }
+    }
+    // A match on one computer with its clock running.
+    if (auto* versus = dynamic_cast<GUILayoutVersus*>(gui.GetLayout(GUILayoutVersus::kLayoutId))) {
+        VersusStart start;
+        start.timeLimitSeconds = PreGameRoom::kTimeLimits.back();
+        start.names = {u"Hanna", u"Otto"};
+        versus->StartMatch(start, {true, true}, {nullptr, nullptr});
+        if (walk.Enter(GUILayoutVersus::kLayoutId)) {
+            walk.Frames(200);
+            walk.CheckScreen("screen 9, a match with a time limit");
+        }
+        versus->LeaveMatch();
     }
     // The results of each mode.
     if (auto* results = dynamic_cast<GUILayoutGameResults*>(gui.GetLayout(GUILayoutGameResults::kLayoutId))) {

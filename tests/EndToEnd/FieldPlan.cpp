@@ -10,8 +10,15 @@
 // between these cells stay right however long the keys take. Exits 1 when the field offers no
 // clear.
 //
-// For a versus match: E2E_FIELD_LEFT gives the field's left edge on the screen (the versus screen
-// puts its fields elsewhere) and E2E_DEAL_SEED the seed the match deals both fields from.
+// For a networked match, E2E_PLAN_VERSUS=1 takes <seed> as the match's seed (the one the game's
+// log names) and the field where the versus screen shows the own field; E2E_PLAN_MIN_FACTORS=n
+// plans only a product of at least n factors (4: one that attacks the opponent); E2E_PLAN_CHAIN=1
+// adds a second clear that continues the chain the first one began (which attacks too), after
+// its own "at" line.
+//
+// For a match on one computer: E2E_FIELD_LEFT gives the field's left edge on the screen (the
+// versus screen puts its fields elsewhere) and E2E_DEAL_SEED the seed the match deals both fields
+// from.
 #include "GameDriver.h"
 
 #include "shared/ProgramDirectory.h"
@@ -25,7 +32,7 @@
 #include <vector>
 
 namespace {
-int32_t fieldLeft = 389;
+int32_t fieldLeft = 389; // the versus screen's fields stand elsewhere
 constexpr int32_t kFieldBottom = 61 + 660;
 constexpr int32_t kCell = 55;
 constexpr float kSettleSeconds = 2.0f;
@@ -74,51 +81,24 @@ bool TouchesProduct(const GameFieldBlockProduct& block,
     }
     return false;
 }
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "keys")) {
-        std::fprintf(stderr, "usage: %s <program dir> <seed> <game type> <difficulty> [keys]\n", argv[0]);
-        return 2;
-    }
-    const bool keys = argc == 6;
-    std::string dir = argv[1];
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    SetProgramDirectoryForTesting(FromUtf8(dir));
-    ResetProductTable();
-
-    GameDriver driver;
-    if (const char* left = std::getenv("E2E_FIELD_LEFT"))
-        fieldLeft = std::atoi(left);
-    if (const char* deal = std::getenv("E2E_DEAL_SEED"))
-        driver.mgr.SetSeed(static_cast<uint32_t>(std::strtoul(deal, nullptr, 10)));
-    if (!driver.Start(static_cast<GameType>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]),
-                      static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)))) {
-        std::fprintf(stderr, "the game did not start\n");
-        return 1;
-    }
-    // The first rows drop in from the top; the plan is for the settled field.
-    driver.RunSeconds(kSettleSeconds);
-    driver.Settle();
+// A clickable product whose factors all stand on the field as separate blocks, preferably one
+// touching another product (so that a clear of that one can continue the chain), with at least
+// `minFactors` factors; with `continuing` only a product the last clear left static. The factor
+// blocks, then the product; none when the field offers no such clear.
+std::vector<const GameFieldBlockProduct*> FindClear(const GameDriver& driver, size_t minFactors,
+                                                    bool continuing) {
     const auto& blocks = driver.Field().Blocks();
-    std::printf("rise %.3f\n", static_cast<double>(driver.Logic().riseSpeed));
-    std::printf("at %.3f\n", static_cast<double>(driver.mgr.Elapsed()));
-    if (std::getenv("E2E_PLAN_DUMP"))
-        for (const auto& b : blocks)
-            std::fprintf(stderr, "block %d col %d y %.1f product %d\n", b->value, b->column,
-                         static_cast<double>(b->y), b->isProduct);
-
-    // A clickable product whose factors all stand on the field as separate blocks, preferably one
-    // touching another product.
+    const GameFieldKelvado* kelvado = driver.Kelvado();
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& product : blocks) {
             if (!product->isProduct || !Clickable(*product))
                 continue;
             if (pass == 0 && !TouchesProduct(*product, blocks))
                 continue;
+            if (continuing && !(kelvado && kelvado->IsStatic(product.get())))
+                continue;
             const std::vector<int32_t> factors = Factorise(product->value);
-            if (factors.empty())
+            if (factors.empty() || factors.size() < minFactors)
                 continue;
             std::vector<const GameFieldBlockProduct*> chosen;
             std::map<const GameFieldBlockProduct*, bool> used;
@@ -138,19 +118,85 @@ int main(int argc, char** argv) {
             if (chosen.size() != factors.size())
                 continue;
             chosen.push_back(product.get());
-            if (keys) {
-                const Point cursor = driver.Field().CursorCellIndex();
-                std::printf("cursor %d %d\n", cursor.x, cursor.y);
-            }
-            for (const GameFieldBlockProduct* block : chosen) {
-                const Point at = Centre(*block);
-                if (keys)
-                    std::printf("cell %d %d %d\n", block->column, CellRow(*block), block->value);
-                else
-                    std::printf("click %d %d %d\n", at.x, at.y, block->value);
-            }
-            return 0;
+            return chosen;
         }
-    std::fprintf(stderr, "no clear on this field\n");
-    return 1;
+    return {};
+}
+
+void Print(const GameDriver& driver, const std::vector<const GameFieldBlockProduct*>& chosen, bool keys) {
+    if (keys) {
+        const Point cursor = driver.Field().CursorCellIndex();
+        std::printf("cursor %d %d\n", cursor.x, cursor.y);
+    }
+    for (const GameFieldBlockProduct* block : chosen) {
+        const Point at = Centre(*block);
+        if (keys)
+            std::printf("cell %d %d %d\n", block->column, CellRow(*block), block->value);
+        else
+            std::printf("click %d %d %d\n", at.x, at.y, block->value);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "keys")) {
+        std::fprintf(stderr, "usage: %s <program dir> <seed> <game type> <difficulty> [keys]\n", argv[0]);
+        return 2;
+    }
+    const bool keys = argc == 6;
+    std::string dir = argv[1];
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    SetProgramDirectoryForTesting(FromUtf8(dir));
+    ResetProductTable();
+
+    GameDriver driver;
+    const bool versus = std::getenv("E2E_PLAN_VERSUS") != nullptr;
+    const size_t minFactors = std::getenv("E2E_PLAN_MIN_FACTORS")
+                                  ? std::strtoul(std::getenv("E2E_PLAN_MIN_FACTORS"), nullptr, 10)
+                                  : 0;
+    if (versus) {
+        fieldLeft = 202;
+        driver.mgr.SetSeed(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+    }
+    if (const char* left = std::getenv("E2E_FIELD_LEFT"))
+        fieldLeft = std::atoi(left);
+    if (const char* deal = std::getenv("E2E_DEAL_SEED"))
+        driver.mgr.SetSeed(static_cast<uint32_t>(std::strtoul(deal, nullptr, 10)));
+    if (!driver.Start(static_cast<GameType>(std::strtoul(argv[3], nullptr, 0)), std::atoi(argv[4]),
+                      static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)))) {
+        std::fprintf(stderr, "the game did not start\n");
+        return 1;
+    }
+    // The first rows drop in from the top; the plan is for the settled field.
+    driver.RunSeconds(kSettleSeconds);
+    driver.Settle();
+    std::printf("rise %.3f\n", static_cast<double>(driver.Logic().riseSpeed));
+    std::printf("at %.3f\n", static_cast<double>(driver.mgr.Elapsed()));
+    if (std::getenv("E2E_PLAN_DUMP"))
+        for (const auto& b : driver.Field().Blocks())
+            std::fprintf(stderr, "block %d col %d y %.1f product %d\n", b->value, b->column,
+                         static_cast<double>(b->y), b->isProduct);
+    const std::vector<const GameFieldBlockProduct*> first = FindClear(driver, minFactors, false);
+    if (first.empty()) {
+        std::fprintf(stderr, "no clear on this field\n");
+        return 1;
+    }
+    Print(driver, first, keys);
+    if (!std::getenv("E2E_PLAN_CHAIN"))
+        return 0;
+    // The clear made here, the field settled again: a product beside the one cleared continues
+    // the chain. Its blocks are given as they stand then ("at" the time they do).
+    for (const GameFieldBlockProduct* block : first)
+        driver.Click(block);
+    driver.Step(2);
+    driver.Settle();
+    std::printf("at %.3f\n", static_cast<double>(driver.mgr.Elapsed()));
+    const std::vector<const GameFieldBlockProduct*> second = FindClear(driver, 0, true);
+    if (second.empty()) {
+        std::fprintf(stderr, "no clear continues the chain on this field\n");
+        return 1;
+    }
+    Print(driver, second, keys);
+    return 0;
 }

@@ -103,6 +103,7 @@ public:
 };
 
 constexpr size_t kAsk = 0, kInfo = 1, kQuery = 2, kAnswer = 3;
+constexpr size_t kTimeLimitKind = 7;
 
 TEST(PreGameRoomTest, AJoinedPlayerAndTheHostSeeEachOthersNamesAndDifficulties) {
     RoomPair pair;
@@ -450,8 +451,8 @@ TEST(PreGameRoomTest, APeerOfAnotherMatchVersionIsToldWhyAndTheRoomStaysUsable) 
         std::u16string answer;
     };
     const Case cases[] = {
-        {2,
-         u"The other player's game speaks match version 2, this one 1: both players need the same version to "
+        {1,
+         u"The other player's game speaks match version 1, this one 2: both players need the same version to "
          u"play."},
         {-1, u"Carl's game is too old to play a match with this one."},
     };
@@ -482,7 +483,60 @@ TEST(PreGameRoomTest, APeerOfAnotherMatchVersionIsToldWhyAndTheRoomStaysUsable) 
         EXPECT_EQ(RoomPair::Count(pair.hostActions, RoomAction::kLeave), 0u);
         EXPECT_TRUE(pair.host.PeerJoined()) << "the other player stays in the room";
         EXPECT_TRUE(pair.host.SendChat(u"please update", true)) << "and can still be talked to";
+        // The time limit is a kind an older game does not know: it would close the connection.
+        pair.host.LongerTimeLimit();
+        pair.Frame(0.1f);
+        EXPECT_EQ(pair.host.TimeLimit(), 120);
+        EXPECT_EQ(pair.SentByHost(kTimeLimitKind), 0u);
     }
+}
+
+// The host steps through the time limits with its arrows; the joined player's room shows the
+// host's choice, from the moment it joins and at every change, and cannot change it.
+TEST(PreGameRoomTest, TheHostChoosesTheTimeLimitAndTheJoinedRoomShowsIt) {
+    RoomPair pair;
+    pair.host.LongerTimeLimit();
+    EXPECT_EQ(pair.host.TimeLimit(), 120) << "chosen before anybody joined";
+    pair.Join();
+    ASSERT_TRUE(pair.FramesUntil([&] { return pair.joined.TimeLimit() == 120; }));
+
+    struct Step {
+        bool longer;
+        uint16_t expected;
+        const char16_t* shown;
+    };
+    const Step steps[] = {
+        {true, 180, u"Time limit: 3 minutes"},  {true, 300, u"Time limit: 5 minutes"},
+        {true, 300, u"Time limit: 5 minutes"},  {false, 180, u"Time limit: 3 minutes"},
+        {false, 120, u"Time limit: 2 minutes"}, {false, 0, u"No time limit"},
+        {false, 0, u"No time limit"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.expected);
+        if (step.longer)
+            pair.host.LongerTimeLimit();
+        else
+            pair.host.ShorterTimeLimit();
+        pair.Frame(0.1f);
+        pair.Frame(0.1f);
+        EXPECT_EQ(pair.host.TimeLimit(), step.expected);
+        EXPECT_EQ(pair.joined.TimeLimit(), step.expected);
+        EXPECT_EQ(PreGameRoom::TimeLimitText(pair.joined.TimeLimit()), step.shown);
+    }
+    EXPECT_EQ(pair.SentByHost(kTimeLimitKind), 6u) << "once on joining and once for each change";
+
+    pair.joined.LongerTimeLimit();
+    NetMsgTimeLimit claim;
+    claim.seconds = 60;
+    pair.toHost.push_back(claim);
+    pair.Frame(0.1f);
+    pair.Frame(0.1f);
+    EXPECT_EQ(pair.joined.TimeLimit(), 0) << "only the host chooses";
+    EXPECT_EQ(pair.host.TimeLimit(), 0) << "the host keeps its own choice";
+    EXPECT_EQ(pair.SentByJoined(kTimeLimitKind), 0u);
+    // Whatever a host tells, the room can say it.
+    EXPECT_EQ(PreGameRoom::TimeLimitText(60), u"Time limit: 1 minute");
+    EXPECT_EQ(PreGameRoom::TimeLimitText(65535), u"Time limit: 1092:15");
 }
 
 TEST(PreGameRoomTest, ChatGoesBothWaysCleanedAndRateLimited) {

@@ -183,6 +183,35 @@ TEST(VersusMatchTest, TheHostsStartReachesBothFieldsWhichCountDownAndShowEachOth
     EXPECT_EQ(pair.SentByHost(kStartMsg), 1u);
 }
 
+// A clear's picture does not wait for the pace: it goes out in the next frame, or as soon as a
+// moment has passed since the last picture.
+TEST(VersusMatchTest, AClearsPictureGoesOutWithoutWaitingForThePace) {
+    MatchPair pair;
+    pair.PlayBoth();
+    struct Case {
+        float sinceLastPicture;
+        bool inTheNextFrame;
+    };
+    int32_t score = 0;
+    for (const Case c : {Case{0.1f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.sinceLastPicture);
+        const size_t paced = pair.SentByHost(kSnapshotMsg);
+        ASSERT_TRUE(pair.FramesUntil([&] { return pair.SentByHost(kSnapshotMsg) > paced; }));
+        pair.Frames(c.sinceLastPicture);
+        const size_t before = pair.SentByHost(kSnapshotMsg);
+        score += 25;
+        pair.host.Cleared(1, 2, score);
+        pair.host.SetOwnView({{}, score, 1, 0});
+        const float cleared = pair.now;
+        pair.Frame();
+        EXPECT_EQ(pair.SentByHost(kSnapshotMsg), before + (c.inTheNextFrame ? 1 : 0));
+        ASSERT_TRUE(pair.FramesUntil(
+            [&] { return pair.joined.OpponentView().score == static_cast<uint32_t>(score); }));
+        EXPECT_LE(pair.now - cleared, VersusMatch::kQuickSnapshotSeconds + 2.0f / 60)
+            << "well before the pace";
+    }
+}
+
 TEST(VersusMatchTest, EveryAttackLandsExactlyOnceWhateverThePipeDoes) {
     const PipeWeather weathers[] = {
         {0, 0, 0, "calm"},

@@ -89,6 +89,8 @@ TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
     rematch.round = 1;
     NetMsgChat chat;
     chat.text = u"Hi";
+    NetMsgTimeLimit timeLimit;
+    timeLimit.seconds = 300;
 
     struct Case {
         const NetMsg* message;
@@ -105,7 +107,7 @@ TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
         {&no, {0x00}, 0},
         {&sendInfo, {}, 0},
         {&query, {}, 0},
-        {&hello, {0x00, 0x01}, 0},
+        {&hello, {0x00, 0x02}, 0},
         {&start, {0x00, 0x01, 0x12, 0x34, 0x56, 0x78, 0x03, 0x05, 0x00, 0x78, 0x0B, 0xB8}, 0},
         {&snapshot,
          {0x00, 0x02, 0x00, 0x07, 0x00, 0x00, 0x01, 0x02, 0x04, 0x03, 0x01, 0x00, 0x04, 0x01, 0x23, 0xA2,
@@ -119,6 +121,7 @@ TEST_F(NetMessageTest, PayloadsTravelBigEndianWithStringsAsCountedUnits) {
          0},
         {&rematch, {0x00, 0x01, 0x01}, 0},
         {&chat, {0x00, 0x02, 0x00, 0x48, 0x00, 0x69}, 2},
+        {&timeLimit, {0x01, 0x2C}, 0},
     };
     NetworkMgr& manager = NetworkMgr::Instance();
     for (const Case& c : cases) {
@@ -237,6 +240,8 @@ TEST_F(NetMessageTest, FactoriesRefuseLengthsOutsideTheirRangeSilently) {
         {kNetMsgChat, {0}, kSilent},
         {kNetMsgChat, {0, 0}, kMessage},
         {kNetMsgChat, {0, 5, 0, 0x41}, kLogged},
+        {kNetMsgTimeLimit, {1}, kSilent},
+        {kNetMsgTimeLimit, {0, 120}, kMessage},
         {kNetMsgKindCount, {}, kSilent},
         {0xFFFF, {1, 2, 3}, kSilent},
     };

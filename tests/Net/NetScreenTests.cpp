@@ -404,6 +404,19 @@ TEST_F(PreGameTest, HostAndJoinedPlayerSeeEachOtherAndTheStartRequestIsAnswered)
     ASSERT_TRUE(WaitUntil([&] { return Text(client.get(), u"host_diff_label") == u"Hard"; },
                           std::chrono::seconds(5), [&] { both(0.02f); }));
 
+    // The host chooses the time limit with its arrows; the other player sees the choice and
+    // has no arrows for it.
+    EXPECT_EQ(Text(client.get(), u"time_limit_label"), u"No time limit");
+    EXPECT_TRUE(Control(u"time_up_btn")->visible);
+    EXPECT_FALSE(client->FindControl(u"time_up_btn")->visible);
+    EXPECT_FALSE(client->FindControl(u"time_down_btn")->visible);
+    auto* longer = static_cast<GUICtrlButton*>(Control(u"time_up_btn"));
+    longer->clickAction(longer);
+    longer->clickAction(longer);
+    EXPECT_EQ(Text(preGame, u"time_limit_label"), u"Time limit: 3 minutes");
+    ASSERT_TRUE(WaitUntil([&] { return Text(client.get(), u"time_limit_label") == u"Time limit: 3 minutes"; },
+                          std::chrono::seconds(5), [&] { both(0.02f); }));
+
     // The host leaves: the joined player notices and goes back to the lobby.
     gui.SwitchToLayout(GUILayoutPreNetGame::kTwoPlayersLayout);
     NextFrame();

@@ -41,7 +41,7 @@ protected:
         std::vector<ControlRecord> records;
         for (const char16_t* name :
              {u"left_player_label", u"right_player_label", u"left_attacks_label", u"right_attacks_label",
-              u"left_warning_label", u"right_warning_label", u"countdown_label", u"result_label",
+              u"left_warning_label", u"right_warning_label", u"countdown_label", u"clock_label", u"result_label",
               u"left_result_label", u"right_result_label", u"left_score_label", u"right_score_label",
               u"left_keys_label", u"right_keys_label", u"choose_label"})
             records.push_back(LabelRecord(name, 10, 10, u"", kSmallFont));
@@ -59,10 +59,11 @@ protected:
         GameMgr::Get().SetPorts({});
         ScreenTest::TearDown();
     }
-    void Start() {
+    void Start(uint32_t timeLimitSeconds = 0) {
         VersusStart start;
         start.seed = 31337;
         start.names = {u"Hanna", u"Otto"};
+        start.timeLimitSeconds = timeLimitSeconds;
         versus->StartMatch(start, {true, true}, {nullptr, nullptr});
         gui.SwitchToLayout(GUILayoutVersus::kLayoutId);
         Frame();
@@ -226,6 +227,35 @@ TEST_F(VersusScreenTest, TopOutShowsTheOtherPlayerAsTheWinner) {
     EXPECT_EQ(outcome.winner, 1);
     EXPECT_EQ(outcome.reason, VersusEnd::kToppedOut);
     EXPECT_EQ(Text(u"result_label"), VersusOutcomeText(outcome, u"Hanna", u"Otto"));
+}
+
+// The clock shows the whole time limit through the countdown, then counts down the seconds left;
+// when it runs out the higher score wins and the clock goes.
+TEST_F(VersusScreenTest, TheClockCountsDownTheTimeLimitAndTheHigherScoreWinsAtZero) {
+    Start(10);
+    EXPECT_EQ(Text(u"clock_label"), u"0:10");
+    Run(3.0f);
+    Script(0, {{2, false}, {3, false}, {6, true}});
+    for (int c = 0; c < 3; ++c)
+        ClickLeft(c);
+    Frame();
+    ASSERT_EQ(versus->Match()->Referee().Counts(0).productsCleared, 1);
+    Run(0.5f);
+    EXPECT_EQ(Text(u"clock_label"), u"0:10") << "9.5 s left show as the second still running";
+    Run(4.0f);
+    EXPECT_EQ(Text(u"clock_label"), u"0:06");
+    EXPECT_FALSE(versus->Match()->IsFinished());
+    Run(6.0f);
+    ASSERT_TRUE(versus->Match()->IsFinished());
+    const VersusOutcome& outcome = versus->Match()->Referee().Outcome();
+    EXPECT_EQ(outcome.reason, VersusEnd::kTime);
+    EXPECT_EQ(outcome.winner, 0);
+    EXPECT_EQ(Text(u"result_label"), u"Hanna wins: time is up, and Hanna has the higher score.");
+    EXPECT_EQ(Text(u"clock_label"), u"");
+
+    Start(); // without a time limit there is no clock
+    Run(5.0f);
+    EXPECT_EQ(Text(u"clock_label"), u"");
 }
 
 TEST_F(VersusScreenTest, ARunningMatchAsksForEveryFrameAndTheResultsDoNot) {
