@@ -5,12 +5,15 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
+#include "Rules/GameReplay.h"
 #include "Rules/GameSessionStatsMult.h"
+#include "Screens/CurrentPlayer.h"
 
 #include <cmath>
 
 GUILayoutGameResults::GUILayoutGameResults() : GameGUILayout(kLayoutId) {
     HookUp(doneButton_, u"done_button");
+    HookUp(watchButton_, u"watch_button");
     HookUp(defaultLabel_, u"default_label");
     HookUp(titleLabel_, u"title_label");
 }
@@ -21,6 +24,13 @@ void GUILayoutGameResults::HookUpControls() {
     GameGUILayout::HookUpControls();
     if (doneButton_)
         doneButton_->clickAction = [](GUICtrlButton*) { GUIMgr::Get().SwitchToLayout(0); };
+    if (watchButton_) {
+        watchButton_->visible = false;
+        watchButton_->clickAction = [](GUICtrlButton*) {
+            if (const GameReplay* replay = LastGameRecording())
+                WatchReplay(GameReplay(*replay));
+        };
+    }
     if (defaultLabel_)
         defaultLabel_->visible = false;
 }
@@ -64,10 +74,20 @@ GUILayoutGameResults::AdditionLines(const GameSessionStatsAdd& stats) {
 
 void GUILayoutGameResults::ShowProductResults(const GameSessionStatsMult& stats) {
     ShowResults(std::u16string(GameTypeName(stats.gameType)), ProductLines(stats));
+    OfferWatch(stats.gameType, stats.startTime);
 }
 
 void GUILayoutGameResults::ShowAdditionResults(const GameSessionStatsAdd& stats) {
     ShowResults(u"Zivizaze Daraze", AdditionLines(stats));
+    OfferWatch(kModeAddition, stats.startTime);
+}
+
+void GUILayoutGameResults::OfferWatch(GameType type, const SessionTime& start) {
+    if (!watchButton_)
+        return;
+    const GameReplay* replay = LastGameRecording();
+    watchButton_->visible = replay && replay->startTime == start &&
+                            (replay->type == type || GameMode(replay->type) == GameMode(type));
 }
 
 void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std::vector<Line>& lines) {

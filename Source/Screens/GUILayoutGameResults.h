@@ -7,6 +7,7 @@
 #include <vector>
 
 class GameSessionStatsMult;
+struct SessionTime;
 struct GameSessionStatsAdd;
 class GUICtrlButton;
 class GUICtrlLabel;
@@ -45,7 +46,11 @@ public:
     const std::vector<GUICtrlLabel*>& TableLabels() const { return table_; }
 
 private:
+    // Watch is offered when the shown game's recording is at hand.
+    void OfferWatch(GameType type, const SessionTime& start);
+
     GUICtrlButton* doneButton_ = nullptr;
+    GUICtrlButton* watchButton_ = nullptr;
     GUICtrlLabel* defaultLabel_ = nullptr;
     GUICtrlLabel* titleLabel_ = nullptr;
     std::vector<GUICtrlLabel*> table_;
