@@ -27,9 +27,11 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < 1500 && d.mgr.IsRunning(); ++frame) {
         if (MsgBoxHandle box = d.OpenBox())
             d.services.Answer(box, MsgBoxResult::kOption2);
-        else if (frame % 40 == 0)
+        else if (frame % 40 == 0) {
+            // A right click first, as a player empties the selection before a clear.
+            d.ctrl->OnMouseDown(kMouseRight, 400, 300);
             d.ClearSomeProduct();
-        else if (frame % 97 == 0)
+        } else if (frame % 97 == 0)
             if (GameFieldBlockProduct* block = d.RandomVisibleBlock())
                 d.Click(block);
         d.Step();
