@@ -104,7 +104,8 @@ GameReplay RecordedAdditionGame() {
     };
     for (int frame = 0; frame < 900 && mgr.Logic(); ++frame) {
         auto* field = static_cast<GameFieldAdd*>(mgr.Logic()->GetField());
-        const GameFieldAdd::Stack& stack = field->lower[static_cast<size_t>(frame / 30) % GameFieldAdd::kColumns];
+        const GameFieldAdd::Stack& stack =
+            field->lower[static_cast<size_t>(frame / 30) % GameFieldAdd::kColumns];
         if (frame % 30 == 29 && field->SumBlock() && !stack.empty() && !stack.front()->falling) {
             field->OnMouseDown(kMouseLeft, middle(*field, *stack.front()));
             mgr.Update(1.0f / 60);
