@@ -91,6 +91,11 @@ void GUILayoutGameResults::OfferWatch(GameType type, const SessionTime& start) {
 }
 
 void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std::vector<Line>& lines) {
+    for (GUICtrlLabel* label : table_)
+        RemoveControl(label);
+    table_.clear();
+    shownHeading_ = heading;
+    shownLines_ = lines;
     SetHeading(titleLabel_, heading + u" Results");
     const uint32_t font = defaultLabel_ ? defaultLabel_->GetFont() : kMsgBoxFont;
     int32_t row = defaultLabel_ ? defaultLabel_->y : kDefaultFirstRow;
@@ -109,6 +114,15 @@ void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std:
         table_.push_back(static_cast<GUICtrlLabel*>(AddControl(std::move(name))));
         table_.push_back(static_cast<GUICtrlLabel*>(AddControl(std::move(value))));
         row += static_cast<int32_t>(2.5 * nameHeight);
+    }
+}
+
+void GUILayoutGameResults::Enter() {
+    GameGUILayout::Enter();
+    if (table_.empty() && !shownLines_.empty()) {
+        const std::u16string heading = shownHeading_;
+        const std::vector<Line> lines = shownLines_;
+        ShowResults(heading, lines);
     }
 }
 
