@@ -108,8 +108,9 @@ int LauncherMain(int argc, const char* const* argv) {
     commandLine.ParseArguments(argc, argv);
 
     const std::string directory = ToUtf8(ProgramDirectory());
-    // A report is a command run from a terminal or a script: no updater behind it.
-    if (!commandLine.HasOption(u"noupdate") && !commandLine.HasOption(u"report"))
+    // A report or a replay check is a command run from a terminal or a script: no updater behind it.
+    if (!commandLine.HasOption(u"noupdate") && !commandLine.HasOption(u"report") &&
+        !commandLine.HasOption(u"verify-replay"))
         StartUpdater(directory);
 
     void* library = LoadGameLibrary(directory);

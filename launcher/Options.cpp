@@ -26,6 +26,9 @@ constexpr OptionHelp kOptions[] = {
      ".html, else csv)"},
     {"out", "FILE", "with --report: write the report to FILE (default: the terminal)"},
     {"practice", "FILE", "open the practice set-up with the practice set FILE (a .kvset file)"},
+    {"verify-replay", "FILE",
+     "play the replay FILE through without a window, print its score, clears and mistakes, and exit "
+     "with 0 when they equal those of the game it recorded, else 1"},
     {"help", "", "show this text and exit"},
     {"version", "", "show the version and exit"},
 };

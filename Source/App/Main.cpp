@@ -6,6 +6,7 @@
 #include "Learning/ReportFiles.h"
 #include "Net/SocketMgr.h"
 #include "Platform/PosixSocketApi.h"
+#include "Profiles/ReplayFiles.h"
 #include "shared/CommandLine.h"
 #include "shared/TextConv.h"
 
@@ -75,6 +76,27 @@ int RunReportCommand(const CommandLine& commandLine) {
     }
     return status;
 }
+
+// "--verify-replay FILE": plays a replay through without a window or sound and checks that it
+// ends as its game did.
+int RunVerifyReplayCommand(const CommandLine& commandLine) {
+    std::u16string file;
+    for (const auto& option : commandLine.Options())
+        if (option.name == u"verify-replay" && option.values.size() == 1)
+            file = option.values.front();
+    if (file.empty()) {
+        std::fputs("kelvado: --verify-replay takes one FILE\n", stderr);
+        return 1;
+    }
+    std::string report;
+    std::string error;
+    const int status = VerifyReplay(std::filesystem::path(ToUtf8(file)), report, error);
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+    if (!error.empty())
+        std::fprintf(stderr, "kelvado: %s\n", error.c_str());
+    return status;
+}
 } // namespace
 
 void RunFirewallTest() {
@@ -97,6 +119,12 @@ extern "C" __attribute__((visibility("default"))) int RunGame(void* instance, Co
 
     if (commandLine && commandLine->HasOption(u"report")) {
         const int status = RunReportCommand(*commandLine);
+        Logger::Get().Close();
+        return status;
+    }
+
+    if (commandLine && commandLine->HasOption(u"verify-replay")) {
+        const int status = RunVerifyReplayCommand(*commandLine);
         Logger::Get().Close();
         return status;
     }

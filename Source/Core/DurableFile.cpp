@@ -213,3 +213,18 @@ bool IsWritableFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
+
+bool WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    std::string detail;
+    const FileWriteResult result = WriteFileAtomically(
+        path,
+        [bytes](std::ofstream& out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return out.good();
+        },
+        &detail);
+    if (result == FileWriteResult::kWritten)
+        return true;
+    error = "cannot write " + path.string() + " (" + detail + ")";
+    return false;
+}

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class FileWriteResult {
@@ -22,6 +23,10 @@ enum class FileWriteResult {
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path,
                                     const std::function<bool(std::ofstream&)>& write,
                                     std::string* detail = nullptr, int* systemError = nullptr);
+
+// Writes `bytes` as the whole new content of `path`, as WriteFileAtomically does. On failure
+// `error` says "cannot write PATH (what the system reported)" and the old file is untouched.
+bool WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 // The steps of a write that the system can refuse.
 enum class FileWriteStep { kCreate, kWrite, kSync, kReplace };

@@ -10,6 +10,7 @@
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileSubsetAddition.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
+#include "Screens/CurrentPlayer.h"
 #include "shared/TextConv.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ int32_t WidthOf(const GUICtrlLabel* label) {
 GUILayoutViewStats::GUILayoutViewStats() : GameGUILayout(kLayoutId) {
     HookUp(backButton_, u"back_button");
     HookUp(exportButton_, u"export_button");
+    HookUp(watchButton_, u"watch_button");
     HookUp(titleLabel_, u"title_label");
     HookUp(noteLabel_, u"chart_font_label");
     for (int row = 0; row < kRowCount; ++row) {
@@ -62,6 +64,13 @@ void GUILayoutViewStats::HookUpControls() {
             if (auto* screen = ScreenOf(b))
                 screen->Export();
         };
+    if (watchButton_) {
+        watchButton_->visible = false;
+        watchButton_->clickAction = [](GUICtrlButton* b) {
+            if (auto* screen = ScreenOf(b))
+                screen->Watch();
+        };
+    }
     for (int page = 0; page < kPageCount; ++page) {
         if (GUICtrlButton* button = pageButtons_[page]) {
             buttonPictures_[page] = button->normalSprite;
@@ -94,6 +103,18 @@ void GUILayoutViewStats::Enter() {
             pageButtons_[page]->normalSprite = buttonPictures_[page];
     }
     ShowPage(kPageMain);
+    const PlayerProfile* player = LoggedInProfile();
+    replays_ = player ? ReadReplayFolder(ReplayFolder(player->Name())) : std::vector<StoredReplay>{};
+    if (watchButton_)
+        watchButton_->visible = !replays_.empty();
+}
+
+void GUILayoutViewStats::Watch() {
+    if (replays_.empty())
+        return;
+    // A copy: the screen reads its replays afresh when the watcher comes back.
+    const GameReplay replay = replays_.front().replay;
+    WatchReplay(replay);
 }
 
 void GUILayoutViewStats::Leave() {

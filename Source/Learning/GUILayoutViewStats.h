@@ -4,6 +4,7 @@
 // the page on show keeps its hover look.
 #include "Learning/GameplayChart.h"
 #include "Learning/PlayerStatistics.h"
+#include "Profiles/ReplayFiles.h"
 #include "Screens/GameGUILayout.h"
 
 #include <array>
@@ -50,6 +51,12 @@ public:
     void SetExportFolder(std::filesystem::path folder) { exportFolder_ = std::move(folder); }
     MsgBox* OpenBox() const { return box_.get(); }
 
+    // "Watch": the player's most recent game whose recording was kept plays again; the button
+    // shows only when there is one. The recordings are read afresh at every visit.
+    void Watch();
+    const std::vector<StoredReplay>& Replays() const { return replays_; }
+    GUICtrlButton* WatchButton() const { return watchButton_; }
+
 private:
     static GUILayoutViewStats* ScreenOf(GUIControl* control);
     std::time_t Now() const;
@@ -64,6 +71,8 @@ private:
     GUICtrlLabel* noteLabel_ = nullptr;
     GUICtrlButton* backButton_ = nullptr;
     GUICtrlButton* exportButton_ = nullptr;
+    GUICtrlButton* watchButton_ = nullptr;
+    std::vector<StoredReplay> replays_;
     GameplayChart* chart_ = nullptr;
     std::function<std::time_t()> clock_;
     int page_ = kPageMain;

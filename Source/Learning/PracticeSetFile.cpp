@@ -231,17 +231,5 @@ std::optional<PracticeParameters> LoadPracticeSet(const std::filesystem::path& p
 
 bool SavePracticeSet(const std::filesystem::path& path, const PracticeParameters& params,
                      std::string& error) {
-    const std::string text = PracticeSetText(params);
-    std::string detail;
-    const FileWriteResult result = WriteFileAtomically(
-        path,
-        [&text](std::ofstream& out) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            return out.good();
-        },
-        &detail);
-    if (result == FileWriteResult::kWritten)
-        return true;
-    error = "cannot write " + path.string() + " (" + detail + ")";
-    return false;
+    return WriteWholeFileAtomically(path, PracticeSetText(params), error);
 }

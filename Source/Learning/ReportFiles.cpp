@@ -135,18 +135,7 @@ bool LoadReports(const ReportRequest& request, std::vector<PlayerReport>& report
 }
 
 bool WriteReportFile(const std::filesystem::path& path, std::string_view text, std::string& error) {
-    std::string detail;
-    const FileWriteResult result = WriteFileAtomically(
-        path,
-        [text](std::ofstream& out) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            return out.good();
-        },
-        &detail);
-    if (result == FileWriteResult::kWritten)
-        return true;
-    error = "cannot write " + path.string() + " (" + detail + ")";
-    return false;
+    return WriteWholeFileAtomically(path, text, error);
 }
 
 int RunReport(const ReportRequest& request, std::string& standardOutput, std::string& error) {

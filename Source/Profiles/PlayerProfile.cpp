@@ -6,6 +6,7 @@
 #include "Profiles/ProfileSubsetAddition.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
 #include "Profiles/ProfileSubsetSettings.h"
+#include "Profiles/ReplayFiles.h"
 #include "Rules/GameMgr.h"
 
 namespace {
@@ -195,6 +196,14 @@ bool PlayerProfile::AddAdditionRecord(const GameSessionStatsAdd& stats) {
 
 void PlayerProfile::Save() {
     SaveProfile(*this);
+}
+
+void PlayerProfile::KeepReplay(const GameReplay& replay) {
+    if (keepFile_)
+        return;
+    std::string error;
+    if (!KeepReplayFile(ReplayFolder(name_), replay, error))
+        LOG_WARNING(u"The replay of %s's game is not kept: %s", name_, error);
 }
 
 PlayerProfile* LoggedInProfile() {

@@ -66,6 +66,9 @@ public:
     bool InsertMultiplicationRecord(const GameSessionStatsMult& stats) override;
     bool AddAdditionRecord(const GameSessionStatsAdd& stats) override;
     void Save() override;
+    // Into the player's replay folder beside the profile file; a profile of a newer version,
+    // which this version never writes, gets none either.
+    void KeepReplay(const GameReplay& replay) override;
 
 private:
     static constexpr size_t kFirstPayloadCapacity = 64 * 1024;

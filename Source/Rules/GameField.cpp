@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product) {
     value = v;
@@ -44,7 +45,26 @@ bool GameField::Init() {
     return true;
 }
 
+namespace {
+// A screen coordinate as a replay keeps it; the screen is far smaller than its range.
+int16_t Coordinate(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+}
+} // namespace
+
 void GameField::OnMouseDown(int button, Point screenPoint) {
+    mgr_.RecordStep({ReplayStep::Kind::kPress, 0.0f,
+                     static_cast<uint8_t>(std::clamp(button, 0, kMouseMiddle)), Coordinate(screenPoint.x),
+                     Coordinate(screenPoint.y)});
+    Press(button, screenPoint);
+}
+
+void GameField::PressFromCursor(Point screenPoint) {
+    cursorShown = true;
+    Press(kMouseLeft, screenPoint);
+}
+
+void GameField::Press(int button, Point screenPoint) {
     if (button == kMouseRight) {
         const GameModeVariant* variant = FindGameVariant(CurrentType());
         if (!variant || !variant->rightClickKeepsSelection) {
@@ -67,6 +87,9 @@ int32_t GameField::GridColumnAt(Point p) const {
 }
 
 void GameField::MoveCursor(int32_t columns, int32_t rows) {
+    mgr_.RecordStep({ReplayStep::Kind::kCursorMove, 0.0f, 0,
+                     static_cast<int16_t>(std::clamp(columns, -127, 127)),
+                     static_cast<int16_t>(std::clamp(rows, -127, 127))});
     const int32_t lastRow = rect.height / kBlockPixels - 1;
     cursorColumn = std::clamp(cursorColumn + columns, CursorFirstColumn(),
                               std::max(CursorFirstColumn(), CursorLastColumn()));
@@ -78,7 +101,10 @@ void GameField::MoveCursor(int32_t columns, int32_t rows) {
 
 void GameField::SelectAtCursor() {
     cursorShown = true;
-    OnMouseDown(kMouseLeft, CursorScreenPoint());
+    const Point at = CursorScreenPoint();
+    mgr_.RecordStep({ReplayStep::Kind::kCursorPress, 0.0f, static_cast<uint8_t>(kMouseLeft), Coordinate(at.x),
+                     Coordinate(at.y)});
+    Press(kMouseLeft, at);
 }
 
 void GameField::ClearSelectionFromKeyboard() {

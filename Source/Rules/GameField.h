@@ -80,6 +80,9 @@ public:
     // A mouse-down on the field's screen: the right button empties the selection (not in the
     // tutorials that script every click), any other button is kept for the next Update.
     void OnMouseDown(int button, Point screenPoint);
+    // A press of Space or Enter that a replay brings back: the cursor shows, and the click lands
+    // where it landed when the game was played.
+    void PressFromCursor(Point screenPoint);
 
     // The keyboard's cursor: a cell of the block grid (column from the left, row from the bottom)
     // that the arrow keys move, riding up with the rows as they rise. Selecting at the cursor is a
@@ -135,6 +138,8 @@ protected:
     // give those for their own columns.
     virtual Rect CursorCellAt(int32_t column, int32_t row) const;
 
+    // The press itself, once recorded.
+    void Press(int button, Point screenPoint);
     // Handles the pending click (if any) and clears it.
     void ProcessClick();
     bool IsPaused() const;

@@ -1,11 +1,13 @@
 #pragma once
 // The rules object of one game: created by the game manager for the chosen game type, started,
 // updated every frame and ended; the field asks it what each selection means.
+#include "Core/Geometry.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameRandom.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 class GameDisplay;
 class GameField;
@@ -36,6 +38,11 @@ public:
     // Ctrl held / released; only modes that rise know what to do with it.
     virtual void StartFastRise() {}
     virtual void StopFastRise() {}
+
+    // Where the screen put a block the field keeps beside its grid (Zivizaze Daraze's sum block),
+    // kept in a replay so that a replay without that screen puts it where the clicks find it.
+    virtual std::optional<Point> BesideBlockPlace() const { return std::nullopt; }
+    virtual void SetBesideBlockPlace(Point) {}
 
     // The record the results screen shows, by kind of game.
     virtual const GameSessionStatsMult* ProductStats() const { return nullptr; }

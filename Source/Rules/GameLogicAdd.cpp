@@ -4,7 +4,6 @@
 #include "Rules/GameServices.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -31,7 +30,7 @@ bool GameLogicAdd::Start() {
     stats = GameSessionStatsAdd{};
     stats.difficulty = static_cast<uint32_t>(std::max(mgr_.Difficulty(), 0));
     stats.timeLimit = timeLimit; // the limit this game plays against
-    stats.startTime = SessionTime::Now();
+    stats.startTime = mgr_.Now();
 
     if (screen) {
         screen->ArrangeForGame(type);
@@ -46,6 +45,19 @@ bool GameLogicAdd::Start() {
     return true;
 }
 
+std::optional<Point> GameLogicAdd::BesideBlockPlace() const {
+    if (!field)
+        return std::nullopt;
+    return Point{field->sumX, field->sumY};
+}
+
+void GameLogicAdd::SetBesideBlockPlace(Point at) {
+    if (field) {
+        field->sumX = at.x;
+        field->sumY = at.y;
+    }
+}
+
 void GameLogicAdd::BuildAddends() {
     const int32_t d = std::clamp(mgr_.Difficulty(), 0, static_cast<int32_t>(kDifficultyCount) - 1);
     const bool easy = d <= kLastEasyDifficulty;
@@ -57,7 +69,7 @@ void GameLogicAdd::BuildAddends() {
     if (targetSum <= 99) {
         // Evenly spread fractions of the target, each shaken by up to 6 hundredths.
         for (size_t i = 1; i < kAddendCount; ++i) {
-            double f = (std::rand() % 13 - 6) / 100.0 + static_cast<double>(i) / 12.0;
+            double f = (random.Below(13) - 6) / 100.0 + static_cast<double>(i) / 12.0;
             f = std::clamp(f, 0.083333, 0.9166667);
             const auto v = static_cast<int32_t>(targetSum * f);
             addends[i] = v == 0 ? 1 : v;
@@ -78,9 +90,9 @@ void GameLogicAdd::BuildAddends() {
 int32_t GameLogicAdd::DrawSum() {
     int32_t sum = 0;
     while (sum < targetSum)
-        sum += addends[static_cast<size_t>(std::rand()) % kAddendCount];
-    while (std::rand() % 2 == 1) {
-        const int32_t more = addends[static_cast<size_t>(std::rand()) % kAddendCount];
+        sum += addends[random.Next() % kAddendCount];
+    while (random.Next() % 2 == 1) {
+        const int32_t more = addends[random.Next() % kAddendCount];
         if (sum + more < maxSum)
             sum += more;
     }
@@ -90,12 +102,12 @@ int32_t GameLogicAdd::DrawSum() {
 int32_t GameLogicAdd::BuildSumFromField() {
     std::vector<int32_t> values = field->AddendValues();
     for (size_t i = values.size(); i > 1; --i)
-        std::swap(values[i - 1], values[static_cast<size_t>(std::rand()) % i]);
+        std::swap(values[i - 1], values[random.Next() % i]);
     int32_t sum = 0;
     size_t next = 0;
     while (sum < targetSum && next < values.size())
         sum += values[next++];
-    while (next < values.size() && std::rand() % 2 == 1) {
+    while (next < values.size() && random.Next() % 2 == 1) {
         const int32_t more = values[next++];
         if (sum + more < maxSum)
             sum += more;
@@ -127,7 +139,7 @@ void GameLogicAdd::RefillField() {
         return;
     GameFieldAdd::NewBlocks blocks;
     for (int32_t n = GameFieldAdd::kFullCount - field->blockCount; n > 0; --n)
-        blocks.push_back(MakeBlock(addends[static_cast<size_t>(std::rand()) % kAddendCount], false));
+        blocks.push_back(MakeBlock(addends[random.Next() % kAddendCount], false));
     field->AddBlocks(std::move(blocks));
 }
 
@@ -171,6 +183,6 @@ int GameLogicAdd::OnBlockSelected(GameFieldBlock* block) {
 void GameLogicAdd::End() {
     stats.playTime = mgr_.Elapsed();
     // A game ended before any time was played leaves no record.
-    if (IGameProfile* profile = mgr_.Profile(); profile && stats.playTime > 0)
+    if (IGameProfile* profile = mgr_.RecordTo(); profile && stats.playTime > 0)
         profile->AddAdditionRecord(stats);
 }

@@ -24,6 +24,8 @@ public:
     GameField* GetField() override { return field.get(); }
     bool IgnoresFastRise() const override { return true; } // Ctrl does nothing here
     const GameSessionStatsAdd* AdditionStats() const override { return &stats; }
+    std::optional<Point> BesideBlockPlace() const override;
+    void SetBesideBlockPlace(Point at) override;
 
     // A new target that the blocks on the field can make. Sums are drawn from the addend table
     // (`DrawSum`) until one can be made; a field that has drifted far from the table (a player who

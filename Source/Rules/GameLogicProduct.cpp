@@ -160,7 +160,7 @@ bool GameLogicProduct::Start() {
     stats.gameType = type;
     stats.difficulty = mgr_.Difficulty();
     stats.timeLimit = timeLimit; // the limit this game plays against
-    stats.startTime = SessionTime::Now();
+    stats.startTime = mgr_.Now();
     stats.focusMark = mgr_.Focus().focusMark;
 
     SetLevel(1);
@@ -541,7 +541,7 @@ void GameLogicProduct::End() {
     // The last frame of a timed game may run past the limit; the game itself ended on it.
     if (timeLimit > 0)
         stats.playTime = std::min(stats.playTime, static_cast<float>(timeLimit));
-    if (IGameProfile* profile = mgr_.Profile(); profile && stats.playTime > 0)
+    if (IGameProfile* profile = mgr_.RecordTo(); profile && stats.playTime > 0)
         profile->InsertMultiplicationRecord(stats);
     if (fastRiseChannel >= 0) {
         mgr_.Sounds().StopChannel(fastRiseChannel);

@@ -5,7 +5,9 @@
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameModes.h"
 #include "Rules/GameSessionStatsMult.h"
+#include "Rules/ReplayPlayback.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -58,6 +60,7 @@ std::unique_ptr<GameLogic> GameMgr::MakeLogic(GameType type) {
 
 int GameMgr::StartGame(GameType type, const PracticeParameters& params, const GameFocus& focus) {
     focus_ = focus;
+    practice_ = params;
     elapsed_ = 0;
     running_ = true;
     paused_ = false;
@@ -111,7 +114,89 @@ int GameMgr::StartGame(GameType type, const PracticeParameters& params, const Ga
 bool GameMgr::StartLogic() {
     logic_->random.Seed(seed_ ? *seed_ : static_cast<uint32_t>(std::rand()));
     logic_->toppedOutReported = false;
-    return logic_->Start();
+    if (!logic_->Start())
+        return false;
+    if (replaying_ && playback_)
+        logic_->SetBesideBlockPlace(playback_->Replay().sumBlock);
+    BeginRecording();
+    return true;
+}
+
+SessionTime GameMgr::Now() const {
+    return replaying_ && playback_ ? playback_->Replay().startTime : SessionTime::Now();
+}
+
+void GameMgr::BeginRecording() {
+    recording_.reset();
+    if (replaying_ || eventSink_ || !logic_ || IsLesson(logic_->type))
+        return;
+    GameReplay replay;
+    replay.type = logic_->type;
+    replay.difficulty = difficulty_;
+    replay.timeLimit = logic_->timeLimit;
+    replay.seed = logic_->random.SeedUsed();
+    replay.practice = practice_;
+    replay.sumBlock = logic_->BesideBlockPlace().value_or(Point{});
+    replay.focusMark = focus_.focusMark;
+    replay.note = focus_.note;
+    if (const GameSessionStatsMult* stats = logic_->ProductStats())
+        replay.startTime = stats->startTime;
+    else if (const GameSessionStatsAdd* stats = logic_->AdditionStats())
+        replay.startTime = stats->startTime;
+    else
+        replay.startTime = SessionTime::Now();
+    recording_ = std::move(replay);
+}
+
+void GameMgr::FinishRecording() {
+    if (!recording_)
+        return;
+    GameReplay replay = std::move(*recording_);
+    recording_.reset();
+    if (!logic_)
+        return;
+    if (const GameSessionStatsMult* stats = logic_->ProductStats())
+        replay.outcome = OutcomeOf(*stats);
+    else if (const GameSessionStatsAdd* stats = logic_->AdditionStats())
+        replay.outcome = OutcomeOf(*stats);
+    else
+        return;
+    // A game ended before any time was played leaves no record, and so no replay.
+    if (!(replay.outcome.playTime > 0))
+        return;
+    if (profile_)
+        profile_->KeepReplay(replay);
+    lastRecording_ = std::move(replay);
+}
+
+int GameMgr::StartReplay(const GameReplay& replay) {
+    if (running_)
+        FinishRunningGame();
+    saved_ = {difficulty_, timeLimit_, seed_, ports_.input, ports_.boxes};
+    difficulty_ = replay.difficulty;
+    timeLimit_ = replay.timeLimit;
+    seed_ = replay.seed;
+    playback_ = std::make_unique<ReplayPlayback>(replay);
+    ports_.input = playback_.get();
+    ports_.boxes = playback_.get();
+    replaying_ = true;
+    replayedOutcome_.reset();
+    const int started = StartGame(replay.type, replay.practice, GameFocus{replay.focusMark, replay.note});
+    if (!started)
+        EndReplay();
+    return started;
+}
+
+void GameMgr::EndReplay() {
+    if (!replaying_)
+        return;
+    replaying_ = false;
+    difficulty_ = saved_.difficulty;
+    timeLimit_ = saved_.timeLimit;
+    seed_ = saved_.seed;
+    ports_.input = saved_.input ? saved_.input : ports_.input;
+    ports_.boxes = saved_.boxes ? saved_.boxes : ports_.boxes;
+    paused_ = false;
 }
 
 uint32_t GameMgr::TimeLimitFor(GameType type) const {
@@ -155,12 +240,27 @@ void GameMgr::RequestEnd() {
 }
 
 void GameMgr::Update(float seconds) {
+    if (replaying_ && running_ && !endRequested_ && playback_)
+        playback_->Advance(*this, seconds);
+    else
+        RunFrame(seconds);
+}
+
+void GameMgr::RunFrame(float seconds) {
     if (endRequested_) {
         running_ = false;
         if (logic_) {
             logic_->End();
+            FinishRecording();
             const GameType type = logic_->type;
-            if (IsLesson(type)) {
+            if (replaying_) {
+                if (const GameSessionStatsMult* stats = logic_->ProductStats())
+                    replayedOutcome_ = OutcomeOf(*stats);
+                else if (const GameSessionStatsAdd* stats = logic_->AdditionStats())
+                    replayedOutcome_ = OutcomeOf(*stats);
+                // The watcher goes back to where Watch was pressed.
+                ReturnToMenu(returnLayout_);
+            } else if (IsLesson(type)) {
                 Screens().SwitchToLayout(GameLayouts::kTitle);
             } else {
                 Screens().SwitchToLayout(GameLayouts::kResults);
@@ -176,6 +276,7 @@ void GameMgr::Update(float seconds) {
         }
         StopGameMusic();
         Cleanup();
+        EndReplay();
         return;
     }
 
@@ -185,6 +286,7 @@ void GameMgr::Update(float seconds) {
         if (logic_) {
             // The attempt that ended is recorded like any finished game before the next begins.
             logic_->End();
+            FinishRecording();
             elapsed_ = 0;
             logic_->shownSecond = 0;
             logic_->timeLimit = TimeLimitFor(logic_->type);
@@ -203,12 +305,16 @@ void GameMgr::Update(float seconds) {
         messageBox_ = 0;
         messageHandler_ = nullptr;
         paused_ = false;
+        RecordStep(
+            {ReplayStep::Kind::kBoxAnswer, 0.0f, static_cast<uint8_t>(std::clamp(result, 0, 6)), 0, 0});
         Boxes().CloseMsgBox(box);
         if (handler)
             handler(result);
         return;
     }
 
+    if (recording_)
+        recording_->steps.push_back(ReplayStep::Frame(seconds, paused_, Input().IsControlKeyDown()));
     if (!paused_)
         elapsed_ += seconds;
     if (logic_)
@@ -245,13 +351,16 @@ void GameMgr::FinishRunningGame() {
         LOG_NOTE(u"The game still running ends with the program; it is recorded.");
         running_ = false;
         logic_->End();
+        FinishRecording();
     }
     running_ = false;
     Cleanup();
+    EndReplay();
 }
 
 void GameMgr::Cleanup() {
     CloseOpenMessage(false);
+    recording_.reset();
     logic_.reset();
     gameMusic_ = 0;
     dangerMusic_ = 0;

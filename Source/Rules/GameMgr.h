@@ -3,6 +3,7 @@
 // starting a game by type word, running it every frame, pausing it under message boxes, and
 // handing the results on when it ends.
 #include "Rules/GameDefines.h"
+#include "Rules/GameReplay.h"
 #include "Rules/GameServices.h"
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 class GameEventSink;
 class GameLogic;
+class ReplayPlayback;
 
 // What a learning-assistance game is about: the tag its session record keeps in focusMark, and a
 // short note shown beside the field for as long as the game (and each retry of it) runs.
@@ -38,7 +40,10 @@ public:
     // take their products from `params`; the focus is kept for the game's record and screen.
     int StartGame(GameType type, const PracticeParameters& params = PracticeParameters{},
                   const GameFocus& focus = GameFocus{});
+    // One frame of the main loop; while a replay plays, the frames it brings due.
     virtual void Update(float seconds);
+    // One frame of the game of `seconds`: what Update runs when no replay plays.
+    void RunFrame(float seconds);
     // Opens a box over the game and pauses it; the handler hears the answer once, or -1 when the
     // box is closed unanswered. A box handle of 0 only closes the open box.
     void ShowMessage(MsgBoxHandle box, MessageHandler handler);
@@ -94,7 +99,33 @@ public:
     void SetEventSink(GameEventSink* sink) { eventSink_ = sink; }
     GameEventSink* EventSink() const { return eventSink_; }
 
+    // Every game a player starts, lessons and matches aside, is recorded from its start to its
+    // end: its start, each frame and each input reaching the field. A finished recording goes to
+    // the profile beside the game's record, and stays here as the last one.
+    void RecordStep(const ReplayStep& step) {
+        if (recording_)
+            recording_->steps.push_back(step);
+    }
+    bool IsRecording() const { return recording_.has_value(); }
+    // The recording of the last game that ended, none before one has.
+    const GameReplay* LastRecording() const { return lastRecording_ ? &*lastRecording_ : nullptr; }
+    // Plays a recorded game again, as it was: its difficulty, limit, seed and inputs, the choices
+    // of the player left as they were. Nothing it does is recorded or kept in any history, and
+    // when it ends the screen it was started from comes back. Returns 1 when it runs.
+    int StartReplay(const GameReplay& replay);
+    bool IsReplaying() const { return replaying_; }
+    ReplayPlayback* Playback() const { return replaying_ ? playback_.get() : nullptr; }
+    // What the last replay that ended came to.
+    std::optional<ReplayOutcome> ReplayedOutcome() const { return replayedOutcome_; }
+    // The time a game takes as its start: now, or the recorded one while a replay plays.
+    SessionTime Now() const;
+    // Where a finished game's record goes: the player's profile, none while a replay plays.
+    IGameProfile* RecordTo() const { return replaying_ ? nullptr : profile_.get(); }
+
 private:
+    void BeginRecording();
+    void FinishRecording();
+    void EndReplay();
     std::unique_ptr<GameLogic> MakeLogic(GameType type);
     // Seeds the logic's draws and starts it.
     bool StartLogic();
@@ -126,4 +157,19 @@ private:
     LogicFactory logicFactory_;
     std::optional<uint32_t> seed_;
     GameEventSink* eventSink_ = nullptr;
+    PracticeParameters practice_;
+    std::optional<GameReplay> recording_;
+    std::optional<GameReplay> lastRecording_;
+    // The playback outlives the replay's end by a little: it may be what asked for the end.
+    std::unique_ptr<ReplayPlayback> playback_;
+    bool replaying_ = false;
+    std::optional<ReplayOutcome> replayedOutcome_;
+    // The player's own choices, given back when a replay ends.
+    struct SavedChoices {
+        int32_t difficulty = 2;
+        uint32_t timeLimit = 0;
+        std::optional<uint32_t> seed;
+        GameInput* input = nullptr;
+        GameBoxes* boxes = nullptr;
+    } saved_;
 };

@@ -31,7 +31,12 @@ public:
 
     bool QuitBoxOpen() const { return quitBox_ != 0; }
 
+    // Keys that steer a replay: Space or P pauses and goes on, 1, 2 and 4 set the speed, Escape
+    // leaves it. Nothing else reaches a game being watched.
+    static constexpr int kKeyPause = 'P';
+
 private:
+    bool OnReplayKey(int key);
     // The keyboard's play on the field: arrows move the cursor, Space or Enter selects under it,
     // Backspace empties the selection.
     bool OnFieldKey(int key);

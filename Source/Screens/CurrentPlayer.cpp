@@ -82,6 +82,18 @@ void TellPlayerOfFailedSaves(bool on) {
     SetSaveFailureListener(on ? &TellFailedSave : nullptr);
 }
 
+const GameReplay* LastGameRecording() {
+    return GameMgr::Get().LastRecording();
+}
+
+bool WatchReplay(const GameReplay& replay) {
+    // The in-game screen shows at the next frame; the screen showing now is where the replay
+    // goes back to.
+    GameMgr& mgr = GameMgr::Get();
+    mgr.Screens().SwitchToLayout(GameLayouts::kInGame);
+    return mgr.StartReplay(replay) != 0;
+}
+
 bool StartGameOfType(uint16_t type) {
     return GameMgr::Get().StartGame(type) != 0;
 }

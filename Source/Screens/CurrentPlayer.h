@@ -26,7 +26,15 @@ inline constexpr const char16_t* kNotSaved =
     u"%s's games could not be saved. The games saved before are safe.";
 } // namespace PlayerTexts
 
+struct GameReplay;
+
 bool IsPlayerLoggedIn();
+
+// The recording of the last game that ended, none before one has.
+const GameReplay* LastGameRecording();
+// Shows a recorded game on the in-game screen, as it was played; the screen showing now comes
+// back when it ends or Escape is pressed. False when it cannot be started.
+bool WatchReplay(const GameReplay& replay);
 // The one way to log a player in, from the profile screen and the command line alike. Naming the
 // player already logged in changes nothing (their games so far are saved, never read back over);
 // another name loads that profile (creating it when it has no file yet), saves the previous

@@ -5,12 +5,15 @@
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
+#include "Rules/GameReplay.h"
 #include "Rules/GameSessionStatsMult.h"
+#include "Screens/CurrentPlayer.h"
 
 #include <cmath>
 
 GUILayoutGameResults::GUILayoutGameResults() : GameGUILayout(kLayoutId) {
     HookUp(doneButton_, u"done_button");
+    HookUp(watchButton_, u"watch_button");
     HookUp(defaultLabel_, u"default_label");
     HookUp(titleLabel_, u"title_label");
 }
@@ -21,6 +24,13 @@ void GUILayoutGameResults::HookUpControls() {
     GameGUILayout::HookUpControls();
     if (doneButton_)
         doneButton_->clickAction = [](GUICtrlButton*) { GUIMgr::Get().SwitchToLayout(0); };
+    if (watchButton_) {
+        watchButton_->visible = false;
+        watchButton_->clickAction = [](GUICtrlButton*) {
+            if (const GameReplay* replay = LastGameRecording())
+                WatchReplay(GameReplay(*replay));
+        };
+    }
     if (defaultLabel_)
         defaultLabel_->visible = false;
 }
@@ -64,13 +74,28 @@ GUILayoutGameResults::AdditionLines(const GameSessionStatsAdd& stats) {
 
 void GUILayoutGameResults::ShowProductResults(const GameSessionStatsMult& stats) {
     ShowResults(std::u16string(GameTypeName(stats.gameType)), ProductLines(stats));
+    OfferWatch(stats.gameType, stats.startTime);
 }
 
 void GUILayoutGameResults::ShowAdditionResults(const GameSessionStatsAdd& stats) {
     ShowResults(u"Zivizaze Daraze", AdditionLines(stats));
+    OfferWatch(kModeAddition, stats.startTime);
+}
+
+void GUILayoutGameResults::OfferWatch(GameType type, const SessionTime& start) {
+    if (!watchButton_)
+        return;
+    const GameReplay* replay = LastGameRecording();
+    watchButton_->visible = replay && replay->startTime == start &&
+                            (replay->type == type || GameMode(replay->type) == GameMode(type));
 }
 
 void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std::vector<Line>& lines) {
+    for (GUICtrlLabel* label : table_)
+        RemoveControl(label);
+    table_.clear();
+    shownHeading_ = heading;
+    shownLines_ = lines;
     SetHeading(titleLabel_, heading + u" Results");
     const uint32_t font = defaultLabel_ ? defaultLabel_->GetFont() : kMsgBoxFont;
     int32_t row = defaultLabel_ ? defaultLabel_->y : kDefaultFirstRow;
@@ -89,6 +114,15 @@ void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std:
         table_.push_back(static_cast<GUICtrlLabel*>(AddControl(std::move(name))));
         table_.push_back(static_cast<GUICtrlLabel*>(AddControl(std::move(value))));
         row += static_cast<int32_t>(2.5 * nameHeight);
+    }
+}
+
+void GUILayoutGameResults::Enter() {
+    GameGUILayout::Enter();
+    if (table_.empty() && !shownLines_.empty()) {
+        const std::u16string heading = shownHeading_;
+        const std::vector<Line> lines = shownLines_;
+        ShowResults(heading, lines);
     }
 }
 

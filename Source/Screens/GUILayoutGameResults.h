@@ -7,6 +7,7 @@
 #include <vector>
 
 class GameSessionStatsMult;
+struct SessionTime;
 struct GameSessionStatsAdd;
 class GUICtrlButton;
 class GUICtrlLabel;
@@ -28,6 +29,8 @@ public:
     ~GUILayoutGameResults() override;
 
     void HookUpControls() override;
+    // Coming back from watching the game, the screen shows its results again.
+    void Enter() override;
     void Leave() override;
 
     void ShowProductResults(const GameSessionStatsMult& stats);
@@ -45,7 +48,13 @@ public:
     const std::vector<GUICtrlLabel*>& TableLabels() const { return table_; }
 
 private:
+    // Watch is offered when the shown game's recording is at hand.
+    void OfferWatch(GameType type, const SessionTime& start);
+
+    std::u16string shownHeading_;
+    std::vector<Line> shownLines_;
     GUICtrlButton* doneButton_ = nullptr;
+    GUICtrlButton* watchButton_ = nullptr;
     GUICtrlLabel* defaultLabel_ = nullptr;
     GUICtrlLabel* titleLabel_ = nullptr;
     std::vector<GUICtrlLabel*> table_;

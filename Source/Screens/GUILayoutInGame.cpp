@@ -2,6 +2,7 @@
 
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
+#include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlSprite.h"
 #include "GUI/GUIGraphics.h"
@@ -10,6 +11,7 @@
 #include "Graphics/RefSprite.h"
 #include "Resources/ResourceMgr.h"
 #include "Rules/GameMgr.h"
+#include "Rules/ReplayPlayback.h"
 #include "Screens/CurrentGame.h"
 #include "Screens/GameFieldControl.h"
 #include "Screens/GameModeScreens.h"
@@ -33,6 +35,11 @@ GUILayoutInGame::GUILayoutInGame() : GameGUILayout(kLayoutId) {
     HookUp(currentProductLabel_, u"currentprod_label");
     HookUp(tutorialNoteLabel_, u"tutorial_note_label");
     HookUp(fieldPosLabel_, u"field_pos_label");
+    HookUp(replayLabel_, u"replay_label");
+    HookUp(replayPauseButton_, u"replay_pause_button");
+    HookUp(replaySpeedButtons_[0], u"replay_1x_button");
+    HookUp(replaySpeedButtons_[1], u"replay_2x_button");
+    HookUp(replaySpeedButtons_[2], u"replay_4x_button");
 }
 
 GUILayoutInGame::~GUILayoutInGame() = default;
@@ -58,6 +65,64 @@ void GUILayoutInGame::Enter() {
     // Every key reaches the game through its control.
     GUIControl* field = AddControl(std::make_unique<GameFieldControl>(GameMgr::Get()));
     SetFocus(field);
+    ArrangeReplayControls();
+}
+
+void GUILayoutInGame::HookUpControls() {
+    GameGUILayout::HookUpControls();
+    // The label follows at the next frame.
+    if (replayPauseButton_)
+        replayPauseButton_->clickAction = [](GUICtrlButton*) {
+            if (ReplayPlayback* playback = GameMgr::Get().Playback())
+                playback->SetPaused(!playback->Paused());
+        };
+    const GUICtrlButton::ClickAction speeds[] = {
+        [](GUICtrlButton*) { SetReplaySpeed(1); },
+        [](GUICtrlButton*) { SetReplaySpeed(2); },
+        [](GUICtrlButton*) { SetReplaySpeed(4); },
+    };
+    for (size_t i = 0; i < std::size(replaySpeedButtons_); ++i)
+        if (replaySpeedButtons_[i])
+            replaySpeedButtons_[i]->clickAction = speeds[i];
+}
+
+void GUILayoutInGame::SetReplaySpeed(int speed) {
+    if (ReplayPlayback* playback = GameMgr::Get().Playback())
+        playback->SetSpeed(speed);
+}
+
+std::u16string GUILayoutInGame::ReplayText(bool paused, int speed) {
+    return paused ? std::u16string(u"Paused") : FormatText(u"Replay %dx", speed);
+}
+
+bool GUILayoutInGame::ReplayControlsShown() const {
+    return replayPauseButton_ && replayPauseButton_->visible;
+}
+
+void GUILayoutInGame::ArrangeReplayControls() {
+    const bool replaying = GameMgr::Get().IsReplaying();
+    GUIControl* controls[] = {replayLabel_, replayPauseButton_, replaySpeedButtons_[0],
+                              replaySpeedButtons_[1], replaySpeedButtons_[2]};
+    for (GUIControl* control : controls) {
+        if (!control)
+            continue;
+        control->visible = replaying;
+        // Drawn over the field control, which covers the screen, so that clicks reach them.
+        std::erase(drawList, control);
+        drawList.push_back(control);
+    }
+    RefreshReplayLabel();
+}
+
+void GUILayoutInGame::RefreshReplayLabel() {
+    const ReplayPlayback* playback = GameMgr::Get().Playback();
+    if (!playback)
+        return;
+    const std::u16string text = ReplayText(playback->Paused(), playback->Speed());
+    if (replayLabel_ && replayLabel_->GetText() != text)
+        SetLabel(replayLabel_, text);
+    if (replayPauseButton_)
+        replayPauseButton_->caption = playback->Paused() ? u"Play" : u"Pause";
 }
 
 void GUILayoutInGame::Leave() {
@@ -78,6 +143,8 @@ void GUILayoutInGame::Update(float elapsedSeconds) {
     FrameSchedule::Get().Animating();
     DarkenNextRow();
     UpdateNoteFlash(elapsedSeconds);
+    if (GameMgr::Get().IsReplaying())
+        RefreshReplayLabel(); // the keys change the playback too
 }
 
 void GUILayoutInGame::DarkenNextRow() {

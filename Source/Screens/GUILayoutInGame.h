@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class GUICtrlButton;
 class GUICtrlLabel;
 class GUICtrlSprite;
 
@@ -30,6 +31,7 @@ public:
     ~GUILayoutInGame() override;
 
     void Update(float elapsedSeconds) override;
+    void HookUpControls() override;
     void Enter() override;
     void Leave() override;
     void RebuildBackground() override;
@@ -53,12 +55,20 @@ public:
     static std::u16string ClockText(uint32_t seconds);
     static std::u16string ComboText(uint32_t chain);
 
+    // While a recorded game plays: what the watcher sees of the playback ("Replay 2x", "Paused").
+    static std::u16string ReplayText(bool paused, int speed);
+    static void SetReplaySpeed(int speed);
+    bool ReplayControlsShown() const;
+
     int32_t DarkenRow() const { return darkenRow_; }
     float FlashTime() const { return flashTime_; }
     uint32_t BackgroundSprite() const { return backgroundSprite_; }
 
 private:
     void DarkenNextRow();
+    // Shows the replay's label and buttons over the field while a replay plays, hides them else.
+    void ArrangeReplayControls();
+    void RefreshReplayLabel();
     void UpdateNoteFlash(float elapsedSeconds);
     static void SetLabel(GUICtrlLabel* label, const std::u16string& text);
     static void Show(GUIControl* control, bool shown);
@@ -79,6 +89,9 @@ private:
     GUICtrlLabel* currentProductLabel_ = nullptr;
     GUICtrlLabel* tutorialNoteLabel_ = nullptr;
     GUICtrlLabel* fieldPosLabel_ = nullptr;
+    GUICtrlLabel* replayLabel_ = nullptr;
+    GUICtrlButton* replayPauseButton_ = nullptr;
+    GUICtrlButton* replaySpeedButtons_[3] = {};
 
     int32_t darkenRow_ = -1;
     int32_t darkenStep_ = 1;

@@ -6,6 +6,7 @@
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
 #include "Rules/GameMgrCtrl.h"
+#include "Rules/GameReplay.h"
 #include "Rules/HeadlessGameServices.h"
 
 #include <memory>
@@ -42,7 +43,9 @@ public:
         return true;
     }
     void Save() override { ++saves; }
+    void KeepReplay(const GameReplay& replay) override { replays.push_back(replay); }
     std::vector<GameSessionStatsMult> multiplication;
+    std::vector<GameReplay> replays;
     std::vector<GameSessionStatsAdd> addition;
     int saves = 0;
 };

@@ -6,6 +6,7 @@
 #include "GUI/GUICtrlLabel.h"
 #include "Rules/GameLogicAdd.h"
 #include "Rules/GameMgr.h"
+#include "Rules/ReplayPlayback.h"
 #include "Screens/FieldCanvas.h"
 #include "Screens/GUILayoutGameResults.h"
 #include "Screens/GUILayoutInGame.h"
@@ -32,10 +33,14 @@ protected:
         inGame = Install(std::make_unique<GUILayoutInGame>(),
                          {LabelRecord(u"score_label", 716, 102, u"", kFont),
                           LabelRecord(u"count_name_label", 716, 270, u"", kFont),
-                          LabelRecord(u"time_elapsed_label", 716, 402, u"", kFont)});
+                          LabelRecord(u"time_elapsed_label", 716, 402, u"", kFont),
+                          LabelRecord(u"replay_label", 45, 560, u"", kFont),
+                          ButtonRecord(u"replay_pause_button", 45, 600, kSprite),
+                          ButtonRecord(u"replay_2x_button", 45, 660, kSprite)});
         results = Install(std::make_unique<GUILayoutGameResults>(),
                           {LabelRecord(u"title_label", 0, 58, u"", kFont),
-                           LabelRecord(u"default_label", 606, 130, u"", kFont)});
+                           LabelRecord(u"default_label", 606, 130, u"", kFont),
+                           ButtonRecord(u"watch_button", 814, 640, kSprite)});
     }
     void TearDown() override {
         GameMgr::Get().Cleanup();
@@ -58,6 +63,16 @@ protected:
         gui.PostMouseDown(0);
         gui.PostMouseUp(0);
         Frame();
+    }
+    void ClickAt(int32_t x, int32_t y) {
+        gui.SetMousePos(x, y);
+        gui.PostMouseDown(0);
+        gui.PostMouseUp(0);
+        Frame();
+    }
+    bool Shown(GUILayout* layout, std::u16string_view name) {
+        const GUIControl* control = layout->FindControl(name);
+        return control && control->visible;
     }
     std::u16string Text(GUILayout* layout, std::u16string_view name) {
         return static_cast<GUICtrlLabel*>(layout->FindControl(name))->GetText();
@@ -133,6 +148,53 @@ TEST_F(GamePlayFlowTest, ZivizazeDarazeIsPlayedFromItsOptionsAndShowsItsOwnResul
     ASSERT_EQ(results->TableLabels().size(), 10u);
     EXPECT_EQ(results->TableLabels()[6]->GetText(), u"Sums Cleared:");
     EXPECT_EQ(results->TableLabels()[5]->GetText(), u"Easy");
+}
+
+TEST_F(GamePlayFlowTest, WatchOnTheResultsPlaysTheGameAgainAndComesBack) {
+    PlayFromOptions(kModeKelvado);
+    ASSERT_TRUE(GameMgr::Get().IsRunning());
+    Frame();
+    // Clicks over the field's lower rows and a moment of Ctrl.
+    for (int i = 0; i < 120; ++i) {
+        if (i % 10 == 0)
+            ClickAt(395 + (i * 29) % 270, 700 - (i * 7) % 160);
+        if (i == 50)
+            gui.PostKeyDown(17);
+        if (i == 56)
+            gui.PostKeyUp(17);
+        Frame(0.03f);
+    }
+    gui.PostKeyDown(27);
+    Frame();
+    gui.PostKeyDown('Y');
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_EQ(gui.GetCurrentLayout(), results);
+    const GameReplay* recorded = GameMgr::Get().LastRecording();
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_TRUE(Shown(results, u"watch_button"));
+    const std::u16string playTime = results->TableLabels()[1]->GetText();
+
+    ClickAt(824, 650); // Watch
+    Frame();
+    ASSERT_TRUE(GameMgr::Get().IsReplaying());
+    EXPECT_EQ(gui.GetCurrentLayout(), inGame);
+    EXPECT_TRUE(Shown(inGame, u"replay_2x_button"));
+    EXPECT_EQ(Text(inGame, u"replay_label"), u"Replay 1x");
+    ClickAt(55, 670); // 2x, over the field
+    EXPECT_EQ(GameMgr::Get().Playback()->Speed(), 2);
+    Frame();
+    EXPECT_EQ(Text(inGame, u"replay_label"), u"Replay 2x");
+    for (int i = 0; i < 400 && GameMgr::Get().IsRunning(); ++i)
+        Frame(0.03f);
+    ASSERT_FALSE(GameMgr::Get().IsRunning());
+    ASSERT_TRUE(GameMgr::Get().ReplayedOutcome());
+    EXPECT_EQ(*GameMgr::Get().ReplayedOutcome(), recorded->outcome);
+    Frame();
+    EXPECT_EQ(gui.GetCurrentLayout(), results) << "back where Watch was pressed";
+    EXPECT_EQ(results->TableLabels()[1]->GetText(), playTime) << "still the results of the game played";
+    EXPECT_FALSE(GameMgr::Get().IsReplaying());
 }
 
 TEST_F(GamePlayFlowTest, MessageBoxesAreNumberedUntilClosed) {

@@ -1,0 +1,66 @@
+#pragma once
+// Watching a recorded game: the game manager runs the recorded frames in order, each with its
+// recorded length, and hands every recorded input to the field between them as it came. The
+// watcher's own clock says how many frames are due: paused, none; at 2x or 4x, two or four times
+// as many. While it plays, the Ctrl key the rules poll is the recorded one.
+#include "Rules/GameReplay.h"
+#include "Rules/GameServices.h"
+
+#include <cstddef>
+
+class GameMgr;
+
+class ReplayPlayback : public GameInput, public GameBoxes {
+public:
+    static constexpr int kSpeeds[] = {1, 2, 4};
+
+    explicit ReplayPlayback(GameReplay replay) : replay_(std::move(replay)) {}
+
+    const GameReplay& Replay() const { return replay_; }
+    // 1, 2 or 4; any other factor is refused.
+    bool SetSpeed(int factor);
+    int Speed() const { return speed_; }
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
+    bool Finished() const { return next_ >= replay_.steps.size(); }
+    // Seconds of the recorded frames played so far.
+    double Position() const { return position_; }
+
+    // Runs the steps that `seconds` more of watching (times the speed) bring due; when the last
+    // one has run, or the game asked to end, the game is asked to end.
+    void Advance(GameMgr& mgr, float seconds);
+    // Runs every step left, and the end.
+    void RunToEnd(GameMgr& mgr);
+
+    bool IsControlKeyDown() override { return controlDown_; }
+
+    // The game's own boxes ("Game Over", "Level Completed!") stay unseen and take the recorded
+    // answers.
+    MsgBoxHandle CreateMsgBox(std::u16string_view, int) override { return ++lastBox_; }
+    MsgBoxHandle CreateOptionsMsgBox(std::u16string_view, std::u16string_view, std::u16string_view,
+                                     std::u16string_view) override {
+        return ++lastBox_;
+    }
+    void ShowMsgBox(MsgBoxHandle) override {}
+    int MsgBoxResultOf(MsgBoxHandle) override { return answer_; }
+    void CloseMsgBox(MsgBoxHandle) override { answer_ = MsgBoxResult::kNone; }
+
+private:
+    // Runs the inputs up to the next frame; false when none is left or the game asked to end.
+    bool ApplyInputs(GameMgr& mgr);
+    void RunFrame(GameMgr& mgr);
+
+    GameReplay replay_;
+    size_t next_ = 0;
+    int speed_ = 1;
+    bool paused_ = false;
+    bool controlDown_ = false;
+    double owed_ = 0;
+    double position_ = 0;
+    MsgBoxHandle lastBox_ = 0;
+    int answer_ = MsgBoxResult::kNone;
+};
+
+// Plays a replay through on a manager of its own, with no screen, sound or profile; the outcome
+// the game reached, or none when it could not be started.
+std::optional<ReplayOutcome> RunReplayHeadless(const GameReplay& replay);
