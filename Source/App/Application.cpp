@@ -403,9 +403,9 @@ void Application::RunLoop(double maxSeconds) {
         previousAudio = counter;
         if (frameDue) {
             FrameSchedule::Get().BeginFrame();
-            Frame(ElapsedSeconds(previousFrame, counter, secondsPerTick), audioElapsed);
+            Frame(ElapsedSeconds(previousFrame, counter, secondsPerTick), audioElapsed, pacer.DrawDue(now));
             previousFrame = counter;
-            pacer.FrameDone(now, FrameSchedule::Get().NextFrameIn());
+            pacer.FrameDone(now, FrameSchedule::Get().NextFrameIn(), FrameSchedule::Get().NextUpdateIn());
         } else {
             AudioMgr::Get().Update(audioElapsed);
         }
@@ -413,7 +413,7 @@ void Application::RunLoop(double maxSeconds) {
     }
 }
 
-void Application::Frame(float frameSeconds, float audioSeconds) {
+void Application::Frame(float frameSeconds, float audioSeconds, bool drawDue) {
     ++framesRun_;
     if (toggleRequested_) {
         display_.ToggleFullScreen();
@@ -422,10 +422,21 @@ void Application::Frame(float frameSeconds, float audioSeconds) {
     GUIMgr::Get().Update(frameSeconds);
     Volumes::Get().Update(frameSeconds);
     AudioMgr::Get().Update(audioSeconds);
+    auto* screen = dynamic_cast<GameGUILayout*>(GUIMgr::Get().GetCurrentLayout());
     if (GameMgr::Get().IsRunning()) {
         GameMgr::Get().Update(frameSeconds);
-        FrameSchedule::Get().Animating();
+        // The in-game screen tells which of its frames show something new; anywhere else a
+        // running game is drawn in every frame.
+        if (screen && screen->GetId() == GameGUILayout::kInGameLayoutId)
+            FrameSchedule::Get().Ticking();
+        else
+            FrameSchedule::Get().Animating();
     }
+    if (screen)
+        screen->LookForChanges();
+    if (!drawDue && !FrameSchedule::Get().ChangedThisFrame())
+        return;
+    ++framesDrawn_;
     Redisplay();
 }
 

@@ -48,10 +48,15 @@ public:
     void MainLoopFor(double seconds) { RunLoop(seconds); }
     void Shutdown();
 
-    // One frame of the main loop, with the elapsed time already measured (tests drive this).
-    void RunFrame(float elapsedSeconds) { Frame(elapsedSeconds, elapsedSeconds); }
-    // Frames the main loop has run (updated and drawn) since start.
+    // One frame of the main loop, with the elapsed time already measured (tests drive this); it
+    // is drawn when `drawDue` or when its update changed what the screen shows.
+    void RunFrame(float elapsedSeconds, bool drawDue = true) {
+        Frame(elapsedSeconds, elapsedSeconds, drawDue);
+    }
+    // Frames the main loop has run (updated, and drawn or not) since start.
     uint64_t FramesRun() const { return framesRun_; }
+    // Of those, the frames drawn.
+    uint64_t FramesDrawn() const { return framesDrawn_; }
     // The window message handler: turns a window message into input, a toggle request or a close.
     void HandleWindowMessage(const WindowMessage& message);
     // Handles every waiting window event in order; the number of events taken.
@@ -89,7 +94,7 @@ private:
     void RunLoop(double maxSeconds);
     // Updates everything (the sound with its own elapsed time, as it is also fed between frames)
     // and draws.
-    void Frame(float frameSeconds, float audioSeconds);
+    void Frame(float frameSeconds, float audioSeconds, bool drawDue);
 
     PlatformWindow window_;
     DisplayUpkeep display_{window_, &RebuildScreenBackground};
@@ -99,6 +104,7 @@ private:
     bool minimised_ = false;
     bool toggleRequested_ = false;
     uint64_t framesRun_ = 0;
+    uint64_t framesDrawn_ = 0;
     struct LoopState {
         uint64_t start = 0; // the loop's clock counts seconds from here
         uint64_t previousFrame = 0;

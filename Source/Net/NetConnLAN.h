@@ -13,6 +13,8 @@ public:
     bool Send(const NetMsg& message) override { return sender_.Send(&message); }
     void Update() override;
     bool IsActive() const override { return sender_.HasHandle() || receiver_.HasHandle(); }
+    SocketHandle ReadableHandle() const override { return receiver_.Handle(); }
+    bool PollsOnPeriod() const override { return false; }
 
     const SocketConnectionBroadcast& Sender() const { return sender_; }
     const SocketConnectionBroadcast& Receiver() const { return receiver_; }

@@ -22,6 +22,11 @@ public:
     bool Send(const NetMsg& message) override { return socket_.Send(&message); }
     void Update() override;
     bool IsActive() const override { return state_ != kIdle; }
+    SocketHandle ReadableHandle() const override {
+        return state_ == kConnected ? socket_.Handle() : kNoSocket;
+    }
+    // A connect is finished, and an accepted peer noticed, on the manager's period.
+    bool PollsOnPeriod() const override { return state_ == kConnecting || state_ == kListening; }
 
     State GetState() const { return state_; }
     uint32_t RemoteAddress() const { return remoteAddress_; }

@@ -3,6 +3,7 @@
 // network manager's update thread polls it and queues what arrives until the main thread takes
 // it. The queue is bounded: a peer that floods it loses the newest messages, not memory.
 #include "Net/NetMsg.h"
+#include "Net/SocketApi.h"
 
 #include <chrono>
 
@@ -39,6 +40,11 @@ public:
     // Polls the receiving socket once and queues what arrived (the update thread).
     virtual void Update() = 0;
     virtual bool IsActive() const = 0;
+    // What the update thread may sleep on for this connection: the socket whose readiness gives
+    // Update work (kNoSocket: none now), and whether Update must instead run on the manager's
+    // fixed period (a connect under way, say).
+    virtual SocketHandle ReadableHandle() const { return kNoSocket; }
+    virtual bool PollsOnPeriod() const { return true; }
 
     // The oldest queued message, or null (the main thread).
     std::unique_ptr<NetMsg> TakeMessage();

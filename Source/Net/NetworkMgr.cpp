@@ -36,6 +36,8 @@ bool NetworkMgr::Init() {
     }
     if (!SocketMgr::Instance().Init())
         return false;
+    if (SocketApi* api = SocketMgr::Instance().Api())
+        waker_ = api->OpenWaker();
     try {
         updateThread_ = std::thread(&NetworkMgr::UpdateLoop, this);
     } catch (const std::system_error&) {
@@ -49,12 +51,12 @@ bool NetworkMgr::Init() {
 void NetworkMgr::Shutdown() {
     stop_ = true;
     listenerStop_ = true;
-    {
-        std::lock_guard guard(wakeLock_);
-        wake_.notify_all();
-    }
+    WakeUpdateThread();
     if (updateThread_.joinable())
         updateThread_.join();
+    if (const SocketHandle waker = waker_.exchange(kNoSocket); waker != kNoSocket)
+        if (SocketApi* api = SocketMgr::Instance().Api())
+            api->Close(waker);
     std::vector<NetworkConnection*> closing;
     {
         std::lock_guard guard(connectionsLock_);
@@ -66,23 +68,56 @@ void NetworkMgr::Shutdown() {
 }
 
 void NetworkMgr::UpdateLoop() {
-    if (SocketApi* api = SocketMgr::Instance().Api())
+    SocketApi* api = SocketMgr::Instance().Api();
+    if (api)
         api->NameCurrentThread("kv-net-update");
+    std::vector<SocketHandle> readable;
     while (!stop_) {
+        // Every active connection gets its update; then the thread sleeps on their sockets, or
+        // for the fixed period while one of them has no socket to wait on.
+        bool onPeriod = false;
+        readable.clear();
         {
             std::lock_guard guard(connectionsLock_);
-            for (NetworkConnection* connection : connections_)
-                if (connection->IsActive())
-                    connection->Update();
+            for (NetworkConnection* connection : connections_) {
+                if (!connection->IsActive())
+                    continue;
+                connection->Update();
+                const SocketHandle handle = connection->ReadableHandle();
+                if (connection->PollsOnPeriod() || handle == kNoSocket)
+                    onPeriod = true;
+                else
+                    readable.push_back(handle);
+            }
+        }
+        const SocketHandle waker = waker_.load();
+        if (api && waker != kNoSocket && !stop_) {
+            const int woken = api->WaitAnyReadable(readable, waker,
+                                                   onPeriod ? kPollMilliseconds : kLongestSleepMilliseconds);
+            if (woken >= 0)
+                continue;
         }
         std::unique_lock wait(wakeLock_);
         wake_.wait_for(wait, std::chrono::milliseconds(kPollMilliseconds), [this] { return stop_.load(); });
     }
 }
 
+void NetworkMgr::WakeUpdateThread() {
+    {
+        std::lock_guard guard(wakeLock_);
+        wake_.notify_all();
+    }
+    const SocketHandle waker = waker_.load();
+    if (SocketApi* api = SocketMgr::Instance().Api(); api && waker != kNoSocket)
+        api->Wake(waker);
+}
+
 void NetworkMgr::Register(NetworkConnection* connection) {
-    std::lock_guard guard(connectionsLock_);
-    connections_.push_back(connection);
+    {
+        std::lock_guard guard(connectionsLock_);
+        connections_.push_back(connection);
+    }
+    WakeUpdateThread(); // to wait on its socket too
 }
 
 size_t NetworkMgr::ConnectionCount() const {
@@ -100,6 +135,7 @@ void NetworkMgr::RemoveConnection(NetworkConnection* connection) {
             connections_.erase(found);
     }
     connection->Close();
+    WakeUpdateThread(); // to stop waiting on its socket
 }
 
 NetConnHandle<NetConnLAN> NetworkMgr::OpenLANListener() {

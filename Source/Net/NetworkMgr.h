@@ -1,7 +1,8 @@
 #pragma once
 // The owner of the game's network connections. It starts the socket layer, keeps the list of
-// registered connections that its update thread polls every 50 milliseconds under the list's
-// lock, turns received frames into messages through a registry of message kinds, and makes the
+// registered connections that its update thread updates under the list's lock whenever one of
+// their sockets has something to read (every 50 milliseconds while one of them is connecting or
+// listening), turns received frames into messages through a registry of message kinds, and makes the
 // four kinds of connection the multiplayer screens use. The screens own the connections they
 // make through handles that take them off the list when dropped; the manager only lists them.
 #include "Net/NetConnLAN.h"
@@ -21,6 +22,8 @@
 class NetworkMgr {
 public:
     static constexpr int kPollMilliseconds = 50;
+    // The update thread's longest sleep while every connection waits on its socket.
+    static constexpr int kLongestSleepMilliseconds = 1000;
     // How often a screen that shows the network's state looks at it again.
     static constexpr float kPollSeconds = static_cast<float>(kPollMilliseconds) / 1000.0f;
     static constexpr size_t kFrameHeaderSize = 4;
@@ -83,6 +86,8 @@ private:
 
     void Register(NetworkConnection* connection);
     void UpdateLoop();
+    // Ends the update thread's sleep, so that it looks at the list again.
+    void WakeUpdateThread();
     Kind FindKind(uint16_t id) const;
 
     mutable std::mutex registryLock_;
@@ -96,6 +101,8 @@ private:
     std::atomic<bool> started_{false};
     std::mutex wakeLock_;
     std::condition_variable wake_;
+    // Wakes the update thread from its sleep on the sockets.
+    std::atomic<SocketHandle> waker_{kNoSocket};
     std::thread updateThread_;
     uint16_t lanPortValue_ = kLanPortValue;
 

@@ -69,6 +69,18 @@ public:
                              uint16_t& port) = 0;
     virtual void Close(SocketHandle socket) = 0;
 
+    // A handle that WaitAnyReadable also wakes for when another thread calls Wake on it (close it
+    // with Close); kNoSocket when the system has none, and then WaitAnyReadable is not used.
+    virtual SocketHandle OpenWaker() { return kNoSocket; }
+    virtual void Wake(SocketHandle /*waker*/) {}
+    // Sleeps until one of `sockets` can be read from (data, a connection, the end of a stream,
+    // an error), `waker` is woken (which this takes back) or the time-out passes: 1 when
+    // something is ready or woke it, 0 on time-out, -1 on failure.
+    virtual int WaitAnyReadable(const std::vector<SocketHandle>& /*sockets*/, SocketHandle /*waker*/,
+                                int /*timeoutMilliseconds*/) {
+        return -1;
+    }
+
     // The machine's IPv4 interfaces in the system's order.
     virtual std::vector<NetInterfaceInfo> Interfaces() = 0;
     // Names the calling thread for the system's tools (top, /proc).

@@ -35,6 +35,11 @@ SocketApi& SocketConnectionBase::Api() {
     return *SocketMgr::Instance().Api();
 }
 
+SocketHandle SocketConnectionBase::Handle() const {
+    std::lock_guard guard(lock_);
+    return handle_;
+}
+
 bool SocketConnectionBase::HasHandle() const {
     std::lock_guard guard(lock_);
     return handle_ != kNoSocket;

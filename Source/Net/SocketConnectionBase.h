@@ -33,6 +33,8 @@ public:
     void Poll(NetMsgList& received);
 
     bool HasHandle() const;
+    // The socket a reader may sleep on until it can be read; kNoSocket once closed.
+    SocketHandle Handle() const;
 
 protected:
     // One read; the lock is held. False when nothing more is to be read now.

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -298,6 +299,45 @@ long PosixSocketApi::ReceiveFrom(SocketHandle socket, void* data, size_t size, u
 void PosixSocketApi::Close(SocketHandle socket) {
     if (socket != kNoSocket)
         ::close(socket);
+}
+
+SocketHandle PosixSocketApi::OpenWaker() {
+    const int waker = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (waker < 0) {
+        Fail();
+        return kNoSocket;
+    }
+    return waker;
+}
+
+void PosixSocketApi::Wake(SocketHandle waker) {
+    if (waker == kNoSocket)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(waker, &one, sizeof one);
+}
+
+int PosixSocketApi::WaitAnyReadable(const std::vector<SocketHandle>& sockets, SocketHandle waker,
+                                    int timeoutMilliseconds) {
+    std::vector<pollfd> entries;
+    entries.reserve(sockets.size() + 1);
+    for (SocketHandle socket : sockets)
+        entries.push_back(pollfd{socket, POLLIN, 0});
+    if (waker != kNoSocket)
+        entries.push_back(pollfd{waker, POLLIN, 0});
+    int ready;
+    do {
+        ready = ::poll(entries.data(), entries.size(), timeoutMilliseconds);
+    } while (ready < 0 && errno == EINTR); // woken early: the caller looks again either way
+    if (ready < 0) {
+        Fail();
+        return -1;
+    }
+    if (waker != kNoSocket && (entries.back().revents & POLLIN)) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(waker, &count, sizeof count);
+    }
+    return ready > 0 ? 1 : 0;
 }
 
 std::vector<NetInterfaceInfo> PosixSocketApi::Interfaces() {

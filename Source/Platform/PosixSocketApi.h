@@ -25,6 +25,10 @@ public:
     long ReceiveFrom(SocketHandle socket, void* data, size_t size, uint32_t& address,
                      uint16_t& port) override;
     void Close(SocketHandle socket) override;
+    SocketHandle OpenWaker() override;
+    void Wake(SocketHandle waker) override;
+    int WaitAnyReadable(const std::vector<SocketHandle>& sockets, SocketHandle waker,
+                        int timeoutMilliseconds) override;
     std::vector<NetInterfaceInfo> Interfaces() override;
     void NameCurrentThread(const char* name) override;
 

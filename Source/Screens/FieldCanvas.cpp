@@ -109,3 +109,41 @@ Rect ScreenFieldCanvas::ScreenRect() {
         return {0, 0, kScreenWidth, kScreenHeight};
     return {0, 0, info.width, info.height};
 }
+
+void FingerprintCanvas::Add(uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        value_ ^= (value >> (8 * i)) & 0xFFu;
+        value_ *= 1099511628211ull;
+    }
+}
+
+void FingerprintCanvas::Add(const Rect* clip) {
+    if (!clip) {
+        Add(uint64_t{0});
+        return;
+    }
+    Add(uint64_t{1});
+    Add(static_cast<uint32_t>(clip->x) | uint64_t{static_cast<uint32_t>(clip->y)} << 32);
+    Add(static_cast<uint32_t>(clip->width) | uint64_t{static_cast<uint32_t>(clip->height)} << 32);
+}
+
+void FingerprintCanvas::DrawSprite(int spriteId, int frame, Point at, const Rect* clip) {
+    Add(uint64_t{1} << 56 | static_cast<uint32_t>(spriteId));
+    Add(static_cast<uint32_t>(frame));
+    Add(static_cast<uint32_t>(at.x) | uint64_t{static_cast<uint32_t>(at.y)} << 32);
+    Add(clip);
+}
+
+void FingerprintCanvas::DrawText(int fontId, std::u16string_view text, Point at, const Rect* clip) {
+    Add(uint64_t{2} << 56 | static_cast<uint32_t>(fontId));
+    Add(text.size());
+    for (char16_t unit : text)
+        Add(unit);
+    Add(static_cast<uint32_t>(at.x) | uint64_t{static_cast<uint32_t>(at.y)} << 32);
+    Add(clip);
+}
+
+void FingerprintCanvas::FillRect(const Rect& rect, uint32_t colour) {
+    Add(uint64_t{3} << 56 | colour);
+    Add(&rect);
+}

@@ -42,3 +42,33 @@ public:
     // rectangle within the frame and the point it is drawn at; false when nothing is inside.
     static bool ClipFrame(Rect frame, Point at, const Rect& clip, Rect& source, Point& to);
 };
+
+// Paints nothing: folds every drawing call into a number, so that two paintings of a field
+// that would put the same pixels on screen give the same number and (all but certainly) two
+// that would not give different ones. Measures and the mouse come from the canvas it stands for.
+class FingerprintCanvas : public FieldCanvas {
+public:
+    explicit FingerprintCanvas(FieldCanvas& measures) : measures_(measures) {}
+
+    uint64_t Value() const { return value_; }
+
+    bool HasSprite(int spriteId) override { return measures_.HasSprite(spriteId); }
+    int SpriteFrameAt(int spriteId, float seconds) override {
+        return measures_.SpriteFrameAt(spriteId, seconds);
+    }
+    void DrawSprite(int spriteId, int frame, Point at, const Rect* clip) override;
+    void DrawText(int fontId, std::u16string_view text, Point at, const Rect* clip) override;
+    void FillRect(const Rect& rect, uint32_t colour) override;
+    int TextWidth(int fontId, std::u16string_view text) override { return measures_.TextWidth(fontId, text); }
+    int FontHeight(int fontId) override { return measures_.FontHeight(fontId); }
+    Point MousePosition() override { return measures_.MousePosition(); }
+    Rect ScreenRect() override { return measures_.ScreenRect(); }
+
+    // Folds one more value in (FNV-1a over its bytes).
+    void Add(uint64_t value);
+    void Add(const Rect* clip);
+
+private:
+    FieldCanvas& measures_;
+    uint64_t value_ = 14695981039346656037ull;
+};

@@ -13,6 +13,7 @@
 #include "Rules/GameMgr.h"
 #include "Rules/ReplayPlayback.h"
 #include "Screens/CurrentGame.h"
+#include "Screens/FieldCanvas.h"
 #include "Screens/GameFieldControl.h"
 #include "Screens/GameModeScreens.h"
 
@@ -139,12 +140,42 @@ void GUILayoutInGame::RebuildBackground() {
 
 void GUILayoutInGame::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
-    // The field rises, its blocks fall and flash, the clock counts: every frame shows something new.
-    FrameSchedule::Get().Animating();
+    // The field rises a pixel now and then, its blocks fall and flash, the clock counts: the game
+    // is looked at in every frame, and LookForChanges tells which frames show something new.
+    FrameSchedule::Get().Ticking();
+    if (darkenRow_ >= kDarkenTop && darkenRow_ <= kDarkenBottom)
+        FrameSchedule::Get().Animating();
     DarkenNextRow();
     UpdateNoteFlash(elapsedSeconds);
     if (GameMgr::Get().IsReplaying())
         RefreshReplayLabel(); // the keys change the playback too
+}
+
+void GUILayoutInGame::LookForChanges() {
+    const uint64_t picture = PictureFingerprint();
+    if (picture != lastPicture_)
+        FrameSchedule::Get().Changed();
+    lastPicture_ = picture;
+}
+
+uint64_t GUILayoutInGame::PictureFingerprint() const {
+    FingerprintCanvas print(ScreenFieldCanvas::Get());
+    for (const GUIControl* control : GetDrawList()) {
+        print.Add(control->GetType() | uint64_t{control->visible} << 32);
+        if (!control->visible)
+            continue;
+        const Rect rect = control->GetRect();
+        print.Add(&rect);
+        if (control->GetType() == kCtrlLabel) {
+            const auto* label = static_cast<const GUICtrlLabel*>(control);
+            print.DrawText(static_cast<int>(label->GetFont()), label->GetText(), {}, nullptr);
+        } else if (control->GetType() == kCtrlSprite) {
+            print.Add(static_cast<const GUICtrlSprite*>(control)->GetSprite());
+        } else if (control->GetType() == GameFieldControl::kType) {
+            static_cast<const GameFieldControl*>(control)->Paint(print);
+        }
+    }
+    return print.Value();
 }
 
 void GUILayoutInGame::DarkenNextRow() {

@@ -35,6 +35,9 @@ public:
     void Enter() override;
     void Leave() override;
     void RebuildBackground() override;
+    // The field, the read-outs and the darkening background are compared with what was drawn
+    // last: only a frame that shows something new is drawn.
+    void LookForChanges() override;
 
     // What the game logic shows.
     void ShowScore(uint32_t score) override;
@@ -73,7 +76,9 @@ private:
     static void SetLabel(GUICtrlLabel* label, const std::u16string& text);
     static void Show(GUIControl* control, bool shown);
     GUICtrlSprite* BackgroundControl() const;
+    uint64_t PictureFingerprint() const;
 
+    uint64_t lastPicture_ = 0;
     GUICtrlLabel* scoreLabel_ = nullptr;
     GUICtrlLabel* scoreNameLabel_ = nullptr;
     GUICtrlLabel* levelLabel_ = nullptr;

@@ -22,6 +22,8 @@ public:
         return ctrl_.OnMouseDown(static_cast<int>(button), px, py);
     }
     void Draw() override { painter_.PaintGame(mgr_); }
+    // Paints the field as Draw does, on another canvas.
+    void Paint(FieldCanvas& canvas) const { FieldPainter(canvas).PaintGame(mgr_); }
     bool IsInteractive() const override { return ctrl_.IsInteractive(); }
     uint32_t GetType() const override { return kType; }
     void Update(float elapsedSeconds) override { ctrl_.Update(elapsedSeconds); }

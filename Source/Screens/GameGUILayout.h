@@ -31,6 +31,10 @@ public:
     // Paints the current screen's static controls into its background again, after a reload of
     // the images wiped them.
     virtual void RebuildBackground();
+    // Called once a frame after every update, before the frame is drawn or skipped. A screen
+    // that asks only to be ticked says here (FrameSchedule::Changed) whether its picture
+    // differs from the one drawn last.
+    virtual void LookForChanges() {}
 
     float TimeOnScreen() const { return timeOnScreen_; }
     // Where the channel number is drawn (centred on the channel display); empty on the in-game

@@ -351,8 +351,10 @@ TEST(ApplicationRun, AnIdleTitleDrawsNoFramesUntilInputComes) {
     SetProgramDirectoryForTesting(u"");
 }
 
-// A running game asks for every frame the display can show, so its rise stays smooth.
-TEST(ApplicationRun, ARunningGameAnimates) {
+// A running game is updated in every frame the display can show, so its rise stays smooth, but
+// only the frames that show something new are drawn: drawing any frame left out would have put
+// exactly the pixels of the last drawn one on screen.
+TEST(ApplicationRun, ARunningGameDrawsOnlyTheFramesThatChange) {
     SKIP_WITHOUT_BUILT_DATA();
     SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
     std::string pattern = (std::filesystem::temp_directory_path() / "kv-app-profiles-XXXXXX").string();
@@ -370,11 +372,43 @@ TEST(ApplicationRun, ARunningGameAnimates) {
     EXPECT_FALSE(FrameSchedule::Get().IsAnimating()) << "the title after four seconds";
     GUIMgr::Get().SwitchToLayout(8);
     ASSERT_EQ(GameMgr::Get().StartGame(kModeKelvado), 1);
-    for (int i = 0; i < 200; ++i) {
+    auto* display = dynamic_cast<SoftwareDisplay*>(GraphicsMgr::Get().BackEnd());
+    ASSERT_NE(display, nullptr);
+    const auto picture = [display] {
+        const MemorySurface* frame = display->BackBuffer();
+        const uint8_t* pixels = frame->Row(0);
+        return std::vector<uint8_t>(pixels, pixels + size_t(frame->Pitch()) * size_t(frame->Height()));
+    };
+    constexpr float kFrame = 1.0f / 60.0f;
+    // The screen comes up and its background darkens row by row: every frame is drawn.
+    int comingUp = 0;
+    do {
         FrameSchedule::Get().BeginFrame();
-        app.RunFrame(0.02f);
-        ASSERT_TRUE(FrameSchedule::Get().IsAnimating()) << "frame " << i;
+        app.RunFrame(kFrame, false);
+        ASSERT_TRUE(FrameSchedule::Get().IsTicking());
+    } while (FrameSchedule::Get().IsAnimating() && ++comingUp < 2000);
+    ASSERT_LT(comingUp, 2000);
+
+    std::vector<uint8_t> shown = picture();
+    constexpr int kFrames = 300;
+    int drawn = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        FrameSchedule::Get().BeginFrame();
+        const uint64_t drawnBefore = app.FramesDrawn();
+        app.RunFrame(kFrame, false);
+        ASSERT_TRUE(GameMgr::Get().IsRunning());
+        ASSERT_TRUE(FrameSchedule::Get().IsTicking()) << "frame " << i;
+        if (app.FramesDrawn() > drawnBefore) {
+            ++drawn;
+            shown = picture();
+            continue;
+        }
+        GUIMgr::Get().Draw(); // what the frame would have shown
+        ASSERT_EQ(picture(), shown) << "frame " << i << " changed the picture but was not drawn";
     }
+    // The field rises some pixels and the clock counts five seconds: far fewer than every frame.
+    EXPECT_GE(drawn, 5);
+    EXPECT_LT(drawn, kFrames / 3);
     GameMgr::Get().FinishRunningGame();
     app.Shutdown();
     SetProfilesFolderForTesting({});

@@ -72,6 +72,25 @@ TEST(FramePacer, InputRightAfterAFrameWaitsForTheDisplaysNextFrame) {
     EXPECT_DOUBLE_EQ(animating.NextFrameAt(), 2.0 + kFrame);
 }
 
+// A running game is looked at in every frame the display can show; only a timer that came due,
+// or input, makes such a frame one that must be drawn.
+TEST(FramePacer, ATickingScreenIsUpdatedAtTheDisplaysRateAndDrawnWhenAsked) {
+    FramePacer pacer(0.0);
+    pacer.FrameDone(10.0, 0.5, 0.0);
+    EXPECT_FALSE(pacer.FrameDue(10.0 + kFrame / 2));
+    EXPECT_TRUE(pacer.FrameDue(10.0 + kFrame));
+    EXPECT_FALSE(pacer.DrawDue(10.0 + kFrame));
+    EXPECT_TRUE(pacer.DrawDue(10.5));
+    pacer.FrameDone(11.0, kInf, 0.0);
+    EXPECT_FALSE(pacer.DrawDue(20.0));
+    pacer.InputArrived();
+    EXPECT_TRUE(pacer.FrameDue(11.0 + kFrame));
+    EXPECT_TRUE(pacer.DrawDue(11.0 + kFrame));
+    // A frame that asked for nothing more is neither updated nor drawn again.
+    pacer.FrameDone(12.0, kInf, kInf);
+    EXPECT_FALSE(pacer.FrameDue(100.0));
+}
+
 TEST(FramePacer, TheSoundIsFedBetweenFramesWithoutDrawing) {
     FramePacer pacer(0.0);
     pacer.FrameDone(0.0, kInf);

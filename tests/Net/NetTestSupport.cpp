@@ -240,3 +240,21 @@ uint16_t LocalPortOf(SocketHandle socket) {
         return 0;
     return SocketMgr::PortToHostOrder(at.sin_port);
 }
+
+int LoopbackOnlySocketApi::WaitAnyReadable(const std::vector<SocketHandle>& sockets, SocketHandle waker,
+                                           int timeoutMilliseconds) {
+    const int result = inner().WaitAnyReadable(sockets, waker, timeoutMilliseconds);
+    std::lock_guard guard(sleepsLock_);
+    sleeps_.push_back(Sleep{sockets, timeoutMilliseconds, result});
+    return result;
+}
+
+std::vector<LoopbackOnlySocketApi::Sleep> LoopbackOnlySocketApi::Sleeps() const {
+    std::lock_guard guard(sleepsLock_);
+    return sleeps_;
+}
+
+void LoopbackOnlySocketApi::ClearSleeps() {
+    std::lock_guard guard(sleepsLock_);
+    sleeps_.clear();
+}

@@ -52,6 +52,19 @@ public:
         return inner().ReceiveFrom(socket, data, size, address, port);
     }
     void Close(SocketHandle socket) override { inner().Close(socket); }
+    SocketHandle OpenWaker() override { return inner().OpenWaker(); }
+    void Wake(SocketHandle waker) override { inner().Wake(waker); }
+    // Sleeps as the system's does, and keeps what the last sleep waited for.
+    int WaitAnyReadable(const std::vector<SocketHandle>& sockets, SocketHandle waker,
+                        int timeoutMilliseconds) override;
+    struct Sleep {
+        std::vector<SocketHandle> sockets;
+        int timeoutMilliseconds = 0;
+        int result = 0;
+    };
+    // The sleeps of the update thread so far (cleared by the test).
+    std::vector<Sleep> Sleeps() const;
+    void ClearSleeps();
     // The real interfaces are none of a test's business: the made-up ones (see above), or what a
     // test sets.
     std::vector<NetInterfaceInfo> Interfaces() override { return interfaces; }
@@ -63,6 +76,8 @@ private:
     static SocketApi& inner();
     bool Allowed(uint32_t address, bool anyAllowed);
     thread_local static bool refused_;
+    mutable std::mutex sleepsLock_;
+    std::vector<Sleep> sleeps_;
 };
 
 // Keeps log lines; safe while the network threads log.

@@ -5,6 +5,7 @@
 #include "Net/NetworkMgr.h"
 #include "Net/SocketMgr.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -49,6 +50,49 @@ TEST_F(NetworkMgrTest, TheFirewallTestOpensAndClosesAUdpPairAndSendsNothing) {
     EXPECT_TRUE(NetLog::Get().Contains(u"Create LAN broadcaster to send to port 1234"));
     EXPECT_EQ(manager.ConnectionCount(), 0u);
     EXPECT_TRUE(ear.Receive(std::chrono::milliseconds(200)).empty());
+}
+
+// With nothing to read, the update thread sleeps on its connections' sockets (and, while one
+// still connects, on the fixed period) instead of looking at them again and again; what arrives
+// wakes it and is delivered.
+TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
+    NetworkMgr& manager = NetworkMgr::Instance();
+    LoopbackOnlySocketApi& api = LoopbackOnlySocketApi::Get();
+    auto lobby = manager.OpenLANListener();
+    const SocketHandle socket = lobby->ReadableHandle();
+    ASSERT_NE(socket, kNoSocket);
+    const auto slept = [&](int timeout, int result) {
+        for (const auto& sleep : api.Sleeps())
+            if (sleep.timeoutMilliseconds == timeout && sleep.result == result &&
+                std::find(sleep.sockets.begin(), sleep.sockets.end(), socket) != sleep.sockets.end())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return slept(NetworkMgr::kLongestSleepMilliseconds, 0); }))
+        << "no long sleep on the lobby's socket";
+
+    api.ClearSleeps();
+    RawUdp other(Loopback(0, 0, 3));
+    NetMsgGameClosed closed;
+    closed.port = 55242;
+    ASSERT_TRUE(other.SendTo(FrameOf(closed), SocketMgr::Instance().BroadcastAddress(),
+                             SocketMgr::WirePort(lanPortValue)));
+    std::unique_ptr<NetMsg> heard;
+    ASSERT_TRUE(WaitUntil([&] { return (heard = lobby->TakeMessage()) != nullptr; }));
+    ASSERT_NE(dynamic_cast<NetMsgGameClosed*>(heard.get()), nullptr);
+    EXPECT_TRUE(slept(NetworkMgr::kLongestSleepMilliseconds, 1)) << "the datagram did not wake it";
+
+    // A listener waiting for its peer, and a connect under way, are looked at on the period.
+    auto host = manager.OpenTCPListener();
+    api.ClearSleeps();
+    auto joining = manager.OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1));
+    EXPECT_TRUE(WaitUntil([&] { return joining->GetState() == NetConnTCP::kConnected; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const auto& sleep : api.Sleeps())
+            if (sleep.timeoutMilliseconds == NetworkMgr::kPollMilliseconds)
+                return true;
+        return false;
+    }));
 }
 
 // A queue on a clock the test moves.
