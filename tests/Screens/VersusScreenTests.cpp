@@ -41,9 +41,9 @@ protected:
         std::vector<ControlRecord> records;
         for (const char16_t* name :
              {u"left_player_label", u"right_player_label", u"left_attacks_label", u"right_attacks_label",
-              u"left_warning_label", u"right_warning_label", u"countdown_label", u"clock_label", u"result_label",
-              u"left_result_label", u"right_result_label", u"left_score_label", u"right_score_label",
-              u"left_keys_label", u"right_keys_label", u"choose_label"})
+              u"left_warning_label", u"right_warning_label", u"countdown_label", u"clock_label",
+              u"result_label", u"left_result_label", u"right_result_label", u"left_score_label",
+              u"right_score_label", u"left_keys_label", u"right_keys_label", u"choose_label"})
             records.push_back(LabelRecord(name, 10, 10, u"", kSmallFont));
         records.push_back(ButtonRecord(u"rematch_button", 480, 520, kSprite));
         records.push_back(ButtonRecord(u"leave_button", 480, 620, kSprite));
