@@ -8,6 +8,7 @@
 // match version as soon as they are connected, and chat. When the player who joined answers the
 // host's start request with ready, the host starts the match: the room hands a VersusMatchStart to its
 // owner on both computers (the host's match sends the start message; the joined room takes it).
+#include "Core/Translate.h"
 #include "Match/MatchChat.h"
 #include "Match/RoomPlayer.h"
 #include "Match/VersusMatchStart.h"
@@ -127,7 +128,7 @@ public:
     // Why no match can be played with this opponent (empty when one can).
     const std::u16string& VersionProblem() const { return versionProblem_; }
     // The ready button's caption for the joined player.
-    static const char16_t* ReadyCaption(bool ready) { return ready ? u"Wait" : u"Ready"; }
+    static const char16_t* ReadyCaption(bool ready) { return ready ? TrMark(u"Wait") : TrMark(u"Ready"); }
 
 private:
     void UpdateHost(float elapsedSeconds, RoomLink link, const std::vector<RoomMessage>& received);

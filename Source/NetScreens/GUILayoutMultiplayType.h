@@ -1,6 +1,7 @@
 #pragma once
 // How two players meet: on the local network (the LAN lobby) or by a direct connection, where
 // one player hosts and the other types the host's address.
+#include "Core/Translate.h"
 #include "NetScreens/NetJoin.h"
 #include "Screens/GameGUILayout.h"
 
@@ -21,8 +22,8 @@ public:
     static constexpr uint32_t kLobbyLayout = 11;
     static constexpr uint32_t kPreGameLayout = 12;
     static const std::array<std::u16string_view, 3> kHelpTexts;
-    static constexpr std::u16string_view kSecondPlayerQuestion =
-        u"Type the second player's name (a new name makes a new player), or leave it empty for a guest.";
+    static constexpr std::u16string_view kSecondPlayerQuestion = TrMark(
+        u"Type the second player's name (a new name makes a new player), or leave it empty for a guest.");
 
     GUILayoutMultiplayType();
     ~GUILayoutMultiplayType() override;

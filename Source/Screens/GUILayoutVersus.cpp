@@ -3,6 +3,7 @@
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMessage.h"
@@ -207,9 +208,11 @@ bool GUILayoutVersus::HandleMessage(const GUIMessage* message) {
                 const std::u16string& left = match_->Start().names[0];
                 const std::u16string& right = match_->Start().names[1];
                 if (match_->IsLocal(0) && match_->IsLocal(1))
-                    box_ = MsgBox::CreateOptionsMsgBox(std::u16string(kWhoLeaves), left, right, u"Cancel");
+                    box_ = MsgBox::CreateOptionsMsgBox(std::u16string(kWhoLeaves), left, right,
+                                                       TrMark(u"Cancel"));
                 else
-                    box_ = MsgBox::CreateOptionsMsgBox(u"Leave the match? You lose it.", u"Yes", u"No");
+                    box_ = MsgBox::CreateOptionsMsgBox(TrMark(u"Leave the match? You lose it."),
+                                                       TrMark(u"Yes"), TrMark(u"No"));
                 if (box_ && !GUIMgr::Get().ShowMsgBox(box_.get()))
                     box_.reset();
                 return true;
@@ -298,19 +301,21 @@ std::u16string GUILayoutVersus::SideText(int side) const {
         const auto& record = match_->Record(side);
         const int32_t cleared = record ? static_cast<int32_t>(record->clears) : counts.productsCleared;
         const int32_t mistakes = record ? static_cast<int32_t>(record->mistakes) : counts.mistakes;
-        return name + u": score " + Number(counts.score) + u", products cleared " + Number(cleared) +
-               u", mistakes " + Number(mistakes);
+        return FormatText(Tr(u"%s: score %d, products cleared %d, mistakes %d"), name,
+                          static_cast<int64_t>(counts.score), static_cast<int64_t>(cleared),
+                          static_cast<int64_t>(mistakes));
     }
     const FieldSnapshot picture = match_->Snapshot(side);
-    return name + u"  Score " + Number(picture.score) + u"  Level " + Number(picture.level) + u"  Combo " +
-           Number(picture.chain);
+    return FormatText(Tr(u"%s  Score %d  Level %d  Combo %d"), name, static_cast<int64_t>(picture.score),
+                      static_cast<int64_t>(picture.level), static_cast<int64_t>(picture.chain));
 }
 
 std::u16string GUILayoutVersus::AttackText(int side) const {
     if (!match_)
         return u"";
     const VersusCounts& counts = match_->Referee().Counts(side);
-    return u"Attacks sent " + Number(counts.attacksSent) + u"  received " + Number(counts.attacksReceived);
+    return FormatText(Tr(u"Attacks sent %d  received %d"), static_cast<int64_t>(counts.attacksSent),
+                      static_cast<int64_t>(counts.attacksReceived));
 }
 
 std::u16string GUILayoutVersus::CountdownText() const {
@@ -325,8 +330,8 @@ std::u16string GUILayoutVersus::WarningText(int side) const {
     const std::vector<float> coming = match_->Referee().Warnings(side);
     if (coming.empty())
         return u"";
-    return coming.size() == 1 ? std::u16string(u"A row is coming!")
-                              : Number(static_cast<int64_t>(coming.size())) + u" rows are coming!";
+    return coming.size() == 1 ? Tr(u"A row is coming!")
+                              : FormatText(Tr(u"%d rows are coming!"), static_cast<int64_t>(coming.size()));
 }
 
 std::u16string GUILayoutVersus::ResultText() const {

@@ -6,6 +6,7 @@
 // attack row is announced on the side it will hit a second before it lands, and the sent and
 // received rows show on each side. The end shows both players' results on the same screen with
 // Rematch and Leave.
+#include "Core/Translate.h"
 #include "Match/VersusGame.h"
 #include "Rules/GameMgrCtrl.h"
 #include "Screens/GameGUILayout.h"
@@ -29,8 +30,9 @@ public:
     static constexpr int32_t kFieldWidth = 275;
     static constexpr int32_t kFieldHeight = 660;
     static constexpr Rect kRemoteView{770, 300, 110, 264};
-    static constexpr std::u16string_view kWhoLeaves = u"Who leaves the match? The player who leaves loses.";
-    static constexpr std::u16string_view kGuestName = u"Guest";
+    static constexpr std::u16string_view kWhoLeaves =
+        TrMark(u"Who leaves the match? The player who leaves loses.");
+    static constexpr std::u16string_view kGuestName = TrMark(u"Guest");
 
     GUILayoutVersus();
     ~GUILayoutVersus() override;

@@ -4,10 +4,12 @@
 #include "Core/ResourceIds.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUILayout.h"
+#include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
+#include "shared/Translate.h"
 
 #include "TextFit.h"
 
@@ -45,9 +47,26 @@ protected:
 
 bool DesignedTexts::started_ = false;
 
+// In English, in every language whose catalogue the build installed, and in the made-up language
+// that lengthens every looked-up text by 40 % with accented letters (about as much longer as German
+// runs), so that a screen with no room for a longer translation shows before the translation does.
 TEST_F(DesignedTexts, EveryTextFitsItsPlaceOnEveryScreenAndInEveryBox) {
-    const std::vector<TextFitFault> faults = CheckDesignedTexts();
-    EXPECT_TRUE(faults.empty()) << Describe(faults);
+    std::vector<std::string> languages{"en", "pseudo"};
+    for (const std::string& code : AvailableLanguages(LocaleDirectory()))
+        languages.push_back(code);
+    for (const std::string& code : languages) {
+        if (code == "pseudo") {
+            UsePseudoLanguage();
+        } else {
+            std::string error;
+            ASSERT_TRUE(LoadLanguage(LocaleDirectory(), code, &error)) << error;
+        }
+        GUIMgr::Get().RefreshTexts();
+        const std::vector<TextFitFault> faults = CheckDesignedTexts();
+        EXPECT_TRUE(faults.empty()) << "language " << code << ":\n" << Describe(faults);
+    }
+    LoadLanguage(LocaleDirectory(), "en");
+    GUIMgr::Get().RefreshTexts();
 }
 
 // The check finds what it is meant to find, with the game's fonts: a message longer than its box,
