@@ -4,6 +4,7 @@
 
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
+#include "shared/Translate.h"
 
 #include <SDL.h>
 
@@ -95,6 +96,7 @@ int LauncherMain(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
+            UseEnvironmentLanguage();
             std::fputs(UsageText().c_str(), stdout);
             return 0;
         }

@@ -1,49 +1,53 @@
 #include "Options.h"
 
+#include "shared/Translate.h"
+
 #include <cstdio>
 
 namespace {
 constexpr OptionHelp kOptions[] = {
-    {"windowed", "", "play in a 1024 x 768 window instead of full screen"},
+    {"windowed", "", TrMark("play in a 1024 x 768 window instead of full screen")},
     {"scale", "N",
-     "open the window at N times 1024 x 768 (1 to 4), for high-density screens; the window "
-     "can also be resized or maximised, the picture keeps its proportions"},
-    {"depth", "16", "draw in 16 bits per pixel (the default is 32)"},
-    {"login", "NAME", "log the player profile NAME in at start (may be given more than once)"},
-    {"noupdate", "", "do not start the updater"},
-    {"log", "[FILE]", "write the game's log to FILE, or to the terminal without FILE"},
-    {"testFirewall", "", "open and close the game's network ports, then exit (no window)"},
+     TrMark("open the window at N times 1024 x 768 (1 to 4), for high-density screens; the window "
+            "can also be resized or maximised, the picture keeps its proportions")},
+    {"depth", "16", TrMark("draw in 16 bits per pixel (the default is 32)")},
+    {"login", "NAME", TrMark("log the player profile NAME in at start (may be given more than once)")},
+    {"noupdate", "", TrMark("do not start the updater")},
+    {"log", "[FILE]", TrMark("write the game's log to FILE, or to the terminal without FILE")},
+    {"testFirewall", "", TrMark("open and close the game's network ports, then exit (no window)")},
     {"lan-address", "ADDRESS/PREFIX",
-     "announce network games on this address's network, for example 192.168.1.10/24 (default: the "
-     "first network that can broadcast)"},
+     TrMark("announce network games on this address's network, for example 192.168.1.10/24 (default: the "
+            "first network that can broadcast)")},
     {"report", "NAME...",
-     "write a progress report of these players' games and exit (no window): their date, mode, "
-     "score, mistakes and primes right and wrong"},
-    {"all", "", "with --report: every player"},
-    {"since", "YYYY-MM-DD", "with --report: the games from that day on (default: the last 14 days)"},
+     TrMark("write a progress report of these players' games and exit (no window): their date, mode, "
+            "score, mistakes and primes right and wrong")},
+    {"all", "", TrMark("with --report: every player")},
+    {"since", "YYYY-MM-DD", TrMark("with --report: the games from that day on (default: the last 14 days)")},
     {"format", "csv|html",
-     "with --report: CSV for spreadsheets or a printable web page (default: html when --out ends in "
-     ".html, else csv)"},
-    {"out", "FILE", "with --report: write the report to FILE (default: the terminal)"},
-    {"practice", "FILE", "open the practice set-up with the practice set FILE (a .kvset file)"},
+     TrMark("with --report: CSV for spreadsheets or a printable web page (default: html when --out ends in "
+            ".html, else csv)")},
+    {"out", "FILE", TrMark("with --report: write the report to FILE (default: the terminal)")},
+    {"practice", "FILE", TrMark("open the practice set-up with the practice set FILE (a .kvset file)")},
     {"verify-replay", "FILE",
-     "play the replay FILE through without a window, print its score, clears and mistakes, and exit "
-     "with 0 when they equal those of the game it recorded, else 1"},
-    {"help", "", "show this text and exit"},
-    {"version", "", "show the version and exit"},
+     TrMark("play the replay FILE through without a window, print its score, clears and mistakes, and exit "
+            "with 0 when they equal those of the game it recorded, else 1")},
+    {"help", "", TrMark("show this text and exit")},
+    {"version", "", TrMark("show the version and exit")},
 };
 
 constexpr KeyHelp kKeys[] = {
-    {"left click", "select a block / press a button"},
-    {"right click", "empty the selection"},
-    {"arrow keys", "move the cursor over the field's blocks; in menus, move between buttons and rows"},
-    {"Space, Enter", "select the block under the cursor; in menus, press the marked button or row"},
-    {"Backspace", "empty the selection (in menus: back)"},
-    {"Ctrl (hold)", "the field rises faster"},
-    {"S", "change the sound effects volume (full, half, off)"},
-    {"M", "change the music volume (full, half, off)"},
-    {"Escape", "leave the game or close the current screen"},
-    {"Alt+Enter", "switch between full screen and window"},
+    {TrMark("left click"), TrMark("select a block / press a button")},
+    {TrMark("right click"), TrMark("empty the selection")},
+    {TrMark("arrow keys"),
+     TrMark("move the cursor over the field's blocks; in menus, move between buttons and rows")},
+    {TrMark("Space, Enter"),
+     TrMark("select the block under the cursor; in menus, press the marked button or row")},
+    {TrMark("Backspace"), TrMark("empty the selection (in menus: back)")},
+    {TrMark("Ctrl (hold)"), TrMark("the field rises faster")},
+    {"S", TrMark("change the sound effects volume (full, half, off)")},
+    {"M", TrMark("change the music volume (full, half, off)")},
+    {TrMark("Escape"), TrMark("leave the game or close the current screen")},
+    {TrMark("Alt+Enter"), TrMark("switch between full screen and window")},
 };
 
 // Escapes what roff would read as a command or an escape.
@@ -72,21 +76,26 @@ std::span<const KeyHelp> KeyTable() {
 }
 
 std::string UsageText() {
-    std::string text = "Usage: kelvado [options]\n\nOptions (\"/name\" and \"--name\" are the same):\n";
+    // The help column starts at the same place in every row, whatever the letters of the first.
+    auto row = [](const std::string& head, const char* help) {
+        std::string line = "  " + head;
+        size_t letters = 0;
+        for (char c : head)
+            letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        line.append(letters < 18 ? 18 - letters : 1, ' ');
+        return line + TrUtf8(help) + "\n";
+    };
+    std::string text = TrUtf8("Usage: kelvado [options]") + "\n\n" +
+                       TrUtf8("Options (\"/name\" and \"--name\" are the same):") + "\n";
     for (const OptionHelp& option : kOptions) {
         std::string head = std::string("--") + option.name;
         if (*option.argument)
             head += std::string(" ") + option.argument;
-        char line[256];
-        std::snprintf(line, sizeof line, "  %-18s%s\n", head.c_str(), option.help);
-        text += line;
+        text += row(head, option.help);
     }
-    text += "\nKeys:\n";
-    for (const KeyHelp& key : kKeys) {
-        char line[256];
-        std::snprintf(line, sizeof line, "  %-18s%s\n", key.key, key.help);
-        text += line;
-    }
+    text += "\n" + TrUtf8("Keys:") + "\n";
+    for (const KeyHelp& key : kKeys)
+        text += row(TrUtf8(key.key), key.help);
     return text;
 }
 

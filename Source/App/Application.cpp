@@ -1,8 +1,10 @@
 #include "App/Application.h"
 
 #include "Audio/AudioMgr.h"
+#include "Core/Format.h"
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/AppHooks.h"
 #include "GUI/GUIGraphicsMgr.h"
 #include "GUI/GUILayout.h"
@@ -47,6 +49,17 @@ constexpr char16_t kGuiDataFile[] = u"gui.rdb";
 
 void ShowStartupFailure(const std::u16string& text) {
     PlatformWindow::ShowMessageBox(text, false);
+}
+
+// The language the environment asks for, before anything is shown; a player's own choice replaces
+// it at log-in.
+void UseLanguageOfEnvironment() {
+    std::string error;
+    const std::string code = UseEnvironmentLanguage(&error);
+    if (!error.empty())
+        LOG_WARNING(u"The texts of the language asked for cannot be read (%s); the game speaks English.",
+                    error);
+    LOG_NOTE(u"The game speaks language %s.", code);
 }
 
 void QuitFromExitScreen() {
@@ -158,6 +171,7 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
     GraphicsMgr::Get();
     RegisterResourceFactories(&CreateSampleResource, &CreateMusicResource);
     const bool fullScreen = !(commandLine && commandLine->HasOption(u"windowed"));
+    UseLanguageOfEnvironment();
 
     const bool started = started_.StartAll({
         {StartVideo, PlatformWindow::QuitVideo},
@@ -206,16 +220,14 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
 }
 
 std::u16string Application::GraphicsFailureText(std::u16string_view failed, std::u16string_view reason) {
-    std::u16string text = u"Kelvado could not ";
-    text += failed;
-    if (!reason.empty()) {
-        text += u": ";
-        text += reason;
-    }
-    text += u".\n\nWhat to try: start the game with --windowed, or with --depth 16 (fewer colours); "
-            u"make sure the driver for your graphics card is installed and that the display can show "
-            u"1024 x 768; then start Kelvado again.";
-    return text;
+    // The system's reason stays in the system's words.
+    const std::u16string what = reason.empty() ? Tr(failed) : FormatText(u"%s: %s", Tr(failed), reason);
+    // TRANSLATORS: %s is what failed, such as "reach the display", perhaps with the system's reason.
+    return FormatText(
+        Tr(u"Kelvado could not %s.\n\nWhat to try: start the game with --windowed, or with --depth 16 "
+           u"(fewer colours); make sure the driver for your graphics card is installed and that the "
+           u"display can show 1024 x 768; then start Kelvado again."),
+        what);
 }
 
 bool Application::StartVideo() {
@@ -223,15 +235,15 @@ bool Application::StartVideo() {
         return true;
     const std::u16string reason = FromUtf8(PlatformWindow::LastError());
     Logger::Get().WriteLine(u"Failed to start the window system: " + reason);
-    ShowStartupFailure(GraphicsFailureText(u"reach the display", reason));
+    ShowStartupFailure(GraphicsFailureText(TrMark(u"reach the display"), reason));
     return false;
 }
 
 bool Application::CreateGameWindow(bool fullScreen, int scale) {
     if (!window_.Create(kWindowTitle, fullScreen, scale)) {
         LOG_CRITICAL(u"Failed to create window");
-        ShowStartupFailure(
-            GraphicsFailureText(u"open a window for the game", FromUtf8(PlatformWindow::LastError())));
+        ShowStartupFailure(GraphicsFailureText(TrMark(u"open a window for the game"),
+                                               FromUtf8(PlatformWindow::LastError())));
         return false;
     }
     std::srand(RandomSeed());
@@ -244,7 +256,7 @@ bool Application::StartGraphics(const CommandLine* commandLine, bool fullScreen)
     if (GraphicsMgr::Get().Init(&window_, fullScreen))
         return true;
     LOG_CRITICAL(u"Failed to intialize graphics manager.");
-    ShowStartupFailure(GraphicsFailureText(u"start its graphics", GraphicsMgr::Get().InitFailure()));
+    ShowStartupFailure(GraphicsFailureText(TrMark(u"start its graphics"), GraphicsMgr::Get().InitFailure()));
     GraphicsMgr::Get().Terminate();
     return false;
 }
@@ -263,8 +275,8 @@ bool Application::StartGui() {
     if (!GUIMgr::Get().Init(&window_)) {
         LOG_CRITICAL(u"Failed to intialize GUI manager.");
         ShowStartupFailure(
-            u"Kelvado failed to initialize the user interface system. Make sure no other copies of "
-            u"Kelvado are running and/or reboot your system then try again.");
+            Tr(u"Kelvado failed to initialize the user interface system. Make sure no other copies of "
+               u"Kelvado are running and/or reboot your system then try again."));
         GUIMgr::Get().Terminate();
         return false;
     }
@@ -281,9 +293,10 @@ bool Application::StartBaseResources() {
     if (LoadBaseResources())
         return true;
     LOG_ERROR(u"Failed to load required resources");
-    ShowStartupFailure(u"Kelvado failed to load/find all of the resources required to play. Try restarting "
-                       u"your computer to ensure no other files are using the required resources. If this "
-                       u"doesn't help please download Kelvado again.");
+    ShowStartupFailure(
+        Tr(u"Kelvado failed to load/find all of the resources required to play. Try restarting "
+           u"your computer to ensure no other files are using the required resources. If this "
+           u"doesn't help please download Kelvado again."));
     ReleaseBaseResources();
     return false;
 }

@@ -148,6 +148,19 @@ std::u16string FormatTextArgs(std::u16string_view format, std::initializer_list<
             continue;
         }
         size_t start = i - 1;
+        // "%2$s" takes the second argument, whatever came before: a translated format may put the
+        // values in its own order.
+        size_t position = 0;
+        {
+            size_t j = i;
+            size_t n = 0;
+            while (j < format.size() && format[j] >= u'0' && format[j] <= u'9' && n < 1000)
+                n = n * 10 + (format[j++] - u'0');
+            if (j > i && j < format.size() && format[j] == u'$' && n > 0) {
+                position = n;
+                i = j + 1;
+            }
+        }
         Spec spec;
         for (; i < format.size(); ++i) {
             char16_t f = format[i];
@@ -192,9 +205,9 @@ std::u16string FormatTextArgs(std::u16string_view format, std::initializer_list<
             break;
         }
         char16_t conv = format[i++];
-        if (next == args.end())
+        if (position > 0 ? position > args.size() : next == args.end())
             continue;
-        const FormatArg& arg = *next++;
+        const FormatArg& arg = position > 0 ? *(args.begin() + (position - 1)) : *next++;
         switch (conv) {
         case u'd':
         case u'i':

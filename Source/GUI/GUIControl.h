@@ -35,6 +35,8 @@ public:
     virtual void Update(float /*elapsedSeconds*/) {}
     // Runs once after the layout's data was read, and whenever a screen changed the content.
     virtual void AfterLoad() {}
+    // The language changed: a control showing looked-up text lays it out again.
+    virtual void OnLanguageChanged() {}
     virtual bool AcceptsFocus() const { return false; }
     virtual void SetPosition(int32_t px, int32_t py) {
         x = px;

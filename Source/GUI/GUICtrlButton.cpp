@@ -1,6 +1,7 @@
 #include "GUI/GUICtrlButton.h"
 
 #include "Core/FrameSchedule.h"
+#include "Core/Translate.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMessage.h"
 
@@ -84,13 +85,18 @@ void GUICtrlButton::Draw() {
     if (!font)
         return;
     Rect area = GetHitRect();
-    int32_t textX = area.x + (area.width - gfx.MeasureWidth(font, caption)) / 2;
+    const std::u16string shown = GetShownCaption();
+    int32_t textX = area.x + (area.width - gfx.MeasureWidth(font, shown)) / 2;
     int32_t textY = area.y + (area.height - gfx.FontHeight(font)) / 2;
     if (shownPressed) {
         textX += kPressedCaptionShift;
         textY += kPressedCaptionShift;
     }
-    gfx.DrawText(font, caption, {textX, textY});
+    gfx.DrawText(font, shown, {textX, textY});
+}
+
+std::u16string GUICtrlButton::GetShownCaption() const {
+    return Tr(caption);
 }
 
 ControlData GUICtrlButton::SaveData() const {

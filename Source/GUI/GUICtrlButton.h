@@ -27,6 +27,8 @@ public:
     void LoadData(const ControlData& data) override;
 
     const std::u16string& GetCaption() const { return caption; }
+    // The caption in the player's language.
+    std::u16string GetShownCaption() const;
 
     void* userData = nullptr; // screens keep what the action needs here (a scroll button's list)
     uint32_t normalSprite = 0;

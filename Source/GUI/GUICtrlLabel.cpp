@@ -1,5 +1,7 @@
 #include "GUI/GUICtrlLabel.h"
 
+#include "Core/Translate.h"
+
 Rect GUICtrlLabel::GetRect() const {
     if (!font || !laidOut)
         return {x, y, 0, 0};
@@ -40,5 +42,6 @@ void GUICtrlLabel::SetTextAndFont(const std::u16string& newText, uint32_t fontId
 }
 
 void GUICtrlLabel::LayOut() {
-    laidOut = font ? GetGUIGraphics().LayoutText(font, text, {x, y, kScreenWidth, kScreenHeight}) : nullptr;
+    shown = Tr(text);
+    laidOut = font ? GetGUIGraphics().LayoutText(font, shown, {x, y, kScreenWidth, kScreenHeight}) : nullptr;
 }

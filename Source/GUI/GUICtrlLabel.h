@@ -21,7 +21,10 @@ public:
     void SetText(const std::u16string& newText);
     void SetFont(uint32_t fontId);
     void SetTextAndFont(const std::u16string& newText, uint32_t fontId);
+    // The text as set (English for a designed text) and as shown, in the player's language.
     const std::u16string& GetText() const { return text; }
+    const std::u16string& GetShownText() const { return shown; }
+    void OnLanguageChanged() override { LayOut(); }
     uint32_t GetFont() const { return font; }
 
 private:
@@ -29,6 +32,7 @@ private:
     void LayOut();
 
     std::u16string text;
+    std::u16string shown;
     uint32_t font = 0;
     std::unique_ptr<GUITextLayout> laidOut;
 };

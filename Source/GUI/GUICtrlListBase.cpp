@@ -1,5 +1,7 @@
 #include "GUI/GUICtrlListBase.h"
 
+#include "Core/Translate.h"
+
 bool GUICtrlListBase::OnMouseEnter() {
     mouseInside = true;
     return true;
@@ -46,7 +48,8 @@ int32_t GUICtrlListBase::RowPitch() const {
 
 void GUICtrlListBase::LayOutItem(GUIListItem& item, Rect area) const {
     item.at = {area.x, area.y};
-    item.laidOut = font ? GetGUIGraphics().LayoutText(font, item.text, area) : nullptr;
+    item.laidOut =
+        font ? GetGUIGraphics().LayoutText(font, LooksUpItems() ? Tr(item.text) : item.text, area) : nullptr;
     item.size = item.laidOut ? item.laidOut->GetSize() : GUISize{};
 }
 

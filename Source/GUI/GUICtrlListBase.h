@@ -20,6 +20,10 @@ public:
     bool OnMouseLeave() override;
     // Lays out every entry's text at the screen's corner; the kinds place the entries afterwards.
     void AfterLoad() override;
+    void OnLanguageChanged() override { AfterLoad(); }
+    // Menu entries are designed texts, looked up in the player's language; a scroll list holds the
+    // players' own (names, chat), shown as they are.
+    virtual bool LooksUpItems() const { return true; }
     bool IsInteractive() const override { return false; }
     // Removes the entry and shifts the later ones down; an index past the end does nothing.
     virtual void RemoveItem(int32_t index);

@@ -13,6 +13,7 @@ public:
     void Draw() override;
     uint32_t GetType() const override { return kType; }
     void AfterLoad() override;
+    bool LooksUpItems() const override { return false; }
     void RemoveItem(int32_t index) override;
     ControlData SaveData() const override;
     void LoadData(const ControlData& data) override;

@@ -291,6 +291,15 @@ void GUILayout::CacheStaticControls() {
     gfx.ResetRenderTarget();
 }
 
+void GUILayout::OnLanguageChanged() {
+    for (const auto& control : controls)
+        control->OnLanguageChanged();
+    if (background) {
+        ReleaseBackground();
+        CacheStaticControls();
+    }
+}
+
 void GUILayout::ReleaseBackground() {
     if (!background)
         return;

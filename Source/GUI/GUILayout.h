@@ -42,6 +42,9 @@ public:
     // The layout becomes current: every control is drawn again and sprites restart.
     virtual void Enter();
     virtual void Leave() {}
+    // The language changed: every control lays its text out again, and a background holding
+    // static texts is painted again. Screens that compose texts in code add theirs.
+    virtual void OnLanguageChanged();
 
     // Reads (or writes) the layout's data block. A malformed block is logged; the controls read
     // before the fault are kept and false is returned. It never throws.

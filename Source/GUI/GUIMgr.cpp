@@ -254,3 +254,9 @@ void GUIMgr::PostMouseDown(uint32_t button) {
 void GUIMgr::PostMouseUp(uint32_t button) {
     Post(std::make_unique<GUIMessageMouseUp>(button, mouse.x, mouse.y));
 }
+
+void GUIMgr::RefreshTexts() {
+    for (auto& [id, layout] : loaded)
+        if (layout)
+            layout->OnLanguageChanged();
+}

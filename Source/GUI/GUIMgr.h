@@ -68,6 +68,8 @@ public:
 
     // The box gets all input until it is closed; false when one is already open. Not owned.
     bool ShowMsgBox(MsgBox* box);
+    // Lays the texts of every loaded screen out again in the language now chosen.
+    void RefreshTexts();
     void CloseMsgBox(MsgBox* box);
     MsgBox* GetMsgBox() const { return msgBox; }
 

@@ -1,8 +1,10 @@
 #include "GUI/MsgBox.h"
 
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlList.h"
 #include "GUI/GUICtrlTextBox.h"
 #include "GUI/GUIGraphics.h"
 
@@ -62,7 +64,7 @@ std::unique_ptr<MsgBox> MsgBox::CreateMsgBox(const std::u16string& text, int32_t
     if (gfx.HasSprite(kMsgBoxBackgroundSprite))
         size = gfx.SpriteSize(kMsgBoxBackgroundSprite);
     if (buttonLayout != kMsgBoxTextEntry)
-        size = PanelSizeFor(text, size);
+        size = PanelSizeFor(Tr(text), size);
     std::unique_ptr<MsgBox> msgBox(new MsgBox(buttonLayout, size));
     msgBox->AddLabel(text);
 
@@ -70,20 +72,20 @@ std::unique_ptr<MsgBox> MsgBox::CreateMsgBox(const std::u16string& text, int32_t
     switch (buttonLayout) {
     case kMsgBoxOk:
     case kMsgBoxOkEscapeCancels:
-        first = msgBox->AddButton(u"OK", u"msgbox_ok", 1, 1);
+        first = msgBox->AddButton(TrMark(u"OK"), u"msgbox_ok", 1, 1);
         break;
     case kMsgBoxOkCancel:
-        first = msgBox->AddButton(u"OK", u"msgbox_ok", 1, 2);
-        msgBox->AddButton(u"Cancel", u"msgbox_cancel", 2, 2);
+        first = msgBox->AddButton(TrMark(u"OK"), u"msgbox_ok", 1, 2);
+        msgBox->AddButton(TrMark(u"Cancel"), u"msgbox_cancel", 2, 2);
         break;
     case kMsgBoxYesNo:
-        first = msgBox->AddButton(u"Yes", u"msgbox_yes", 1, 2);
-        msgBox->AddButton(u"No", u"msgbox_no", 2, 2);
+        first = msgBox->AddButton(TrMark(u"Yes"), u"msgbox_yes", 1, 2);
+        msgBox->AddButton(TrMark(u"No"), u"msgbox_no", 2, 2);
         break;
     case kMsgBoxTextEntry:
         msgBox->AddTextBox();
-        msgBox->AddButton(u"OK", u"msgbox_ok", 1, 2);
-        msgBox->AddButton(u"Cancel", u"msgbox_cancel", 2, 2);
+        msgBox->AddButton(TrMark(u"OK"), u"msgbox_ok", 1, 2);
+        msgBox->AddButton(TrMark(u"Cancel"), u"msgbox_cancel", 2, 2);
         break;
     default:
         LOG_ERROR(u"Unknown button layout specified (id: %d) when creating message box.", buttonLayout);
@@ -111,13 +113,51 @@ std::unique_ptr<MsgBox> MsgBox::CreateOptionsMsgBox(const std::u16string& text,
     return msgBox;
 }
 
+std::unique_ptr<MsgBox> MsgBox::CreateListMsgBox(const std::u16string& text,
+                                                 const std::vector<std::u16string>& items,
+                                                 const std::u16string& cancelCaption) {
+    std::unique_ptr<MsgBox> msgBox(new MsgBox(kMsgBoxList, {kDefaultWidth, kDefaultHeight}));
+    msgBox->AddLabel(text);
+    auto list = std::make_unique<GUICtrlList>();
+    list->name = u"msgbox_list";
+    list->font = FontOrNone(kMsgBoxFont);
+    list->highlightFont = list->font;
+    list->selectionAction = &MsgBox::Choose;
+    for (const std::u16string& item : items)
+        list->AddItem(item);
+    list->AfterLoad();
+    GUICtrlLabel* label = msgBox->GetLabel();
+    const int32_t top = label ? label->GetRect().y + label->GetRect().height : msgBox->inner.y;
+    const Rect rect = list->GetRect();
+    list->SetPosition(msgBox->inner.x + (msgBox->inner.width - rect.width) / 2, top + rect.height / 8 + 8);
+    list->AfterLoad();
+    msgBox->AddControl(std::move(list));
+    msgBox->AddButton(cancelCaption, u"msgbox_cancel", 1, 1);
+    return msgBox;
+}
+
+GUICtrlList* MsgBox::GetList() const {
+    GUIControl* found = FindControl(u"msgbox_list");
+    return found && found->GetType() == kCtrlList ? static_cast<GUICtrlList*>(found) : nullptr;
+}
+
+void MsgBox::Choose(int32_t index, GUICtrlList* list) {
+    auto* msgBox = dynamic_cast<MsgBox*>(list ? list->owner : nullptr);
+    if (!msgBox || index < 0)
+        return;
+    msgBox->chosenItem = index;
+    msgBox->result = kMsgBoxResultOk;
+}
+
 void MsgBox::AddLabel(const std::u16string& text) {
     GUIGraphics& gfx = GetGUIGraphics();
     auto label = std::make_unique<GUICtrlLabel>();
     label->name = u"msgbox_label";
     uint32_t font = FontOrNone(kMsgBoxFont);
     label->SetPosition(inner.x, inner.y);
-    label->SetTextAndFont(font ? gfx.WrapText(font, text, inner) : text, font);
+    // The text is looked up before it is wrapped: the translation is what must fit.
+    const std::u16string shown = Tr(text);
+    label->SetTextAndFont(font ? gfx.WrapText(font, shown, inner) : shown, font);
     int32_t width = AtLeast20(label->GetRect().width);
     label->SetPosition(inner.x + (inner.width - width) / 2, inner.y);
     AddControl(std::move(label));
@@ -219,7 +259,7 @@ bool MsgBox::HandleShortcut(uint32_t key) {
         GUIControl* found = FindControl(kOptionNames[i]);
         if (!found || found->GetType() != kCtrlButton)
             continue;
-        const std::u16string& caption = static_cast<GUICtrlButton*>(found)->GetCaption();
+        const std::u16string caption = static_cast<GUICtrlButton*>(found)->GetShownCaption();
         if (caption.empty())
             continue;
         shortcuts[i] = caption[0];
@@ -276,6 +316,24 @@ bool MsgBox::HandleMessage(const GUIMessage* message) {
         case kMsgBoxOptions:
             if (HandleShortcut(key))
                 return true;
+            break;
+        case kMsgBoxList:
+            if (GUICtrlList* list = GetList(); list && list->GetItemCount() > 0) {
+                const int32_t count = list->GetItemCount();
+                if (key == vk::kDown || key == vk::kUp) {
+                    const int32_t step = key == vk::kDown ? 1 : count - 1;
+                    list->keyRow = list->keyRow < 0 ? 0 : (list->keyRow + step) % count;
+                    return true;
+                }
+                if (key == vk::kReturn && list->keyRow >= 0) {
+                    Choose(list->keyRow, list);
+                    return true;
+                }
+            }
+            if (key == vk::kEscape) {
+                result = kMsgBoxResultCancel;
+                return true;
+            }
             break;
         default:
             break;

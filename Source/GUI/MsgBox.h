@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class GUICtrlButton;
 class GUICtrlLabel;
+class GUICtrlList;
 class GUICtrlTextBox;
 
 // The box's own names for the shared button layouts and answers (Core/ScreenCodes.h).
@@ -22,6 +24,8 @@ constexpr int32_t kMsgBoxYesNo = MsgBoxButtons::kYesNo;
 constexpr int32_t kMsgBoxTextEntry = MsgBoxButtons::kTextEntry;
 constexpr int32_t kMsgBoxOptions = MsgBoxButtons::kOptions;
 constexpr int32_t kMsgBoxOkEscapeCancels = MsgBoxButtons::kOkEscapeCancels;
+// A column of the caller's entries to pick from, and one button that picks none.
+constexpr int32_t kMsgBoxList = 6;
 
 constexpr int32_t kMsgBoxNoAnswer = MsgBoxResult::kNone;
 constexpr int32_t kMsgBoxResultOk = MsgBoxResult::kOk;
@@ -54,8 +58,15 @@ public:
                         const std::optional<std::u16string>& caption2 = std::nullopt,
                         const std::optional<std::u16string>& caption3 = std::nullopt);
 
+    // A heading over a column of entries (drawn as they are given) and one button below: picking
+    // an entry answers Ok with GetChosenItem() its index; the button or Escape answers Cancel.
+    static std::unique_ptr<MsgBox> CreateListMsgBox(const std::u16string& text,
+                                                    const std::vector<std::u16string>& items,
+                                                    const std::u16string& cancelCaption);
+
     void Draw() override;
     bool HandleMessage(const GUIMessage* message) override;
+    int32_t GetChosenItem() const { return chosenItem; }
 
     int32_t GetResult() const { return result; }
     const std::u16string& GetTextResult() const { return textResult; }
@@ -75,10 +86,13 @@ private:
     void CopyTextResult();
     bool HandleShortcut(uint32_t key);
     static void Answer(GUICtrlButton* button);
+    static void Choose(int32_t index, GUICtrlList* list);
+    GUICtrlList* GetList() const;
 
     int32_t result = kMsgBoxNoAnswer;
     Rect box;
     Rect inner;
     std::u16string textResult;
     int32_t buttonLayout = kMsgBoxOk;
+    int32_t chosenItem = -1;
 };

@@ -1,5 +1,6 @@
 #include "Learning/GUILayoutHelpMeLearn.h"
 
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
@@ -11,11 +12,13 @@
 #include <string>
 
 const std::array<std::u16string_view, 3> GUILayoutHelpMeLearn::kHelpTexts = {
-    u"Quickly and effortlessly learn how to play Kelvado's various modes.",
-    u"Based on your previous gameplay, you will be given a specially setup game field that focuses on your "
-    u"weakest points.",
-    u"Play a game of Kelvado mode gameplay, but configure what numbers are generated. Also the product of "
-    u"your current selection is displayed as an aid.",
+    TrMark(u"Quickly and effortlessly learn how to play Kelvado's various modes."),
+    TrMark(u"Based on your previous gameplay, you will be given a specially setup game field that focuses on "
+           u"your "
+           u"weakest points."),
+    TrMark(u"Play a game of Kelvado mode gameplay, but configure what numbers are generated. Also the "
+           u"product of "
+           u"your current selection is displayed as an aid."),
 };
 
 namespace {
@@ -123,5 +126,5 @@ void GUILayoutHelpMeLearn::Update(float elapsedSeconds) {
         return;
     const std::u16string text(HelpText(hovered));
     helpLabel_->SetText(text.empty() ? text
-                                     : GetGUIGraphics().WrapText(helpLabel_->GetFont(), text, helpArea_));
+                                     : GetGUIGraphics().WrapText(helpLabel_->GetFont(), Tr(text), helpArea_));
 }

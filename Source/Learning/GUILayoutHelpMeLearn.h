@@ -1,6 +1,7 @@
 #pragma once
 // The help-me-learn menu: the tutorials, learning assistance (for a logged-in player only) and
 // the practice set-up. The help for the row under the pointer appears below the list.
+#include "Core/Translate.h"
 #include "Screens/GameGUILayout.h"
 
 #include <array>
@@ -23,7 +24,7 @@ public:
     static constexpr int32_t kHelpHeightWithoutBack = 60;
     static const std::array<std::u16string_view, 3> kHelpTexts;
     static constexpr const char16_t* kLoggedOutText =
-        u"You must be logged in to use the \"Improve My Skills Feature\".";
+        TrMark(u"You must be logged in to use the \"Improve My Skills Feature\".");
 
     GUILayoutHelpMeLearn();
     ~GUILayoutHelpMeLearn() override;

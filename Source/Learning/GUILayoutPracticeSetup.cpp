@@ -1,6 +1,7 @@
 #include "Learning/GUILayoutPracticeSetup.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlCheckBox.h"
 #include "GUI/GUICtrlLabel.h"
@@ -178,13 +179,13 @@ bool GUILayoutPracticeSetup::OpenWithSet(const std::filesystem::path& file, std:
     std::string error;
     const std::optional<PracticeParameters> params = LoadPracticeSet(file, error);
     if (!params) {
-        message =
-            u"The practice set " + FromUtf8(file.string()) + u" cannot be used (" + FromUtf8(error) + u").";
+        message = FormatText(Tr(u"The practice set %s cannot be used (%s)."), FromUtf8(file.string()),
+                             FromUtf8(error));
         return false;
     }
     auto* screen = dynamic_cast<GUILayoutPracticeSetup*>(GUIMgr::Get().GetLayout(kLayoutId));
     if (!screen) {
-        message = u"The practice set-up cannot be shown.";
+        message = Tr(u"The practice set-up cannot be shown.");
         return false;
     }
     screen->ShowOnEnter(*params);
@@ -225,19 +226,19 @@ void GUILayoutPracticeSetup::SaveSet() {
     }
     std::string error = "the folder is full";
     if (file.empty() || !SavePracticeSet(file, ReadChoice(), error)) {
-        Tell(u"The practice set could not be saved: " + FromUtf8(error) + u".");
+        Tell(FormatText(Tr(u"The practice set could not be saved: %s."), FromUtf8(error)));
         return;
     }
     lastLoaded_ = FromUtf8(file.filename().string());
-    Tell(u"Saved as \"" + SetName(file) + u"\" in " + FromUtf8(folder.string()) + u".");
+    Tell(FormatText(Tr(u"Saved as \"%s\" in %s."), SetName(file), FromUtf8(folder.string())));
 }
 
 void GUILayoutPracticeSetup::LoadNextSet() {
     const std::filesystem::path& folder = SetsFolder();
     const std::vector<std::filesystem::path> files = SetFiles(folder);
     if (files.empty()) {
-        Tell(u"There are no practice sets in " + FromUtf8(folder.string()) +
-             u" yet. Save one, or put a .kvset file there.");
+        Tell(FormatText(Tr(u"There are no practice sets in %s yet. Save one, or put a .kvset file there."),
+                        FromUtf8(folder.string())));
         return;
     }
     // The first set after the one loaded last, by name; round to the first after the last.
@@ -253,11 +254,12 @@ void GUILayoutPracticeSetup::LoadNextSet() {
     std::string error;
     const std::optional<PracticeParameters> params = LoadPracticeSet(file, error);
     if (!params) {
-        Tell(u"\"" + SetName(file) + u"\" cannot be used (" + FromUtf8(error) + u"). Nothing was changed.");
+        Tell(FormatText(Tr(u"\"%s\" cannot be used (%s). Nothing was changed."), SetName(file),
+                        FromUtf8(error)));
         return;
     }
     ApplyChoice(*params);
-    Tell(FormatText(u"Loaded \"%s\" (%d of %d).", SetName(file), static_cast<int>(next + 1),
+    Tell(FormatText(Tr(u"Loaded \"%s\" (%d of %d)."), SetName(file), static_cast<int>(next + 1),
                     static_cast<int>(files.size())));
 }
 
@@ -311,7 +313,7 @@ void GUILayoutPracticeSetup::Recount() {
     SelectProducts(unused, choice, true, &count);
     count_ = count;
     if (countLabel_)
-        countLabel_->SetText(FormatText(u"Number Of Generatable Products:%d", count_));
+        countLabel_->SetText(FormatText(Tr(u"Number Of Generatable Products:%d"), count_));
 }
 
 void GUILayoutPracticeSetup::UpdateRequiredBoxes() {

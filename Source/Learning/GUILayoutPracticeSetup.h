@@ -6,6 +6,7 @@
 //
 // A prime's first box, when checked, leaves the prime out; its second box, shown only for a prime
 // that may appear, makes the prime required when it is cleared.
+#include "Core/Translate.h"
 #include "Rules/GameDefines.h"
 #include "Screens/GameGUILayout.h"
 
@@ -30,7 +31,7 @@ public:
     static constexpr int32_t kFewestFactors = 2;
     static constexpr int32_t kMostFactors = 12;
     static constexpr std::u16string_view kNoProductsText =
-        u"You must configure the parameters so you have at least 1 generatable product.";
+        TrMark(u"You must configure the parameters so you have at least 1 generatable product.");
 
     GUILayoutPracticeSetup();
     ~GUILayoutPracticeSetup() override;

@@ -1,6 +1,7 @@
 #include "Learning/GUILayoutViewStats.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMgr.h"
@@ -16,12 +17,13 @@
 #include <algorithm>
 
 namespace {
-constexpr const char16_t* kLogOnText = u"You must log-in before you can view stats.";
+constexpr const char16_t* kLogOnText = TrMark(u"You must log-in before you can view stats.");
 // Page buttons in page order.
 constexpr std::array<const char16_t*, GUILayoutViewStats::kPageCount> kPageButtonNames = {
     u"stat_btn_main", u"stat_btn_mult", u"stat_btn_add", u"stat_btn_game"};
 constexpr std::array<const char16_t*, GUILayoutViewStats::kPageCount> kPageTitles = {
-    u"Main Statistics", u"Multiplication Statistics", u"Addition Statistics", u"Gameplay Statistics"};
+    TrMark(u"Main Statistics"), TrMark(u"Multiplication Statistics"), TrMark(u"Addition Statistics"),
+    TrMark(u"Gameplay Statistics")};
 
 int32_t WidthOf(const GUICtrlLabel* label) {
     return std::max(label->GetRect().width, kMinHitSize);
@@ -149,10 +151,10 @@ void GUILayoutViewStats::Export() {
         std::string error;
         const std::filesystem::path written = ExportPlayerReport(*player, folder, Now(), error);
         if (written.empty())
-            text = u"The report could not be saved: " + FromUtf8(error) + u".";
+            text = FormatText(Tr(u"The report could not be saved: %s."), FromUtf8(error));
         else
-            text = u"The report was saved as \"" + FromUtf8(written.filename().string()) + u"\" in " +
-                   FromUtf8(folder.string()) + u".";
+            text = FormatText(Tr(u"The report was saved as \"%s\" in %s."),
+                              FromUtf8(written.filename().string()), FromUtf8(folder.string()));
     }
     DismissBox();
     box_ = MsgBox::CreateMsgBox(text, kMsgBoxOk);

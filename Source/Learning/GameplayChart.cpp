@@ -1,6 +1,7 @@
 #include "Learning/GameplayChart.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 #include "GUI/GUIGraphics.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ std::u16string GameplayChart::WeakestText(const PrimeTally& tally) {
     const uint32_t attempts = tally.Attempts(slot);
     const uint32_t percent =
         static_cast<uint32_t>((static_cast<uint64_t>(tally.missed[slot]) * 100 + attempts / 2) / attempts);
-    return FormatText(u"Most often wrong: %d (%u%% of %u)", kPrimes[slot], percent, attempts);
+    return FormatText(Tr(u"Most often wrong: %d (%u%% of %u)"), kPrimes[slot], percent, attempts);
 }
 
 void GameplayChart::DrawTextAt(uint32_t font, const std::u16string& text, int32_t px, int32_t py) {
@@ -118,8 +119,8 @@ void GameplayChart::DrawScores(int32_t top) {
     GUIGraphics& gfx = GetGUIGraphics();
     const std::vector<uint32_t>& scores = stats_.scores;
     DrawTextAt(smallFont_,
-               scores.size() == 1 ? std::u16string(u"Score of the last game")
-                                  : FormatText(u"Score of the last %u games, oldest on the left",
+               scores.size() == 1 ? std::u16string(Tr(u"Score of the last game"))
+                                  : FormatText(Tr(u"Score of the last %u games, oldest on the left"),
                                                static_cast<uint32_t>(scores.size())),
                kArea.x, top);
     const Rect plot{kArea.x, kArea.y + kScoresPlotTop, kArea.width, kArea.height - kScoresPlotTop};
@@ -156,16 +157,16 @@ void GameplayChart::DrawScores(int32_t top) {
 void GameplayChart::Draw() {
     GUIGraphics& gfx = GetGUIGraphics();
     if (stats_.allTime.games == 0) {
-        DrawCentred(headingFont_, u"No games yet.", kArea.x, kArea.width, kArea.y + 150);
-        DrawCentred(smallFont_, u"Play Kelvado mode or Ceiling:", kArea.x, kArea.width, kArea.y + 190);
-        DrawCentred(smallFont_, u"the primes you use and the ones you get wrong will show here.", kArea.x,
+        DrawCentred(headingFont_, Tr(u"No games yet."), kArea.x, kArea.width, kArea.y + 150);
+        DrawCentred(smallFont_, Tr(u"Play Kelvado mode or Ceiling:"), kArea.x, kArea.width, kArea.y + 190);
+        DrawCentred(smallFont_, Tr(u"the primes you use and the ones you get wrong will show here."), kArea.x,
                     kArea.width, kArea.y + 212);
         return;
     }
-    DrawPanel(stats_.allTime, FormatText(u"All games (%u)", stats_.allTime.games), u"", kArea.x, kArea.y);
+    DrawPanel(stats_.allTime, FormatText(Tr(u"All games (%u)"), stats_.allTime.games), u"", kArea.x, kArea.y);
     // The recent panel holds the games learning assistance reads; its heading says which.
-    DrawPanel(stats_.recent, FormatText(u"Last 14 days, Kelvado and Ceiling (%u)", stats_.recent.games),
-              u"No Kelvado or Ceiling games in the last 14 days.", kArea.x + kPanelGap, kArea.y);
+    DrawPanel(stats_.recent, FormatText(Tr(u"Last 14 days, Kelvado and Ceiling (%u)"), stats_.recent.games),
+              Tr(u"No Kelvado or Ceiling games in the last 14 days."), kArea.x + kPanelGap, kArea.y);
 
     // The key to the colours.
     const int32_t legendTop = kArea.y + kLegendTop;
@@ -173,14 +174,14 @@ void GameplayChart::Draw() {
     int32_t at = kArea.x;
     gfx.FillRect({at, swatchTop, 24, 10}, kUsedColour);
     at += 32;
-    const std::u16string usedText = u"in a correct product";
+    const std::u16string usedText = Tr(u"in a correct product");
     DrawTextAt(smallFont_, usedText, at, legendTop);
     at += (smallFont_ ? gfx.MeasureWidth(smallFont_, usedText) : 0) + 24;
     gfx.FillRect({at, swatchTop, 24, 10}, kMissedColour);
     at += 32;
-    DrawTextAt(smallFont_, u"in a mistake", at, legendTop);
+    DrawTextAt(smallFont_, Tr(u"in a mistake"), at, legendTop);
     if (smallFont_) {
-        const std::u16string numbersText = u"Numbers: correct / mistakes";
+        const std::u16string numbersText = Tr(u"Numbers: correct / mistakes");
         DrawTextAt(smallFont_, numbersText, kArea.x + kArea.width - gfx.MeasureWidth(smallFont_, numbersText),
                    legendTop);
     }

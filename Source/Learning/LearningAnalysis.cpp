@@ -1,6 +1,7 @@
 #include "Learning/LearningAnalysis.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 
 #include <algorithm>
 
@@ -47,31 +48,31 @@ PracticeParameters FromStep(const Step& step) {
     return p;
 }
 
-constexpr const char16_t* kFocusText =
+constexpr const char16_t* kFocusText = TrMark(
     u"After analyzing your most recent gameplay it appears that you make the most mistakes when trying to "
     u"use "
-    u"%d as a factor. The following session will focus on using the number %d. Press 'Play' to continue.";
-constexpr const char16_t* kSpecialFirstText =
+    u"%d as a factor. The following session will focus on using the number %d. Press 'Play' to continue.");
+constexpr const char16_t* kSpecialFirstText = TrMark(
     u"After analyzing your recent gameplay, it looks like the normal difficulty levels don't provide enough "
     u"of "
     u"a challenge for you. You will now be presented with a super hard challenge that will push your math "
-    u"skills to the limits.";
-constexpr const char16_t* kHarderText =
+    u"skills to the limits.");
+constexpr const char16_t* kHarderText = TrMark(
     u"You are a really great player and it appears that you need more of a challenge. You will be presented "
-    u"with a difficulty level harder than what you usually play. Try it out and let's see how you do!";
-constexpr const char16_t* kInsaneFirstText =
+    u"with a difficulty level harder than what you usually play. Try it out and let's see how you do!");
+constexpr const char16_t* kInsaneFirstText = TrMark(
     u"Most impressive, it appears that even the special difficulty level is not enough of a challenge for "
     u"you. "
-    u"Well, we have one more secret challenge for you that is insanely hard. Good luck, you'll need it.";
-constexpr const char16_t* kSpecialAgainText =
-    u"You're still doing very well so let's continue playing the special difficulty level. Good luck!";
+    u"Well, we have one more secret challenge for you that is insanely hard. Good luck, you'll need it.");
+constexpr const char16_t* kSpecialAgainText = TrMark(
+    u"You're still doing very well so let's continue playing the special difficulty level. Good luck!");
 constexpr const char16_t* kInsaneAgainText =
-    u"Back for more? Go ahead and give the insane difficulty another try.";
+    TrMark(u"Back for more? Go ahead and give the insane difficulty another try.");
 // Enough play, but neither a weak prime nor few enough mistakes for a harder game.
-constexpr const char16_t* kNoAdviceText =
+constexpr const char16_t* kNoAdviceText = TrMark(
     u"After analyzing your recent gameplay, no single number stands out as your weak point, but you still "
     u"make "
-    u"too many mistakes for a harder challenge. Keep playing the multiplication modes and try again later.";
+    u"too many mistakes for a harder challenge. Keep playing the multiplication modes and try again later.");
 
 } // namespace
 
@@ -146,18 +147,20 @@ void LearningAnalysis::Gather(const std::vector<GameSessionStatsMult>& newestFir
 }
 
 std::u16string NotEnoughPlayText(float playSeconds) {
-    std::u16string text = u"You have ";
-    if (playSeconds <= 0) {
-        text += u"not played within the last 2 weeks,";
-    } else {
-        const int minutes = std::min(static_cast<int>(playSeconds / 60.0f) + 1, 9);
-        text += FormatText(u"played about %d minute%s within the last 2 weeks,", minutes,
-                           minutes == 1 ? u"" : u"s");
-    }
-    text +=
-        u" but you need to have played at least 10 minutes for learning assistance to be accurate. Please "
-        u"play the multiplication modes more then try again.";
-    return text;
+    if (playSeconds <= 0)
+        return Tr(
+            u"You have not played within the last 2 weeks, but you need to have played at least 10 "
+            u"minutes for learning assistance to be accurate. Please play the multiplication modes more "
+            u"then try again.");
+    const int minutes = std::min(static_cast<int>(playSeconds / 60.0f) + 1, 9);
+    return FormatText(minutes == 1
+                          ? Tr(u"You have played about %d minute within the last 2 weeks, but you need "
+                               u"to have played at least 10 minutes for learning assistance to be "
+                               u"accurate. Please play the multiplication modes more then try again.")
+                          : Tr(u"You have played about %d minutes within the last 2 weeks, but you need "
+                               u"to have played at least 10 minutes for learning assistance to be "
+                               u"accurate. Please play the multiplication modes more then try again."),
+                      minutes);
 }
 
 int WeakestPrimeSlot(const std::array<uint32_t, kPrimeSlotCount>& attempts,
@@ -185,9 +188,9 @@ LearningDecision Focused(const LearningAnalysis& a, int slot) {
     LearningDecision d;
     d.kind = LearningDecision::Kind::FocusedFactor;
     d.focusPrime = kPrimes[static_cast<size_t>(slot)];
-    d.text = FormatText(kFocusText, d.focusPrime, d.focusPrime);
+    d.text = FormatText(Tr(kFocusText), d.focusPrime, d.focusPrime);
     d.params = FocusParameters(a.difficulty, slot);
-    d.note = FormatText(u"Focus on %d", d.focusPrime);
+    d.note = FormatText(Tr(u"Focus on %d"), d.focusPrime);
     return d;
 }
 
@@ -198,21 +201,21 @@ LearningDecision Challenge(const LearningAnalysis& a) {
     const bool barMet = a.latestChallenge && LearningAnalysis::MeetsChallengeBar(*a.latestChallenge);
     if (a.highestChallengeLevel == 0) {
         if (a.difficulty < kTopStep) {
-            d.text = kHarderText;
+            d.text = Tr(kHarderText);
             d.params = LearningStepParameters(a.difficulty + 1);
-            d.note = u"One step harder";
+            d.note = TrMark(u"One step harder");
             return d;
         }
-        d.text = kSpecialFirstText;
+        d.text = Tr(kSpecialFirstText);
     } else if (barMet) {
         level = ChallengeLevel::Insane;
-        d.text = a.highestChallengeLevel == 1 ? kInsaneFirstText : kInsaneAgainText;
+        d.text = Tr(a.highestChallengeLevel == 1 ? kInsaneFirstText : kInsaneAgainText);
     } else {
-        d.text = kSpecialAgainText;
+        d.text = Tr(kSpecialAgainText);
     }
     d.params = ChallengeParameters(level);
     d.focusMark = ChallengeFocusMark(level);
-    d.note = level == ChallengeLevel::Insane ? u"Insane challenge" : u"Special challenge";
+    d.note = level == ChallengeLevel::Insane ? TrMark(u"Insane challenge") : TrMark(u"Special challenge");
     return d;
 }
 
@@ -237,6 +240,6 @@ LearningDecision DecideLearning(const LearningAnalysis& a) {
         return Challenge(a);
     LearningDecision d;
     d.kind = LearningDecision::Kind::NoAdvice;
-    d.text = kNoAdviceText;
+    d.text = Tr(kNoAdviceText);
     return d;
 }

@@ -1,6 +1,7 @@
 #include "Learning/PlayerStatistics.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 
 #include <algorithm>
 
@@ -38,15 +39,15 @@ std::u16string PlayerStatistics::PlayTimeText(float seconds) {
     const uint32_t hours = (s - kSecondsPerDay * days) / kSecondsPerHour;
     const uint32_t minutes = (s - kSecondsPerDay * days - kSecondsPerHour * hours) / 60;
     if (days > 0)
-        return FormatText(u"%u Days %u:%02u", days, hours, minutes);
+        return FormatText(Tr(u"%u Days %u:%02u"), days, hours, minutes);
     return FormatText(u"%u:%02u", hours, minutes);
 }
 
 std::vector<StatRow> PlayerStatistics::Overview(const std::vector<GameSessionStatsMult>& mult,
                                                 const std::vector<GameSessionStatsAdd>& add) {
     const uint32_t games = static_cast<uint32_t>(mult.size() + add.size());
-    return {{u"Number of games played:", Number(games)},
-            {u"Total time played:", PlayTimeText(TotalPlayTime(mult) + TotalPlayTime(add))}};
+    return {{TrMark(u"Number of games played:"), Number(games)},
+            {TrMark(u"Total time played:"), PlayTimeText(TotalPlayTime(mult) + TotalPlayTime(add))}};
 }
 
 std::vector<StatRow> PlayerStatistics::Multiplication(const std::vector<GameSessionStatsMult>& mult) {
@@ -62,9 +63,9 @@ std::vector<StatRow> PlayerStatistics::Multiplication(const std::vector<GameSess
     const float minutes = TotalPlayTime(mult) / 60.0f;
     const uint32_t perEquation = clears > 0 ? factors / clears : 0;
     const uint32_t perMinute = minutes > 0 ? Truncated(static_cast<float>(clears) / minutes) : 0;
-    return {{u"Average number of factors per equation:", Number(perEquation)},
-            {u"Average equations per minute:", Number(perMinute)},
-            {u"Number of mistakes made:", Number(mistakes)}};
+    return {{TrMark(u"Average number of factors per equation:"), Number(perEquation)},
+            {TrMark(u"Average equations per minute:"), Number(perMinute)},
+            {TrMark(u"Number of mistakes made:"), Number(mistakes)}};
 }
 
 std::vector<StatRow> PlayerStatistics::Addition(const std::vector<GameSessionStatsAdd>& add) {
@@ -79,7 +80,7 @@ std::vector<StatRow> PlayerStatistics::Addition(const std::vector<GameSessionSta
         if (record.timeLimit == kBestSumsTimeLimit)
             best = std::max(best, record.sumsCleared);
     }
-    return {{u"Average sum size:", Number(sums > 0 ? addends / sums : 0)},
-            {u"Mistakes made:", Number(mistakes)},
-            {u"Most sums cleared in 5 minutes:", Number(best)}};
+    return {{TrMark(u"Average sum size:"), Number(sums > 0 ? addends / sums : 0)},
+            {TrMark(u"Mistakes made:"), Number(mistakes)},
+            {TrMark(u"Most sums cleared in 5 minutes:"), Number(best)}};
 }

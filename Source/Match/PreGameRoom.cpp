@@ -1,6 +1,7 @@
 #include "Match/PreGameRoom.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 #include "Match/VersusMatch.h"
 
 #include <utility>
@@ -144,12 +145,14 @@ void PreGameRoom::UpdateHost(float elapsedSeconds, RoomLink link, const std::vec
         } else if (auto* answer = std::get_if<NetMsgStartGameResponse>(&message)) {
             Note(FormatText(u"The other player answered the start request: %s",
                             answer->ready ? u"ready" : u"not ready"));
-            answer_ =
-                opponentName_ + (answer->ready ? u" answered: ready to play." : u" answered: not ready.");
+            answer_ = FormatText(answer->ready ? Tr(u"%s answered: ready to play.")
+                                               : Tr(u"%s answered: not ready."),
+                                 opponentName_);
             if (answer->ready && !versionProblem_.empty()) {
                 answer_ = versionProblem_;
             } else if (answer->ready && opponentVersion_ != kMatchProtocolVersion) {
-                answer_ = opponentName_ + u"'s game is too old to play a match with this one.";
+                answer_ =
+                    FormatText(Tr(u"%s's game is too old to play a match with this one."), opponentName_);
             } else if (answer->ready) {
                 VersusMatchStart start;
                 start.seed = seed_;
@@ -193,11 +196,11 @@ void PreGameRoom::DropPeer(const char16_t* why) {
 void PreGameRoom::UpdateClient(float elapsedSeconds, RoomLink link,
                                const std::vector<RoomMessage>& received) {
     if (link == RoomLink::kNone) {
-        LoseHost(u"no connection", u"The connection to the host was lost.");
+        LoseHost(u"no connection", TrMark(u"The connection to the host was lost."));
         return;
     }
     if (link != RoomLink::kConnected) {
-        LoseHost(u"The connection to the host was lost", u"The host has left the game.");
+        LoseHost(u"The connection to the host was lost", TrMark(u"The host has left the game."));
         return;
     }
     for (const RoomMessage& message : received) {
@@ -224,7 +227,7 @@ void PreGameRoom::UpdateClient(float elapsedSeconds, RoomLink link,
     }
     silence_ += elapsedSeconds;
     if (silence_ > kSilenceSeconds)
-        LoseHost(u"The host stopped answering", u"The host stopped answering.");
+        LoseHost(u"The host stopped answering", TrMark(u"The host stopped answering."));
 }
 
 void PreGameRoom::TakeCommon(const RoomMessage& message) {
@@ -235,8 +238,8 @@ void PreGameRoom::TakeCommon(const RoomMessage& message) {
             TellTimeLimit();
             return;
         }
-        versionProblem_ = FormatText(u"The other player's game speaks match version %d, this one %d: both "
-                                     u"players need the same version to play.",
+        versionProblem_ = FormatText(Tr(u"The other player's game speaks match version %d, this one %d: both "
+                                        u"players need the same version to play."),
                                      hello->version, kMatchProtocolVersion);
         Note(versionProblem_);
     } else if (auto* chat = std::get_if<NetMsgChat>(&message)) {

@@ -9,6 +9,7 @@
 // host's start request with ready, the host starts the match: the room hands a VersusMatchStart to its
 // owner on both computers (the host's match sends the start message; the joined room takes it).
 // The host chooses the match's time limit in the room; the other player's room shows the choice.
+#include "Core/Translate.h"
 #include "Match/MatchChat.h"
 #include "Match/RoomPlayer.h"
 #include "Match/VersusMatchStart.h"
@@ -141,7 +142,7 @@ public:
     // Why no match can be played with this opponent (empty when one can).
     const std::u16string& VersionProblem() const { return versionProblem_; }
     // The ready button's caption for the joined player.
-    static const char16_t* ReadyCaption(bool ready) { return ready ? u"Wait" : u"Ready"; }
+    static const char16_t* ReadyCaption(bool ready) { return ready ? TrMark(u"Wait") : TrMark(u"Ready"); }
 
 private:
     void UpdateHost(float elapsedSeconds, RoomLink link, const std::vector<RoomMessage>& received);

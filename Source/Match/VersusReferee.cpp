@@ -1,6 +1,7 @@
 #include "Match/VersusReferee.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 
 #include <algorithm>
 #include <utility>
@@ -162,22 +163,23 @@ std::u16string VersusOutcomeText(const VersusOutcome& outcome, const std::u16str
         return {};
     auto name = [&](int side) -> const std::u16string& { return side == 1 ? rightName : leftName; };
     if (outcome.winner == VersusOutcome::kDraw)
-        return outcome.reason == VersusEnd::kTime ? u"A draw: time is up with equal scores." : u"A draw.";
+        return outcome.reason == VersusEnd::kTime ? Tr(u"A draw: time is up with equal scores.")
+                                                  : Tr(u"A draw.");
     const std::u16string& winner = name(outcome.winner);
     const std::u16string& who = name(outcome.who);
     switch (outcome.reason) {
     case VersusEnd::kToppedOut:
-        return FormatText(u"%s wins: %s's stack reached the top.", winner, who);
+        return FormatText(Tr(u"%s wins: %s's stack reached the top."), winner, who);
     case VersusEnd::kTime:
-        return FormatText(u"%s wins: time is up, and %s has the higher score.", winner, winner);
+        return FormatText(Tr(u"%s wins: time is up, and %s has the higher score."), winner, winner);
     case VersusEnd::kLeft:
-        return FormatText(u"%s wins: %s left the game.", winner, who);
+        return FormatText(Tr(u"%s wins: %s left the game."), winner, who);
     case VersusEnd::kWindowClosed:
-        return FormatText(u"%s wins: %s closed the game.", winner, who);
+        return FormatText(Tr(u"%s wins: %s closed the game."), winner, who);
     case VersusEnd::kConnectionLost:
-        return FormatText(u"%s wins: the connection to %s was lost.", winner, who);
+        return FormatText(Tr(u"%s wins: the connection to %s was lost."), winner, who);
     case VersusEnd::kNone:
         break;
     }
-    return FormatText(u"%s wins.", winner);
+    return FormatText(Tr(u"%s wins."), winner);
 }

@@ -2,6 +2,7 @@
 
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlScrollList.h"
 #include "GUI/GUIMgr.h"
@@ -15,7 +16,7 @@
 
 namespace {
 constexpr const char16_t* kLogSource = u"Source/GUILayout_Net";
-constexpr const char16_t* kInvalidGuiText = u"Cannot join games due to an invalid GUI.rdb file.";
+constexpr const char16_t* kInvalidGuiText = TrMark(u"Cannot join games due to an invalid GUI.rdb file.");
 
 // Room kept free at each end of a row, inside its frame.
 constexpr int32_t kRowInset = 4;
@@ -182,13 +183,13 @@ void GUILayoutLANLobby::RemoveLine(int32_t row) {
 void GUILayoutLANLobby::Join() {
     const int32_t selected = gamesList_ ? gamesList_->selectedIndex : -1;
     if (selected < 0 || selected >= (gamesList_ ? gamesList_->GetItemCount() : 0)) {
-        ShowBox(u"You must select a game from the list in order to join.");
+        ShowBox(TrMark(u"You must select a game from the list in order to join."));
         return;
     }
     const LanGame* game = games_.FindByRow(selected);
     if (!game) {
         RemoveLine(selected);
-        ShowBox(u"The selected game is no longer available.");
+        ShowBox(TrMark(u"The selected game is no longer available."));
         return;
     }
     join_.Start(game->port, game->address, game->hostName);

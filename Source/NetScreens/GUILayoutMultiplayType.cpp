@@ -2,6 +2,7 @@
 
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
@@ -21,12 +22,15 @@
 #include <cstdlib>
 
 const std::array<std::u16string_view, 3> GUILayoutMultiplayType::kHelpTexts = {
-    u"Challenge other players on your local area network (LAN).  This is the option to use if you want to "
-    u"play someone within the same building as you.",
-    u"Play against someone across the internet by directly connecting to their computer.  Use this option if "
-    u"you want play against someone outside of your building.",
-    u"Play against someone sitting beside you: one player uses the mouse on the left field, the other the "
-    u"arrow keys, Space and Backspace on the right field.",
+    TrMark(u"Challenge other players on your local area network (LAN).  This is the option to use if you "
+           u"want to "
+           u"play someone within the same building as you."),
+    TrMark(u"Play against someone across the internet by directly connecting to their computer.  Use this "
+           u"option if "
+           u"you want play against someone outside of your building."),
+    TrMark(u"Play against someone sitting beside you: one player uses the mouse on the left field, the other "
+           u"the "
+           u"arrow keys, Space and Backspace on the right field."),
 };
 
 GUILayoutMultiplayType::GUILayoutMultiplayType() : GameGUILayout(kLayoutId) {
@@ -97,7 +101,7 @@ void GUILayoutMultiplayType::Update(float elapsedSeconds) {
         return;
     }
     const std::u16string text(kHelpTexts[static_cast<size_t>(hovered)]);
-    helpLabel_->SetText(GetGUIGraphics().WrapText(helpLabel_->GetFont(), text, helpArea_));
+    helpLabel_->SetText(GetGUIGraphics().WrapText(helpLabel_->GetFont(), Tr(text), helpArea_));
 }
 
 void GUILayoutMultiplayType::ShowBox(std::unique_ptr<MsgBox> box, BoxKind kind) {
@@ -119,11 +123,11 @@ void GUILayoutMultiplayType::ChooseRow(int32_t row) {
     if (row == 0) {
         GUIMgr::Get().SwitchToLayout(kLobbyLayout);
     } else if (row == 1) {
-        ShowBox(
-            MsgBox::CreateOptionsMsgBox(u"Host a game that another player joins with your address, or join a "
-                                        u"game that another player hosts.",
-                                        u"Host", u"Join", u"Cancel"),
-            BoxKind::kSides);
+        ShowBox(MsgBox::CreateOptionsMsgBox(
+                    TrMark(u"Host a game that another player joins with your address, or join a "
+                           u"game that another player hosts."),
+                    TrMark(u"Host"), TrMark(u"Join"), TrMark(u"Cancel")),
+                BoxKind::kSides);
     } else if (row == 2) {
         if (GUILayoutVersus* versus = GUILayoutVersus::Find()) {
             versus->ChooseSecondPlayer();
@@ -137,7 +141,7 @@ void GUILayoutMultiplayType::ChooseRow(int32_t row) {
 bool GUILayoutMultiplayType::StartSameComputer(const std::u16string& secondName) {
     GUILayoutVersus* versus = GUILayoutVersus::Find();
     if (!versus) {
-        Notice(u"Cannot play on one computer due to an invalid GUI.rdb file.");
+        Notice(TrMark(u"Cannot play on one computer due to an invalid GUI.rdb file."));
         return false;
     }
     std::u16string why;
@@ -153,7 +157,8 @@ void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u
             Host();
         } else if (result == kMsgBoxResultOption2) {
             std::unique_ptr<MsgBox> box = MsgBox::CreateMsgBox(
-                u"Type the host's address and port, for example 192.168.1.10:55231.", kMsgBoxTextEntry);
+                TrMark(u"Type the host's address and port, for example 192.168.1.10:55231."),
+                kMsgBoxTextEntry);
             if (GUICtrlTextBox* entry = box ? box->GetTextBox() : nullptr)
                 entry->SetInputMode(GUICtrlTextBox::kNetworkAddress);
             ShowBox(std::move(box), BoxKind::kAddress);
@@ -166,7 +171,7 @@ void GUILayoutMultiplayType::Answered(BoxKind kind, int32_t result, const std::u
 GUILayoutPreNetGame* GUILayoutMultiplayType::PreGame() {
     GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
     if (!preGame)
-        Notice(u"Cannot join games due to an invalid GUI.rdb file.");
+        Notice(TrMark(u"Cannot join games due to an invalid GUI.rdb file."));
     return preGame;
 }
 
@@ -185,7 +190,7 @@ void GUILayoutMultiplayType::JoinAddress(const std::u16string& typed) {
     uint32_t address = 0;
     uint16_t port = 0;
     if (!SocketMgr::ParseAddressAndPort(typed, SocketMgr::kFirstListenPort, address, port)) {
-        Notice(u"That is not an address and port such as 192.168.1.10:55231.");
+        Notice(TrMark(u"That is not an address and port such as 192.168.1.10:55231."));
         return;
     }
     EnsureNetworkStarted();

@@ -1,6 +1,7 @@
 #pragma once
 // How two players meet: on the local network (the LAN lobby) or by a direct connection, where
 // one player hosts and the other types the host's address.
+#include "Core/Translate.h"
 #include "NetScreens/NetJoin.h"
 #include "Screens/GameGUILayout.h"
 

@@ -2,6 +2,7 @@
 
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlScrollList.h"
@@ -132,7 +133,7 @@ void GUILayoutPreNetGame::Enter() {
                 arrow->SetPosition(ownLevelLabel->x + kArrowOffset, arrow->y);
     }
     if (readyPlayButton_)
-        readyPlayButton_->caption = host_ ? u"Play" : ReadyCaption(false);
+        readyPlayButton_->caption = host_ ? TrMark(u"Play") : ReadyCaption(false);
     // Only the host chooses the time limit; the other player sees the choice.
     for (GUICtrlButton* arrow : {timeUpButton_, timeDownButton_})
         if (arrow)
@@ -164,7 +165,7 @@ void GUILayoutPreNetGame::ResumeAfterMatch() {
     if (host_ && lan_)
         broadcaster_ = NetworkMgr::Instance().OpenLANBroadcaster();
     if (readyPlayButton_)
-        readyPlayButton_->caption = host_ ? u"Play" : ReadyCaption(false);
+        readyPlayButton_->caption = host_ ? TrMark(u"Play") : ReadyCaption(false);
     room_.ResumeAfterMatch();
     // Another match from this room is dealt afresh.
     if (host_)
@@ -454,31 +455,32 @@ void GUILayoutPreNetGame::ShowHostStatus() {
     std::u16string more = room_.Answer();
     if (!Connected()) {
         if (!connection_ || connection_->BoundPort() == 0) {
-            status = u"No free network port to wait for another player on.";
+            status = TrMark(u"No free network port to wait for another player on.");
         } else if (lan_) {
-            status = u"Waiting for another player to join.";
+            status = TrMark(u"Waiting for another player to join.");
         } else {
             // The listener hears on every address: name them all, the first one in the line
             // above, the others (127.0.0.1 last, for a second copy on this computer) below.
             const std::vector<uint32_t> addresses = SocketMgr::Instance().JoinAddresses();
             const int port = connection_->BoundPort();
-            status = FormatText(u"Waiting for another player to join at %s:%d.",
+            status = FormatText(Tr(u"Waiting for another player to join at %s:%d."),
                                 SocketMgr::AddressText(addresses.front()), port);
             std::u16string others;
             for (size_t i = 1; i < addresses.size(); ++i)
                 others +=
                     FormatText(i == 1 ? u"%s:%d" : u", %s:%d", SocketMgr::AddressText(addresses[i]), port);
             if (!others.empty()) {
-                more = u"Or at " + others + u" (this computer).";
+                more = FormatText(Tr(u"Or at %s (this computer)."), others);
                 if (readyHelpLabel2_)
                     more = ElideToWidth(readyHelpLabel2_->GetFont(), more,
                                         kScreenWidth - readyHelpLabel2_->x - kStatusRightMargin);
             }
         }
     } else if (room_.OpponentName().empty()) {
-        status = u"Another player has joined.";
+        status = TrMark(u"Another player has joined.");
     } else {
-        status = room_.OpponentName() + (room_.OpponentReady() ? u" is ready." : u" is not ready yet.");
+        status = FormatText(room_.OpponentReady() ? Tr(u"%s is ready.") : Tr(u"%s is not ready yet."),
+                            room_.OpponentName());
     }
     if (Connected() && !room_.VersionProblem().empty() && room_.Answer().empty())
         more = room_.VersionProblem();

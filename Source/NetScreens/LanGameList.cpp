@@ -1,5 +1,7 @@
 #include "NetScreens/LanGameList.h"
 
+#include "Core/Format.h"
+#include "Core/Translate.h"
 #include "Rules/GameDefines.h"
 
 #include <algorithm>
@@ -68,5 +70,6 @@ const LanGame* LanGameList::FindByRow(int32_t row) const {
 }
 
 std::u16string LanGameList::LineText(const std::u16string& hostName, uint16_t gameType) {
-    return hostName + u"'s " + std::u16string(GameTypeName(gameType)) + u" game";
+    // TRANSLATORS: the host's name, then the game mode's name; write "%1$s" and "%2$s" to change their order.
+    return FormatText(Tr(u"%s's %s game"), hostName, Tr(GameTypeName(gameType)));
 }

@@ -1,6 +1,7 @@
 #include "NetScreens/NetJoin.h"
 
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Net/NetworkMgr.h"
@@ -18,7 +19,7 @@ void NetJoin::Start(uint16_t port, uint32_t address, const std::u16string& hostN
     Cancel();
     hostName_ = hostName;
     connection_ = NetworkMgr::Instance().OpenTCPConnection(port, address);
-    box_ = MsgBox::CreateOptionsMsgBox(u"Connecting...", u"Cancel");
+    box_ = MsgBox::CreateOptionsMsgBox(TrMark(u"Connecting..."), TrMark(u"Cancel"));
     if (box_ && !GUIMgr::Get().ShowMsgBox(box_.get()))
         box_.reset(); // another box is open: the join goes on without one
 }
@@ -61,7 +62,7 @@ bool NetJoin::Follow(bool lan, const std::function<void(const std::u16string&)>&
     case Status::kConnecting:
         return false;
     case Status::kFailed:
-        tell(u"Cannot join selected server.");
+        tell(TrMark(u"Cannot join selected server."));
         return false;
     case Status::kConnected:
         break;
@@ -71,7 +72,7 @@ bool NetJoin::Follow(bool lan, const std::function<void(const std::u16string&)>&
     GUILayoutPreNetGame* preGame = GUILayoutPreNetGame::Find();
     if (!preGame) {
         Cancel();
-        tell(u"Cannot join games due to an invalid GUI.rdb file.");
+        tell(TrMark(u"Cannot join games due to an invalid GUI.rdb file."));
         return false;
     }
     preGame->SetJoined(TakeConnection(), hostName_, lan);

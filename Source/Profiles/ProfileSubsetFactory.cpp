@@ -1,5 +1,6 @@
 #include "Profiles/ProfileSubset.h"
 #include "Profiles/ProfileSubsetAddition.h"
+#include "Profiles/ProfileSubsetLanguage.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
 #include "Profiles/ProfileSubsetSettings.h"
 #include "Profiles/ProfileSubsetVolumes.h"
@@ -14,6 +15,8 @@ std::unique_ptr<ProfileSubset> CreateProfileSubset(SubsetCode code) {
         return std::make_unique<ProfileSubsetSettings>();
     case kSubsetVolumes:
         return std::make_unique<ProfileSubsetVolumes>();
+    case kSubsetLanguage:
+        return std::make_unique<ProfileSubsetLanguage>();
     default:
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "Core/LittleEndian.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "Rules/GameModes.h"
 #include "Rules/ProductTableFile.h"
 #include "shared/ProgramDirectory.h"
@@ -45,14 +46,16 @@ private:
 
 std::u16string_view GameTypeName(GameType type) {
     const GameModeVariant* variant = FindGameVariant(type);
-    return variant ? variant->name : u"Unknown Game Type";
+    return variant ? variant->name : TrMark(u"Unknown Game Type");
 }
 
 std::u16string_view DifficultyName(unsigned level) {
     static constexpr std::u16string_view kNames[kDifficultyCount] = {
-        u"Super Easy", u"Really Easy", u"Easy",       u"Normal",      u"Tough",
-        u"Hard",       u"Really Hard", u"Super Hard", u"Secret Hard", u"Super Secret Hard"};
-    return level < kDifficultyCount ? kNames[level] : u"Unknown Difficulty";
+        TrMark(u"Super Easy"),       TrMark(u"Really Easy"), TrMark(u"Easy"),
+        TrMark(u"Normal"),           TrMark(u"Tough"),       TrMark(u"Hard"),
+        TrMark(u"Really Hard"),      TrMark(u"Super Hard"),  TrMark(u"Secret Hard"),
+        TrMark(u"Super Secret Hard")};
+    return level < kDifficultyCount ? kNames[level] : TrMark(u"Unknown Difficulty");
 }
 
 int PrimeSlot(int prime) {

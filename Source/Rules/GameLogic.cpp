@@ -1,5 +1,6 @@
 #include "Rules/GameLogic.h"
 
+#include "Core/Translate.h"
 #include "Rules/GameEvents.h"
 #include "Rules/GameField.h"
 #include "Rules/GameMgr.h"
@@ -56,7 +57,8 @@ void GameLogic::ShowStartClock() {
 }
 
 void GameLogic::GameOver() {
-    MsgBoxHandle box = mgr_.Boxes().CreateOptionsMsgBox(u"Game Over", u"Retry", u"Quit", {});
+    MsgBoxHandle box =
+        mgr_.Boxes().CreateOptionsMsgBox(TrMark(u"Game Over"), TrMark(u"Retry"), TrMark(u"Quit"), {});
     if (!box) {
         // Nobody can be asked whether to retry: the game is over.
         mgr_.RequestEnd();

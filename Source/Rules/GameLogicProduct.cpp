@@ -1,6 +1,7 @@
 #include "Rules/GameLogicProduct.h"
 
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "Rules/GameEvents.h"
 #include "Rules/GameFieldCeiling.h"
 #include "Rules/GameFieldKelvado.h"
@@ -342,7 +343,7 @@ bool GameLogicProduct::IsLost() {
         return true; // the stack reached the crates without fitting them
 
     stats.levelReached = level + 1;
-    MsgBoxHandle box = mgr_.Boxes().CreateMsgBox(u"Level Completed!", MsgBoxButtons::kOk);
+    MsgBoxHandle box = mgr_.Boxes().CreateMsgBox(TrMark(u"Level Completed!"), MsgBoxButtons::kOk);
     if (!box) {
         StartNextCeiling();
         return false;

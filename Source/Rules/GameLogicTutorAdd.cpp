@@ -1,6 +1,7 @@
 #include "Rules/GameLogicTutorAdd.h"
 
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "Rules/GameMgr.h"
 
 #include <algorithm>
@@ -21,21 +22,25 @@ constexpr std::array<int32_t, GameLogicTutorAdd::kBlockTableSize> kBlocks = {
 std::vector<TutorialStep> Script() {
     using S = TutorialStep;
     return {
-        {u"Zivizaze Daraze mode makes up for its simplicity with pure speed. The goal is to click on the "
-         u"numbers that add up to the sum on the right side of the field.",
+        {TrMark(
+             u"Zivizaze Daraze mode makes up for its simplicity with pure speed. The goal is to click on the "
+             u"numbers that add up to the sum on the right side of the field."),
          u"", S::kRead, 0},
-        {u"Let's try clearing the sum of 39. There are usually many different solutions so just follow "
-         u"the instructions on the left of the screen.",
-         u"Select a 33", S::kSelect, 33},
-        {u"", u"Select a 5", S::kSelect, 5},
-        {u"", u"Select a 1", S::kSelect, 1},
-        {u"Now that the sum of the selected blocks equals 39, you can clear the blocks by clicking on the "
-         u"sum block to the right of the field.",
-         u"Clear the 39 by clicking the sum block", S::kSelect, 39},
-        {u"Great! Let's try clearing one more sum. Clear the 44.", u"Select a 22", S::kSelect, 22},
-        {u"", u"Select another 22", S::kSelect, 22},
-        {u"", u"Clear the 44 by clicking the sum block", S::kSelect, 44},
-        {u"Nice job! You're ready to give Zivizaze Daraze mode a try.", u"", S::kRead, 0},
+        {TrMark(
+             u"Let's try clearing the sum of 39. There are usually many different solutions so just follow "
+             u"the instructions on the left of the screen."),
+         TrMark(u"Select a 33"), S::kSelect, 33},
+        {u"", TrMark(u"Select a 5"), S::kSelect, 5},
+        {u"", TrMark(u"Select a 1"), S::kSelect, 1},
+        {TrMark(u"Now that the sum of the selected blocks equals 39, you can clear the blocks by clicking on "
+                u"the "
+                u"sum block to the right of the field."),
+         TrMark(u"Clear the 39 by clicking the sum block"), S::kSelect, 39},
+        {TrMark(u"Great! Let's try clearing one more sum. Clear the 44."), TrMark(u"Select a 22"), S::kSelect,
+         22},
+        {u"", TrMark(u"Select another 22"), S::kSelect, 22},
+        {u"", TrMark(u"Clear the 44 by clicking the sum block"), S::kSelect, 44},
+        {TrMark(u"Nice job! You're ready to give Zivizaze Daraze mode a try."), u"", S::kRead, 0},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "Rules/GameLogicTutorCeiling.h"
 
+#include "Core/Translate.h"
 #include "Rules/GameFieldCeiling.h"
 
 namespace {
@@ -16,18 +17,22 @@ constexpr GameLogicTutorKV::TableRow kRows[] = {
 std::vector<TutorialStep> Script() {
     using S = TutorialStep;
     return {
-        {u"Ceiling mode is played the same as Kelvado mode, but requires you plan what blocks you clear "
-         u"carefully.",
+        {TrMark(
+             u"Ceiling mode is played the same as Kelvado mode, but requires you plan what blocks you clear "
+             u"carefully."),
          u"", S::kRead, 0},
-        {u"Notice the crate-like blocks at the top of the field. The goal of ceiling mode is to make the top "
-         u"of your field of blocks fit flush with these crate blocks.",
+        {TrMark(u"Notice the crate-like blocks at the top of the field. The goal of ceiling mode is to make "
+                u"the top "
+                u"of your field of blocks fit flush with these crate blocks."),
          u"", S::kRead, 0},
-        {u"Based on the crates presented to us, we need to clear one block from the first column and 2 "
-         u"blocks from the fourth column. Try clearing the 9.",
-         u"Clear the 9", S::kClearProduct, 9},
-        {u"Notice how your field will now fit into the crates, go ahead and make your blocks reach the top.",
-         u"Make the blocks reach the top of the field.", S::kWaitForRows, 13},
-        {u"Great job! Now go give the actual ceiling mode a try.", u"", S::kRead, 0},
+        {TrMark(
+             u"Based on the crates presented to us, we need to clear one block from the first column and 2 "
+             u"blocks from the fourth column. Try clearing the 9."),
+         TrMark(u"Clear the 9"), S::kClearProduct, 9},
+        {TrMark(u"Notice how your field will now fit into the crates, go ahead and make your blocks reach "
+                u"the top."),
+         TrMark(u"Make the blocks reach the top of the field."), S::kWaitForRows, 13},
+        {TrMark(u"Great job! Now go give the actual ceiling mode a try."), u"", S::kRead, 0},
     };
 }
 

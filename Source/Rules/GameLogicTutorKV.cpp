@@ -1,5 +1,6 @@
 #include "Rules/GameLogicTutorKV.h"
 
+#include "Core/Translate.h"
 #include "Rules/GameFieldKelvado.h"
 #include "Rules/GameMgr.h"
 
@@ -16,34 +17,42 @@ constexpr GameLogicTutorKV::TableRow kRows[] = {
 std::vector<TutorialStep> Script() {
     using S = TutorialStep;
     return {
-        {u"Let's start by clearing the 6, which is the product of the primes 2 and 3. Start by clicking on "
-         u"a 2 with the left mouse button.",
-         u"Select a 2", S::kSelect, 2},
-        {u"Next, select a 3 by also clicking on it. Be aware that you can select blocks anywhere on the "
-         u"field.",
-         u"Select a 3", S::kSelect, 3},
-        {u"Now that the prime factors have been selected, the 6 can be cleared by clicking on it.",
-         u"Select the 6", S::kSelect, 6},
-        {u"Great! The 2, 3, and 6 blocks are removed from the field. Outside this lesson you can deselect a "
-         u"block by clicking on it a second time or right-click to deselect all.",
+        {TrMark(u"Let's start by clearing the 6, which is the product of the primes 2 and 3. Start by "
+                u"clicking on "
+                u"a 2 with the left mouse button."),
+         TrMark(u"Select a 2"), S::kSelect, 2},
+        {TrMark(
+             u"Next, select a 3 by also clicking on it. Be aware that you can select blocks anywhere on the "
+             u"field."),
+         TrMark(u"Select a 3"), S::kSelect, 3},
+        {TrMark(u"Now that the prime factors have been selected, the 6 can be cleared by clicking on it."),
+         TrMark(u"Select the 6"), S::kSelect, 6},
+        {TrMark(u"Great! The 2, 3, and 6 blocks are removed from the field. Outside this lesson you can "
+                u"deselect a "
+                u"block by clicking on it a second time or right-click to deselect all."),
          u"", S::kRead, 0},
-        {u"The static effect you see around the 4 and 22 signifies a combo block, you can learn more about "
-         u"combos from the combo tutorial, but ignore it for now.",
+        {TrMark(u"The static effect you see around the 4 and 22 signifies a combo block, you can learn more "
+                u"about "
+                u"combos from the combo tutorial, but ignore it for now."),
          u"", S::kRead, 0},
-        {u"Notice that the blocks with a white face are all prime numbers, these are your factors.", u"",
-         S::kRead, 0},
-        {u"Your goal is to clear the products, which are the blocks with a black face, by selecting them "
-         u"after first selecting their prime factors. Let's try one more example.",
+        {TrMark(u"Notice that the blocks with a white face are all prime numbers, these are your factors."),
          u"", S::kRead, 0},
-        {u"Let's clear an 18 whose prime factors are 3, 3, and 2.", u"Select a 3", S::kSelect, 3},
-        {u"", u"Select another 3", S::kSelect, 3},
-        {u"", u"Select a 2", S::kSelect, 2},
-        {u"", u"Select the 18", S::kSelect, 18},
-        {u"Nice job, that's all there is to it! Give the normal game a try for a while and, when you're "
-         u"ready, come back for the more advanced tutorials. One more tip...",
+        {TrMark(
+             u"Your goal is to clear the products, which are the blocks with a black face, by selecting them "
+             u"after first selecting their prime factors. Let's try one more example."),
          u"", S::kRead, 0},
-        {u"Normally the blocks rise from the bottom at a steady speed. If the blocks ascend too slowly for "
-         u"you then try using the CTRL key to make them rise faster. Good luck!",
+        {TrMark(u"Let's clear an 18 whose prime factors are 3, 3, and 2."), TrMark(u"Select a 3"), S::kSelect,
+         3},
+        {u"", TrMark(u"Select another 3"), S::kSelect, 3},
+        {u"", TrMark(u"Select a 2"), S::kSelect, 2},
+        {u"", TrMark(u"Select the 18"), S::kSelect, 18},
+        {TrMark(
+             u"Nice job, that's all there is to it! Give the normal game a try for a while and, when you're "
+             u"ready, come back for the more advanced tutorials. One more tip..."),
+         u"", S::kRead, 0},
+        {TrMark(u"Normally the blocks rise from the bottom at a steady speed. If the blocks ascend too "
+                u"slowly for "
+                u"you then try using the CTRL key to make them rise faster. Good luck!"),
          u"", S::kRead, 0},
     };
 }

@@ -2,6 +2,7 @@
 // The control on the in-game screen through which keys and clicks reach the game. The screen
 // wraps it into its control list, gives it the screen's full size and paints the field under it.
 #include "Core/Geometry.h"
+#include "Core/Translate.h"
 #include "Rules/GameServices.h"
 
 #include <string_view>
@@ -13,7 +14,7 @@ public:
     static constexpr int kTypeCode = 7;
     static constexpr std::u16string_view kName = u"gamefield_ctrl";
     static constexpr std::u16string_view kQuitQuestion =
-        u"Would you like to quit the current game and exit back to the main menu?";
+        TrMark(u"Would you like to quit the current game and exit back to the main menu?");
 
     explicit GameMgrCtrl(GameMgr& mgr);
     ~GameMgrCtrl();

@@ -2,9 +2,11 @@
 
 #include "Core/Format.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Rules/GameMgr.h"
+#include "Screens/Language.h"
 #include "Screens/PlayerNotices.h"
 #include "Screens/Volumes.h"
 
@@ -71,6 +73,7 @@ bool LogInPlayer(std::u16string_view name) {
     }
     GameMgr::Get().SetProfile(std::move(opening.profile));
     Volumes::Get().ApplyPlayer();
+    Language::ApplyPlayer();
     return true;
 }
 

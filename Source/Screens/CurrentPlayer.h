@@ -2,6 +2,8 @@
 // Logging players in and out and starting a game for screens that also show message boxes,
 // without them having to see the game manager's header (whose message box names differ from
 // the GUI's).
+#include "Core/Translate.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -9,21 +11,23 @@
 // name the unreadable file was kept under goes to the log and the README explains it: a long
 // name cannot be broken over the box's lines.
 namespace PlayerTexts {
-inline constexpr const char16_t* kInUse = u"%s is playing in another window. Close it there first.";
-inline constexpr const char16_t* kDamaged = u"%s's saved games could not be read. A copy of the file was "
-                                            u"kept, and new games will be saved as before.";
-inline constexpr const char16_t* kDamagedNotKept = u"%s's saved games could not be read. The file is left as "
-                                                   u"it is, so this time your games cannot be saved.";
-inline constexpr const char16_t* kNewerVersion =
+inline constexpr const char16_t* kInUse = TrMark(u"%s is playing in another window. Close it there first.");
+inline constexpr const char16_t* kDamaged =
+    TrMark(u"%s's saved games could not be read. A copy of the file was "
+           u"kept, and new games will be saved as before.");
+inline constexpr const char16_t* kDamagedNotKept =
+    TrMark(u"%s's saved games could not be read. The file is left as "
+           u"it is, so this time your games cannot be saved.");
+inline constexpr const char16_t* kNewerVersion = TrMark(
     u"%s's profile comes from a newer version of Kelvado. You can play, but this version cannot save your "
-    u"games.";
+    u"games.");
 inline constexpr const char16_t* kDiskFull =
-    u"%s's games could not be saved because the disk is full. The games saved before are safe.";
+    TrMark(u"%s's games could not be saved because the disk is full. The games saved before are safe.");
 inline constexpr const char16_t* kFolderNotWritable =
-    u"%s's games could not be saved because the profiles folder cannot be written to. The games saved "
-    u"before are safe.";
+    TrMark(u"%s's games could not be saved because the profiles folder cannot be written to. The games saved "
+           u"before are safe.");
 inline constexpr const char16_t* kNotSaved =
-    u"%s's games could not be saved. The games saved before are safe.";
+    TrMark(u"%s's games could not be saved. The games saved before are safe.");
 } // namespace PlayerTexts
 
 struct GameReplay;

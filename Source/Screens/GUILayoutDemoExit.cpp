@@ -2,6 +2,7 @@
 
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
+#include "Core/Translate.h"
 #include "GUI/AppHooks.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
@@ -38,12 +39,12 @@ void GUILayoutDemoExit::Update(float elapsedSeconds) {
     FrameSchedule::Get().FrameIn(1.0f - (TimeOnScreen() - std::floor(TimeOnScreen())));
     if (timeLeftLabel) {
         int secondsLeft = static_cast<int>(kFrozenSeconds) - static_cast<int>(TimeOnScreen());
-        timeLeftLabel->SetText(FormatText(u"This screen is frozen for %d more seconds...", secondsLeft));
+        timeLeftLabel->SetText(FormatText(Tr(u"This screen is frozen for %d more seconds..."), secondsLeft));
         CenterHorizontally(timeLeftLabel);
     }
     if (TimeOnScreen() > kFrozenSeconds) {
         if (timeLeftLabel) {
-            timeLeftLabel->SetText(u"Press the exit button to quit");
+            timeLeftLabel->SetText(TrMark(u"Press the exit button to quit"));
             CenterHorizontally(timeLeftLabel);
         }
         counting = false;

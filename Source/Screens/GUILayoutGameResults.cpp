@@ -1,6 +1,7 @@
 #include "Screens/GUILayoutGameResults.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIMgr.h"
@@ -50,25 +51,26 @@ std::u16string GUILayoutGameResults::BlocksPerMinuteText(uint32_t blocks, float 
 std::vector<GUILayoutGameResults::Line>
 GUILayoutGameResults::ProductLines(const GameSessionStatsMult& stats) {
     return {
-        {u"Time Played:", PlayTimeText(stats.playTime)},
-        {u"Score:", FormatText(u"%d", static_cast<int>(stats.score))},
-        {u"Difficulty:", std::u16string(DifficultyName(static_cast<unsigned>(stats.difficulty)))},
-        {u"Products Cleared:", FormatText(u"%d", static_cast<int>(stats.clears))},
-        {u"Mistakes:", FormatText(u"%d", static_cast<int>(stats.mistakes))},
-        {u"Highest Combo:", FormatText(u"%d", static_cast<int>(stats.longestChain))},
-        {u"Average Blocks Cleared Per Minute:", BlocksPerMinuteText(stats.blocksCleared, stats.playTime)},
-        {u"Level Reached:", FormatText(u"%d", stats.levelReached)},
+        {TrMark(u"Time Played:"), PlayTimeText(stats.playTime)},
+        {TrMark(u"Score:"), FormatText(u"%d", static_cast<int>(stats.score))},
+        {TrMark(u"Difficulty:"), std::u16string(DifficultyName(static_cast<unsigned>(stats.difficulty)))},
+        {TrMark(u"Products Cleared:"), FormatText(u"%d", static_cast<int>(stats.clears))},
+        {TrMark(u"Mistakes:"), FormatText(u"%d", static_cast<int>(stats.mistakes))},
+        {TrMark(u"Highest Combo:"), FormatText(u"%d", static_cast<int>(stats.longestChain))},
+        {TrMark(u"Average Blocks Cleared Per Minute:"),
+         BlocksPerMinuteText(stats.blocksCleared, stats.playTime)},
+        {TrMark(u"Level Reached:"), FormatText(u"%d", stats.levelReached)},
     };
 }
 
 std::vector<GUILayoutGameResults::Line>
 GUILayoutGameResults::AdditionLines(const GameSessionStatsAdd& stats) {
     return {
-        {u"Time Played:", PlayTimeText(stats.playTime)},
-        {u"Score:", FormatText(u"%d", static_cast<int>(stats.sumTotal))},
-        {u"Difficulty:", std::u16string(DifficultyName(stats.difficulty))},
-        {u"Sums Cleared:", FormatText(u"%d", static_cast<int>(stats.sumsCleared))},
-        {u"Mistakes:", FormatText(u"%d", static_cast<int>(stats.mistakes))},
+        {TrMark(u"Time Played:"), PlayTimeText(stats.playTime)},
+        {TrMark(u"Score:"), FormatText(u"%d", static_cast<int>(stats.sumTotal))},
+        {TrMark(u"Difficulty:"), std::u16string(DifficultyName(stats.difficulty))},
+        {TrMark(u"Sums Cleared:"), FormatText(u"%d", static_cast<int>(stats.sumsCleared))},
+        {TrMark(u"Mistakes:"), FormatText(u"%d", static_cast<int>(stats.mistakes))},
     };
 }
 
@@ -78,7 +80,7 @@ void GUILayoutGameResults::ShowProductResults(const GameSessionStatsMult& stats)
 }
 
 void GUILayoutGameResults::ShowAdditionResults(const GameSessionStatsAdd& stats) {
-    ShowResults(u"Zivizaze Daraze", AdditionLines(stats));
+    ShowResults(TrMark(u"Zivizaze Daraze"), AdditionLines(stats));
     OfferWatch(kModeAddition, stats.startTime);
 }
 
@@ -96,7 +98,8 @@ void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std:
     table_.clear();
     shownHeading_ = heading;
     shownLines_ = lines;
-    SetHeading(titleLabel_, heading + u" Results");
+    // TRANSLATORS: %s is the name of the game, such as "Kelvado" or "Kelvado Practice".
+    SetHeading(titleLabel_, FormatText(Tr(u"%s Results"), Tr(heading)));
     const uint32_t font = defaultLabel_ ? defaultLabel_->GetFont() : kMsgBoxFont;
     int32_t row = defaultLabel_ ? defaultLabel_->y : kDefaultFirstRow;
     for (const Line& line : lines) {

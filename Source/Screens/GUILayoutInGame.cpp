@@ -3,6 +3,7 @@
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
 #include "GUI/GUICtrlButton.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlSprite.h"
 #include "GUI/GUIGraphics.h"
@@ -308,8 +309,7 @@ void GUILayoutInGame::ShowTutorialNote(std::u16string_view text) {
               kScreenHeight - tutorialNoteLabel_->y};
     if (fieldPosLabel_)
         area.width = fieldPosLabel_->x - tutorialNoteLabel_->x;
-    tutorialNoteLabel_->SetText(
-        GetGUIGraphics().WrapText(tutorialNoteLabel_->GetFont(), std::u16string(text), area));
+    tutorialNoteLabel_->SetText(GetGUIGraphics().WrapText(tutorialNoteLabel_->GetFont(), Tr(text), area));
     tutorialNoteLabel_->visible = !text.empty();
 }
 

@@ -1,6 +1,7 @@
 #include "Screens/GUILayoutModeOptions.h"
 
 #include "Core/Format.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlCheckBox.h"
 #include "GUI/GUICtrlLabel.h"
@@ -68,7 +69,8 @@ void GUILayoutModeOptions::HookUpControls() {
 
 void GUILayoutModeOptions::Enter() {
     GameGUILayout::Enter();
-    SetHeading(titleLabel_, std::u16string(GameTypeName(gameType_)) + u" Game Mode Options");
+    // TRANSLATORS: %s is the name of the game mode, such as "Kelvado".
+    SetHeading(titleLabel_, FormatText(Tr(u"%s Game Mode Options"), Tr(GameTypeName(gameType_))));
     // A logged-in player finds the time limit and difficulty they chose last time for this mode.
     // Without a player, Zivizaze Daraze starts against a five-minute clock and the other modes
     // untimed; the difficulty stays as last chosen. An untimed mode keeps the last limit for when

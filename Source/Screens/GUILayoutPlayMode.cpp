@@ -1,5 +1,6 @@
 #include "Screens/GUILayoutPlayMode.h"
 
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlList.h"
@@ -73,7 +74,7 @@ void GUILayoutPlayMode::Update(float elapsedSeconds) {
         return;
     }
     const std::u16string text(HelpText(hovered));
-    helpLabel_->SetText(GetGUIGraphics().WrapText(helpLabel_->GetFont(), text, helpArea_));
+    helpLabel_->SetText(GetGUIGraphics().WrapText(helpLabel_->GetFont(), Tr(text), helpArea_));
 }
 
 void GUILayoutPlayMode::OnModeSelected(int32_t index, GUICtrlList*) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where a player logs in: the profiles found, picking one, creating one by name (with an offer of
 // the one-minute tutorial afterwards), and logging out.
+#include "Core/Translate.h"
 #include "Rules/GameDefines.h"
 #include "Screens/GameGUILayout.h"
 
@@ -18,13 +19,14 @@ public:
     static constexpr int32_t kFirstNameLength = 14;
     static constexpr GameType kTutorialGame = 0x2001;
 
-    static constexpr const char16_t* kNameText = u"Enter Your Desired User Name";
-    static constexpr const char16_t* kInvalidNameText =
+    static constexpr const char16_t* kNameText = TrMark(u"Enter Your Desired User Name");
+    static constexpr const char16_t* kInvalidNameText = TrMark(
         u"The player name you entered is invalid.  It must be at least one character long, not start with a "
-        u"space, and be no longer than 63 characters.";
-    static constexpr const char16_t* kTutorialText = u"Would you like to try the tutorial to learn how to "
-                                                     u"play? The 1-minute tutorials will have you playing "
-                                                     u"like a pro and it won't take more than 60 seconds!";
+        u"space, and be no longer than 63 characters.");
+    static constexpr const char16_t* kTutorialText =
+        TrMark(u"Would you like to try the tutorial to learn how to "
+               u"play? The 1-minute tutorials will have you playing "
+               u"like a pro and it won't take more than 60 seconds!");
 
     GUILayoutProfileSelection();
     ~GUILayoutProfileSelection() override;

@@ -3,6 +3,7 @@
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlScrollList.h"
@@ -217,23 +218,22 @@ bool GUILayoutVersus::StartSameComputer(const std::u16string& secondName, std::u
     std::unique_ptr<PlayerProfile> second;
     if (!secondName.empty()) {
         if (!IsValidProfileName(secondName))
-            return refuse(u"That is not a name a player can have.");
+            return refuse(TrMark(u"That is not a name a player can have."));
         if (first && first->Name() == secondName)
-            return refuse(FormatText(u"%s is playing on the left already.", secondName));
+            return refuse(FormatText(Tr(u"%s is playing on the left already."), secondName));
         ProfileOpening opening = OpenProfile(secondName);
         if (!opening.profile)
             return refuse(
                 opening.result == ProfileOpenResult::kInUse
-                    ? FormatText(u"%s is playing in another window. Close it there first.", secondName)
-                    : FormatText(u"%s's profile cannot be opened.", secondName));
+                    ? FormatText(Tr(u"%s is playing in another window. Close it there first."), secondName)
+                    : FormatText(Tr(u"%s's profile cannot be opened."), secondName));
         second = std::move(opening.profile);
     }
     VersusStart start;
     start.seed = static_cast<uint32_t>(std::rand());
     start.difficulties = {GameMgr::Get().Difficulty(), GameMgr::Get().Difficulty()};
     start.timeLimitSeconds = GameMgr::Get().TimeLimit();
-    start.names = {first ? first->Name() : std::u16string(kGuestName),
-                   second ? second->Name() : std::u16string(kGuestName)};
+    start.names = {first ? first->Name() : Tr(kGuestName), second ? second->Name() : Tr(kGuestName)};
     if (start.names[0] == start.names[1])
         start.names[1] += u" 2";
     IGameProfile* secondProfile = second.get();
@@ -484,10 +484,10 @@ bool GUILayoutVersus::HandleMatchKey(uint32_t type, uint32_t key) {
         const std::u16string& left = match_->Start().names[0];
         const std::u16string& right = match_->Start().names[1];
         if (BothHere())
-            ShowBox(MsgBox::CreateOptionsMsgBox(std::u16string(kWhoLeaves), left, right, u"Cancel"),
+            ShowBox(MsgBox::CreateOptionsMsgBox(std::u16string(kWhoLeaves), left, right, TrMark(u"Cancel")),
                     BoxKind::kWhoLeaves);
         else
-            ShowBox(MsgBox::CreateOptionsMsgBox(u"Leave the match? You lose it.", u"Yes", u"No"),
+            ShowBox(MsgBox::CreateOptionsMsgBox(TrMark(u"Leave the match? You lose it."), TrMark(u"Yes"), TrMark(u"No")),
                     BoxKind::kWhoLeaves);
         return true;
     }
@@ -624,11 +624,11 @@ std::u16string GUILayoutVersus::ReadOut(int side, int which) const {
     const FieldSnapshot picture = match_->Snapshot(side);
     switch (which) {
     case 0:
-        return u"Score " + Number(picture.score);
+        return FormatText(Tr(u"Score %d"), static_cast<int64_t>(picture.score));
     case 1:
-        return u"Level " + Number(picture.level);
+        return FormatText(Tr(u"Level %d"), static_cast<int64_t>(picture.level));
     default:
-        return u"Combo " + Number(picture.chain);
+        return FormatText(Tr(u"Combo %d"), static_cast<int64_t>(picture.chain));
     }
 }
 
@@ -639,9 +639,10 @@ std::u16string GUILayoutVersus::SideResultText(int side) const {
     const auto& record = match_->Record(side);
     const int32_t cleared = record ? static_cast<int32_t>(record->clears) : counts.productsCleared;
     const int32_t mistakes = record ? static_cast<int32_t>(record->mistakes) : counts.mistakes;
-    return u"Score " + Number(counts.score) + u"\nProducts cleared " + Number(cleared) + u"\nMistakes " +
-           Number(mistakes) + u"\nAttacks sent " + Number(counts.attacksSent) + u"\nAttacks received " +
-           Number(counts.attacksReceived);
+    return FormatText(Tr(u"Score %d\nProducts cleared %d\nMistakes %d\nAttacks sent %d\nAttacks received %d"),
+                      static_cast<int64_t>(counts.score), static_cast<int64_t>(cleared),
+                      static_cast<int64_t>(mistakes), static_cast<int64_t>(counts.attacksSent),
+                      static_cast<int64_t>(counts.attacksReceived));
 }
 
 std::u16string GUILayoutVersus::KeysText(int side) const {
@@ -649,17 +650,18 @@ std::u16string GUILayoutVersus::KeysText(int side) const {
     if (!match_ || !match_->IsLocal(side))
         return u"";
     if (!BothHere())
-        return u"Mouse, arrows\nSpace: take\nBksp: empty\nCtrl: faster\nEsc: leave";
+        return Tr(u"Mouse, arrows\nSpace: take\nBksp: empty\nCtrl: faster\nEsc: leave");
     if (side == MouseSide())
-        return u"Mouse: take\nRight: empty\nCtrl: faster\nEsc: leave";
-    return u"Arrows: move\nSpace: take\nBksp: empty\nPgUp: faster\nEsc: leave";
+        return Tr(u"Mouse: take\nRight: empty\nCtrl: faster\nEsc: leave");
+    return Tr(u"Arrows: move\nSpace: take\nBksp: empty\nPgUp: faster\nEsc: leave");
 }
 
 std::u16string GUILayoutVersus::AttackText(int side) const {
     if (!match_)
         return u"";
     const VersusCounts& counts = match_->Referee().Counts(side);
-    return u"Sent " + Number(counts.attacksSent) + u"\nReceived " + Number(counts.attacksReceived);
+    return FormatText(Tr(u"Sent %d\nReceived %d"), static_cast<int64_t>(counts.attacksSent),
+                      static_cast<int64_t>(counts.attacksReceived));
 }
 
 std::u16string GUILayoutVersus::CountdownText() const {
@@ -681,8 +683,8 @@ std::u16string GUILayoutVersus::WarningText(int side) const {
     const std::vector<float> coming = match_->Referee().Warnings(side);
     if (coming.empty())
         return u"";
-    return coming.size() == 1 ? std::u16string(u"A row is coming!")
-                              : Number(static_cast<int64_t>(coming.size())) + u" rows are coming!";
+    return coming.size() == 1 ? Tr(u"A row is coming!")
+                              : FormatText(Tr(u"%d rows are coming!"), static_cast<int64_t>(coming.size()));
 }
 
 std::u16string GUILayoutVersus::ResultText() const {

@@ -7,6 +7,7 @@
 // picture fed from the network. A countdown comes first, an attack row is announced on the side it
 // will hit a second before it lands, and the sent and received rows show on each side. The end
 // shows both players' results in the wells with Rematch (Enter) and Leave (Escape).
+#include "Core/Translate.h"
 #include "Match/VersusGame.h"
 #include "Rules/GameMgrCtrl.h"
 #include "Screens/GameGUILayout.h"
@@ -58,9 +59,10 @@ public:
     static constexpr int32_t kFieldWidth = 275;
     static constexpr int32_t kFieldHeight = 660;
     static constexpr Rect kRemoteView{770, 300, 110, 264};
-    static constexpr std::u16string_view kWhoLeaves = u"Who leaves the match? The player who leaves loses.";
-    static constexpr std::u16string_view kGuestName = u"Guest";
-    static constexpr std::u16string_view kNewPlayerQuestion = u"Type the new player's name.";
+    static constexpr std::u16string_view kWhoLeaves =
+        TrMark(u"Who leaves the match? The player who leaves loses.");
+    static constexpr std::u16string_view kGuestName = TrMark(u"Guest");
+    static constexpr std::u16string_view kNewPlayerQuestion = TrMark(u"Type the new player's name.");
     // On one computer the keyboard player's fast rise, as Ctrl is the mouse player's.
     static constexpr uint32_t kKeyboardFastRiseKey = VirtualKey::kPageUp;
     // The results take Enter (Rematch) and Escape (Leave) only after this long, so that a key

@@ -4,6 +4,7 @@
 #include "Audio/AudioSample.h"
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
@@ -87,7 +88,7 @@ void GameGUILayout::SetHeading(GUICtrlLabel* heading, const std::u16string& text
     GUIGraphics& gfx = GetGUIGraphics();
     uint32_t font = FontOrNone(ResourceIds::kTitleFont);
     const uint32_t small = FontOrNone(ResourceIds::kTitleFontSmall);
-    if (!font || (small && gfx.MeasureWidth(font, text) > kPicture.width - 2 * kHeadingMargin))
+    if (!font || (small && gfx.MeasureWidth(font, Tr(text)) > kPicture.width - 2 * kHeadingMargin))
         font = small;
     if (font)
         heading->SetTextAndFont(text, font);

@@ -4,6 +4,7 @@
 #include "Audio/AudioMgr.h"
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
+#include "Core/Translate.h"
 #include "GUI/GUIGraphics.h"
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileSubsetVolumes.h"
@@ -100,7 +101,8 @@ void Volumes::Update(float elapsedSeconds) {
 }
 
 std::u16string Volumes::Text(float effects, float music) {
-    return u"Effects " + Percent(effects) + u"   Music " + Percent(music);
+    // TRANSLATORS: the two volumes in per cent, such as "50%".
+    return FormatText(Tr(u"Effects %s   Music %s"), Percent(effects), Percent(music));
 }
 
 void Volumes::Draw() {

@@ -26,6 +26,7 @@
 #include "Screens/GUILayoutVersus.h"
 #include "Screens/GameGUILayout.h"
 #include "shared/TextConv.h"
+#include "shared/Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,9 +103,9 @@ std::optional<Shown> Describe(const GUIControl& c) {
     switch (c.GetType()) {
     case kCtrlLabel: {
         const auto& label = static_cast<const GUICtrlLabel&>(c);
-        if (label.GetText().empty() || !label.GetFont())
+        if (label.GetShownText().empty() || !label.GetFont())
             return std::nullopt;
-        s.text = label.GetText();
+        s.text = label.GetShownText();
         s.isText = true;
         s.place = TextExtent(label.GetFont(), s.text, {c.x, c.y});
         if (!Inside(s.place, kScreen))
@@ -113,7 +114,7 @@ std::optional<Shown> Describe(const GUIControl& c) {
     }
     case kCtrlButton: {
         const auto& button = static_cast<const GUICtrlButton&>(c);
-        s.text = button.GetCaption();
+        s.text = button.GetShownCaption();
         if (button.font && !s.text.empty() && gfx.MeasureWidth(button.font, s.text) > s.place.width)
             s.cut = "is wider than its button";
         break;
@@ -121,7 +122,7 @@ std::optional<Shown> Describe(const GUIControl& c) {
     case kCtrlList: {
         const auto& list = static_cast<const GUICtrlList&>(c);
         for (int32_t i = 0; i < list.GetItemCount(); ++i)
-            s.text += (i ? u" | " : u"") + list.GetItemText(i);
+            s.text += (i ? u" | " : u"") + Tr(list.GetItemText(i));
         if (!Inside(s.place, kScreen))
             s.cut = "runs off the screen";
         break;
@@ -199,7 +200,7 @@ std::vector<TextFitFault> CheckMsgBoxText(const MsgBox& box, const std::u16strin
         faults.push_back({where, utf8, "the box has no text"});
         return faults;
     }
-    if (!ShowsEveryWord(text, label->GetText()))
+    if (!ShowsEveryWord(Tr(text), label->GetText()))
         faults.push_back({where, utf8, "the box shows only: " + ToUtf8(label->GetText())});
     Rect area = box.GetInnerArea();
     int32_t top = area.y + area.height;
@@ -306,10 +307,10 @@ std::vector<TextFitFault> CheckDesignedTexts() {
             gui.SetMousePos(row.x + row.width / 2, row.y + row.height / 2);
             walk.Frames(2, 0.01f);
             const std::string where = "screen 4, help of mode " + std::to_string(i);
-            const std::u16string text(GUILayoutPlayMode::HelpText(i));
-            if (!ShowsEveryWord(text, help->GetText()))
+            const std::u16string text = Tr(GUILayoutPlayMode::HelpText(i));
+            if (!ShowsEveryWord(text, help->GetShownText()))
                 walk.faults.push_back(
-                    {where, ToUtf8(text), "the help shows only: " + ToUtf8(help->GetText())});
+                    {where, ToUtf8(text), "the help shows only: " + ToUtf8(help->GetShownText())});
             walk.CheckScreen(where);
         }
         gui.SetMousePos(0, 0);
@@ -389,9 +390,9 @@ std::vector<TextFitFault> CheckDesignedTexts() {
             if (script[i].caption.empty())
                 continue;
             screen->ShowTutorialNote(script[i].caption);
-            if (note && !ShowsEveryWord(script[i].caption, note->GetText()))
-                walk.faults.push_back(
-                    {where, ToUtf8(script[i].caption), "the note shows only: " + ToUtf8(note->GetText())});
+            if (note && !ShowsEveryWord(Tr(script[i].caption), note->GetShownText()))
+                walk.faults.push_back({where, ToUtf8(script[i].caption),
+                                       "the note shows only: " + ToUtf8(note->GetShownText())});
             walk.CheckScreen(where + " instruction");
         }
         mgr.RequestEnd();

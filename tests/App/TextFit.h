@@ -32,9 +32,10 @@ std::vector<TextFitFault> CheckMsgBoxText(const MsgBox& box, const std::u16strin
 // Whether `shown` (a wrapped text) holds every word of `text` in order.
 bool ShowsEveryWord(const std::u16string& text, const std::u16string& shown);
 
-// The whole walk over the started game: every screen (the mode options of each mode, the results of
-// each mode), every lesson's messages and instructions on the in-game screen, the help of each
-// mode, and the screens' own message texts.
+// The whole walk over the started game in the language it speaks: every screen (the mode options of
+// each mode, the results of each mode), every lesson's messages and instructions on the in-game
+// screen, the help of each mode, and the screens' own message texts. Texts are checked as shown,
+// in the current language.
 std::vector<TextFitFault> CheckDesignedTexts();
 
 std::string Describe(const std::vector<TextFitFault>& faults);

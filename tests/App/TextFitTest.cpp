@@ -4,10 +4,12 @@
 #include "Core/ResourceIds.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUILayout.h"
+#include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "shared/CommandLine.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
+#include "shared/Translate.h"
 
 #include "TextFit.h"
 
@@ -45,9 +47,37 @@ protected:
 
 bool DesignedTexts::started_ = false;
 
+void CheckLanguages(const std::vector<std::string>& languages) {
+    for (const std::string& code : languages) {
+        if (code == "pseudo") {
+            UsePseudoLanguage();
+        } else {
+            std::string error;
+            ASSERT_TRUE(LoadLanguage(LocaleDirectory(), code, &error)) << error;
+        }
+        GUIMgr::Get().RefreshTexts();
+        const std::vector<TextFitFault> faults = CheckDesignedTexts();
+        EXPECT_TRUE(faults.empty()) << "language " << code << ":\n" << Describe(faults);
+    }
+    LoadLanguage(LocaleDirectory(), "en");
+    GUIMgr::Get().RefreshTexts();
+}
+
+// In English and in every language whose catalogue the build installed.
 TEST_F(DesignedTexts, EveryTextFitsItsPlaceOnEveryScreenAndInEveryBox) {
-    const std::vector<TextFitFault> faults = CheckDesignedTexts();
-    EXPECT_TRUE(faults.empty()) << Describe(faults);
+    std::vector<std::string> languages{"en"};
+    for (const std::string& code : AvailableLanguages(LocaleDirectory()))
+        languages.push_back(code);
+    CheckLanguages(languages);
+}
+
+// In the made-up language that lengthens every looked-up text by 40 % with accented letters (about
+// as much longer as German runs): the screens that have no room for a longer translation show
+// before a translation does. Several screens have no room yet (fixed-width buttons, headings and
+// labels placed for their English width), so this walk is run by hand while they are given room:
+//   TextFitTests --gtest_also_run_disabled_tests --gtest_filter='*Made*'
+TEST_F(DesignedTexts, DISABLED_EveryTextFitsInAMadeUpLanguageFortyPercentLonger) {
+    CheckLanguages({"pseudo"});
 }
 
 // The check finds what it is meant to find, with the game's fonts: a message longer than its box,

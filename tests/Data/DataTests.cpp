@@ -13,6 +13,7 @@
 #include "Resources/ResourceMgr.h"
 #include "shared/ProgramDirectory.h"
 #include "shared/TextConv.h"
+#include "shared/Translate.h"
 
 #include "BuiltDataSession.h"
 
@@ -21,6 +22,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,49 @@ TEST_F(BuiltData, TextFontsCoverPrintableAsciiAndLatinLetters) {
     EXPECT_LE(block->MeasureWidth(u"9999"), 106) << "four digits fit a two-column block";
     EXPECT_LE(block->MeasureWidth(u"97"), 51) << "two digits fit a one-column block";
     EXPECT_LE(block->Height(), 50);
+}
+
+// The characters of `text` a font has no picture for (spaces and line breaks need none).
+std::u16string MissingGlyphs(const TCFont& font, std::u16string_view text) {
+    std::u16string missing;
+    for (char16_t c : text)
+        if (c != u' ' && c != u'\n' && !font.FindGlyph(c) && missing.find(c) == std::u16string::npos)
+            missing.push_back(c);
+    return missing;
+}
+
+// Every text font draws every letter of every translation: each po/<lang>.po is compiled into the
+// program folder, and the translated texts read back through the game's own catalogue reader.
+TEST_F(BuiltData, TextFontsDrawEveryCharacterOfEveryTranslation) {
+    std::vector<std::pair<uint32_t, FontHandle>> textFonts;
+    ResourceMgr& mgr = ResourceMgr::Get();
+    for (uint32_t id = 100; id < 100 + mgr.TableSize(); ++id)
+        if (mgr.Record(id).fileIndex >= 0 && mgr.Record(id).entry.typeCode == kResourceFont)
+            if (FontHandle font = mgr.GetFont(id); font && font->FindGlyph(u'A'))
+                textFonts.push_back({id, font});
+    ASSERT_FALSE(textFonts.empty());
+    // The check finds what it is meant to: a letter no font here has.
+    EXPECT_EQ(MissingGlyphs(*textFonts.front().second, u"Z\u00fcge \u201eLos!\u201c \u4e2d"), u"\u4e2d");
+
+    const std::filesystem::path sources = std::filesystem::path(KELVADO_TEST_SOURCE_DIR) / "po";
+    for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+        if (entry.path().extension() != ".po")
+            continue;
+        const std::string language = entry.path().stem().string();
+        const std::filesystem::path compiled =
+            std::filesystem::path(BinDir()) / "locale" / (language + ".mo");
+        std::ifstream in(compiled, std::ios::binary);
+        ASSERT_TRUE(in) << compiled << " was not built from " << entry.path();
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        std::string error;
+        const std::optional<Catalogue> catalogue = Catalogue::Parse(bytes, &error);
+        ASSERT_TRUE(catalogue) << compiled << ": " << error;
+        for (const auto& [english, translation] : catalogue->Texts())
+            for (const auto& [id, font] : textFonts)
+                EXPECT_EQ(MissingGlyphs(*font, translation), u"")
+                    << language << ": font " << id << " cannot draw \"" << ToUtf8(translation) << "\"";
+    }
 }
 
 TEST_F(BuiltData, NoDrawnPixelIsNearlyTheColourKey) {

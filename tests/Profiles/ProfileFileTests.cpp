@@ -1,6 +1,7 @@
 #include "Core/BinaryStream.h"
 #include "Profiles/ProfileStore.h"
 #include "Profiles/ProfileSubsetAddition.h"
+#include "Profiles/ProfileSubsetLanguage.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
 #include "Profiles/ProfileSubsetSettings.h"
 #include "Profiles/ProfileSubsetVolumes.h"
@@ -223,6 +224,44 @@ TEST_F(ProfileFile, VolumesAreReadChangedAndWrittenBesideASubsetThisVersionDoesN
             }
         }
         EXPECT_TRUE(sawUnknown) << c.what;
+    }
+}
+
+// The chosen language: a version word, a length byte and the code's letters. A record this version
+// cannot use reads as no choice, and a choice made now is written in the same form.
+TEST_F(ProfileFile, TheLanguageChoiceIsReadAndWrittenAsItsCodesLetters) {
+    auto code = [](std::string_view letters) {
+        Bytes bytes = ByteWriter().U32(1).bytes();
+        bytes.push_back(static_cast<uint8_t>(letters.size()));
+        bytes.insert(bytes.end(), letters.begin(), letters.end());
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        Bytes stored;
+        const char* read;
+    } cases[] = {
+        {"a language", code("de"), "de"},
+        {"a language of a country", code("pt_BR"), "pt_BR"},
+        {"no choice", code(""), ""},
+        {"not letters", code("d/../e"), ""},
+        {"another version", ByteWriter().U32(2).U32(0x6564).bytes(), ""},
+        {"cut short", ByteWriter().U32(1).bytes(), ""},
+    };
+    for (const Case& c : cases) {
+        auto profile = LoadFrom(ByteWriter().Header().Record("LANG", c.stored));
+        auto* language = static_cast<ProfileSubsetLanguage*>(profile->GetSubset(kSubsetLanguage));
+        ASSERT_NE(language, nullptr);
+        EXPECT_EQ(language->code, c.read) << c.what;
+        language->code = "fr";
+        profile->Save();
+        profile.reset();
+        auto again = LoadProfile(u"Ann");
+        ASSERT_NE(again, nullptr);
+        const auto records = SplitRecords(SavedBytes(*again));
+        ASSERT_EQ(records.size(), 1u) << c.what;
+        EXPECT_EQ(records[0].first, "LANG");
+        EXPECT_EQ(records[0].second, code("fr")) << c.what;
     }
 }
 

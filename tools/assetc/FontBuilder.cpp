@@ -22,6 +22,11 @@ std::u16string DefaultCharacterSet() {
         if (c != 0xAD)
             set.push_back(c); // the soft hyphen has no picture
     }
+    // The quotation marks, dashes and ellipsis of the translations ("„Los!“", "« Jouer »" is
+    // Latin-1 already).
+    for (char16_t c : u"\u2013\u2014\u2018\u2019\u201A\u201C\u201D\u201E\u2026")
+        if (c)
+            set.push_back(c);
     // What the game draws for a character the font lacks.
     set.push_back(kReplacementCharacter);
     return set;

@@ -20,7 +20,7 @@ struct FontStyle {
     int outlineWidth = 1; // 0 = thresholded glyphs without outline
     int shadow = 0;       // offset of a solid shadow in the outline colour
     int spacing = 0;
-    std::u16string characters; // empty = printable ASCII and Latin-1
+    std::u16string characters; // empty = DefaultCharacterSet()
 };
 
 struct BuiltFont {

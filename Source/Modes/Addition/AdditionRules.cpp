@@ -1,4 +1,5 @@
 // Zivizaze Daraze: select blocks that add up to the sum beside the field, against the clock.
+#include "Core/Translate.h"
 #include "Rules/GameLogicAdd.h"
 #include "Rules/GameLogicTutorAdd.h"
 #include "Rules/GameModes.h"
@@ -8,7 +9,7 @@
 namespace {
 constexpr std::array<GameModeVariant, 1> kVariants = {{
     {.variant = kVariantTutorial,
-     .name = u"Zivizaze Daraze Tutorial",
+     .name = TrMark(u"Zivizaze Daraze Tutorial"),
      .makeLogic = &MakeLogicOf<GameLogicTutorAdd>,
      .testsMayReplace = true,
      .rightClickKeepsSelection = true},
@@ -19,5 +20,5 @@ extern const GameModeRules kAdditionModeRules;
 constinit const GameModeRules kAdditionModeRules{
     .mode = kModeAddition,
     .variants = kVariants,
-    .otherVariants = {kVariantNormal, u"Zivizaze Daraze", &MakeLogicOf<GameLogicAdd>, true},
+    .otherVariants = {kVariantNormal, TrMark(u"Zivizaze Daraze"), &MakeLogicOf<GameLogicAdd>, true},
 };

@@ -1,4 +1,5 @@
 // Ceiling: Kelvado rules under a row of crates; a level is won by fitting the stack into them.
+#include "Core/Translate.h"
 #include "Rules/GameFieldCeiling.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameLogicTutorCeiling.h"
@@ -17,8 +18,8 @@ constexpr ProductModeRules kProductRules{
     .makeField = &MakeField, .ruleLevelsPerLevel = 2, .speedByLevel = false, .clearsPerLevel = 0};
 
 constexpr std::array<GameModeVariant, 2> kVariants = {{
-    {kVariantTutorial, u"Ceiling Tutorial", &MakeLogicOf<GameLogicTutorCeiling>, true},
-    {kVariantComboTutorial, u"Ceiling", &MakeLogicOf<GameLogicTutorKVCombo>, true},
+    {kVariantTutorial, TrMark(u"Ceiling Tutorial"), &MakeLogicOf<GameLogicTutorCeiling>, true},
+    {kVariantComboTutorial, TrMark(u"Ceiling"), &MakeLogicOf<GameLogicTutorKVCombo>, true},
 }};
 } // namespace
 
@@ -26,6 +27,6 @@ extern const GameModeRules kCeilingModeRules;
 constinit const GameModeRules kCeilingModeRules{
     .mode = kModeCeiling,
     .variants = kVariants,
-    .otherVariants = {kVariantNormal, u"Ceiling", &MakeLogicOf<GameLogicProduct>, false},
+    .otherVariants = {kVariantNormal, TrMark(u"Ceiling"), &MakeLogicOf<GameLogicProduct>, false},
     .product = &kProductRules,
 };

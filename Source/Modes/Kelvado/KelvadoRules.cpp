@@ -1,5 +1,6 @@
 // Kelvado mode: select prime factors, then their product; every ten clears raise the level and
 // the speed, and a cleared product stays on as the combo block.
+#include "Core/Translate.h"
 #include "Rules/GameFieldKelvado.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameLogicTutorKVCombo.h"
@@ -17,16 +18,18 @@ constexpr ProductModeRules kProductRules{
 
 constexpr LogicMaker kPlay = &MakeLogicOf<GameLogicProduct>;
 constexpr std::array<GameModeVariant, 5> kVariants = {{
-    {kVariantNormal, u"Kelvado", kPlay, false},
-    {kVariantPractice, u"Kelvado Practice", kPlay, false},
+    // TRANSLATORS: "Kelvado", "Ceiling" and "Zivizaze Daraze" are the names of the game modes; they may
+    // stay as they are.
+    {kVariantNormal, TrMark(u"Kelvado"), kPlay, false},
+    {kVariantPractice, TrMark(u"Kelvado Practice"), kPlay, false},
     {.variant = kVariantTutorial,
-     .name = u"Game Play Tutorial",
+     .name = TrMark(u"Game Play Tutorial"),
      .makeLogic = &MakeLogicOf<GameLogicTutorKV>,
      .testsMayReplace = true,
      .rightClickKeepsSelection = true,
      .hidesComboBlock = true},
-    {kVariantLearning, u"Learning Assistance", kPlay, false},
-    {kVariantComboTutorial, u"Combo Tutorial", &MakeLogicOf<GameLogicTutorKVCombo>, true},
+    {kVariantLearning, TrMark(u"Learning Assistance"), kPlay, false},
+    {kVariantComboTutorial, TrMark(u"Combo Tutorial"), &MakeLogicOf<GameLogicTutorKVCombo>, true},
 }};
 } // namespace
 
@@ -34,6 +37,6 @@ extern const GameModeRules kKelvadoModeRules;
 constinit const GameModeRules kKelvadoModeRules{
     .mode = kModeKelvado,
     .variants = kVariants,
-    .otherVariants = {kVariantNormal, u"Unknown Game Type", kPlay, false},
+    .otherVariants = {kVariantNormal, TrMark(u"Unknown Game Type"), kPlay, false},
     .product = &kProductRules,
 };
