@@ -2,8 +2,8 @@
 
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
-#include "GUI/GUICtrlButton.h"
 #include "Core/Translate.h"
+#include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlSprite.h"
 #include "GUI/GUIGraphics.h"

@@ -487,7 +487,8 @@ bool GUILayoutVersus::HandleMatchKey(uint32_t type, uint32_t key) {
             ShowBox(MsgBox::CreateOptionsMsgBox(std::u16string(kWhoLeaves), left, right, TrMark(u"Cancel")),
                     BoxKind::kWhoLeaves);
         else
-            ShowBox(MsgBox::CreateOptionsMsgBox(TrMark(u"Leave the match? You lose it."), TrMark(u"Yes"), TrMark(u"No")),
+            ShowBox(MsgBox::CreateOptionsMsgBox(TrMark(u"Leave the match? You lose it."), TrMark(u"Yes"),
+                                                TrMark(u"No")),
                     BoxKind::kWhoLeaves);
         return true;
     }
