@@ -289,10 +289,10 @@ void PreGameRoom::TellTimeLimit() {
 
 std::u16string PreGameRoom::TimeLimitText(uint16_t seconds) {
     if (seconds == 0)
-        return u"No time limit";
+        return Tr(u"No time limit");
     if (seconds % 60 == 0)
-        return FormatText(seconds == 60 ? u"Time limit: %d minute" : u"Time limit: %d minutes", seconds / 60);
-    return FormatText(u"Time limit: %d:%02d", seconds / 60, seconds % 60);
+        return FormatText(seconds == 60 ? Tr(u"Time limit: %d minute") : Tr(u"Time limit: %d minutes"), seconds / 60);
+    return FormatText(Tr(u"Time limit: %d:%02d"), seconds / 60, seconds % 60);
 }
 
 void PreGameRoom::StartMatch(VersusMatchStart start) {

@@ -1,5 +1,6 @@
 #include "NetScreens/NetMatchDriver.h"
 
+#include "Core/Format.h"
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
 #include "GUI/GUIMgr.h"
@@ -50,7 +51,7 @@ void NetMatchDriver::Update(float elapsedSeconds) {
     // goes back too, and is told why.
     if (opponentLeft_ && match_.OpponentGone()) {
         match_.LeaveResults();
-        BackToRoom(OpponentName() + std::u16string(kWentBack));
+        BackToRoom(FormatText(Tr(kWentBack), OpponentName()));
         return;
     }
 
@@ -166,11 +167,11 @@ std::vector<std::u16string> NetMatchDriver::ChatLines() const {
 
 std::u16string NetMatchDriver::StatusText() const {
     if (match_.OpponentGone())
-        return std::u16string(linkLost_ ? kConnectionLost : kSilent);
+        return Tr(linkLost_ ? kConnectionLost : kSilent);
     if (match_.OwnRematch())
-        return std::u16string(kWaiting);
+        return Tr(kWaiting);
     if (match_.OpponentRematch())
-        return OpponentName() + std::u16string(kWantsRematch);
+        return FormatText(Tr(kWantsRematch), OpponentName());
     return {};
 }
 

@@ -6,6 +6,7 @@
 // landed, shows the opponent's picture, and has the screen's game follow the match's referee:
 // the match decides what travels and how it ends, the screen's game shows it. When the players
 // leave the results, both go back to their room.
+#include "Core/Translate.h"
 #include "Match/VersusMatch.h"
 #include "Rules/GameEvents.h"
 #include "Screens/GUILayoutVersus.h"
@@ -40,11 +41,12 @@ public:
     const VersusMatch& Match() const { return match_; }
 
     // What the results say about the other player.
-    static constexpr std::u16string_view kWaiting = u"Waiting for the other player.";
-    static constexpr std::u16string_view kWantsRematch = u" would like a rematch.";
-    static constexpr std::u16string_view kConnectionLost = u"The connection to the other player was lost.";
-    static constexpr std::u16string_view kSilent = u"The other player stopped answering.";
-    static constexpr std::u16string_view kWentBack = u" went back to the room.";
+    static constexpr std::u16string_view kWaiting = TrMark(u"Waiting for the other player.");
+    static constexpr std::u16string_view kWantsRematch = TrMark(u"%s would like a rematch.");
+    static constexpr std::u16string_view kConnectionLost =
+        TrMark(u"The connection to the other player was lost.");
+    static constexpr std::u16string_view kSilent = TrMark(u"The other player stopped answering.");
+    static constexpr std::u16string_view kWentBack = TrMark(u"%s went back to the room.");
 
 private:
     // Carries out what the match asked; false once the players went back to the room (the

@@ -94,7 +94,7 @@ void GUILayoutInGame::SetReplaySpeed(int speed) {
 }
 
 std::u16string GUILayoutInGame::ReplayText(bool paused, int speed) {
-    return paused ? std::u16string(u"Paused") : FormatText(u"Replay %dx", speed);
+    return paused ? Tr(u"Paused") : FormatText(Tr(u"Replay %dx"), speed);
 }
 
 bool GUILayoutInGame::ReplayControlsShown() const {

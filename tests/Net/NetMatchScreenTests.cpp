@@ -226,7 +226,7 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     EXPECT_FALSE(versus->FindControl(u"rematch_button")->visible);
     ASSERT_TRUE(Until([&] {
         return Label(otherVersus.get(), u"net_status_label") ==
-               u"Hanna" + std::u16string(NetMatchDriver::kWantsRematch);
+               u"Hanna would like a rematch.";
     }));
     EXPECT_TRUE(host->IsFinished());
     otherVersus->Rematch();
@@ -247,7 +247,7 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     // The results' chat goes on in the room.
     EXPECT_THAT(
         ChatLines(client.get()),
-        ::testing::ElementsAre(u"Hanna: Good game", u"Hanna" + std::u16string(NetMatchDriver::kWentBack)));
+        ::testing::ElementsAre(u"Hanna: Good game", u"Hanna went back to the room."));
     EXPECT_THAT(ChatLines(preGame), ::testing::ElementsAre(u"Hanna: Good game"));
 
     // The room works again: ready, chat and the next match.
