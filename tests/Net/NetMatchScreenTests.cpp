@@ -66,9 +66,10 @@ protected:
     }
     static std::vector<ControlRecord> VersusRecords() {
         std::vector<ControlRecord> records;
-        for (const char16_t* name : {u"left_player_label", u"right_player_label", u"left_attacks_label",
-                                     u"right_attacks_label", u"left_warning_label", u"right_warning_label",
-                                     u"countdown_label", u"result_label", u"net_status_label"})
+        for (const char16_t* name :
+             {u"left_player_label", u"right_player_label", u"left_attacks_label", u"right_attacks_label",
+              u"left_warning_label", u"right_warning_label", u"countdown_label", u"result_label",
+              u"net_status_label", u"right_score_label"})
             records.push_back(LabelRecord(name, 10, 10, u"", kSmallFont));
         records.push_back(ButtonRecord(u"rematch_button", 480, 520, kSprite));
         records.push_back(ButtonRecord(u"leave_button", 480, 620, kSprite));
@@ -169,7 +170,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     EXPECT_LE(waited, 3.2f);
     ASSERT_TRUE(
         Until([&] { return !guest->Snapshot(0).blocks.empty() && !host->Snapshot(1).blocks.empty(); }));
-    EXPECT_EQ(Label(versus, u"right_player_label").rfind(u"Carl  Score 0", 0), 0u);
+    EXPECT_EQ(Label(versus, u"right_player_label"), u"Carl");
+    EXPECT_EQ(Label(versus, u"right_score_label"), u"Score 0");
 
     // 24 = 2 x 2 x 2 x 3 cleared by mouse on the host's field: four factors send a row, which
     // Carl is warned of and which then lands on his field, once.
@@ -192,8 +194,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     for (int i = 0; i < 100; ++i)
         Both(); // two seconds: the attack is repeated until acknowledged, and applied once
     EXPECT_EQ(ClientField().Blocks().size(), afterOneRow);
-    EXPECT_EQ(Label(otherVersus.get(), u"right_attacks_label"), u"Attacks sent 0  received 1");
-    EXPECT_EQ(Label(versus, u"left_attacks_label"), u"Attacks sent 1  received 0");
+    EXPECT_EQ(Label(otherVersus.get(), u"right_attacks_label"), u"Sent 0\nReceived 1");
+    EXPECT_EQ(Label(versus, u"left_attacks_label"), u"Sent 1\nReceived 0");
 
     // Carl leaves the match (Escape, then Yes): both see Hanna win because Carl left.
     otherVersus->AnswerWhoLeaves(0);
@@ -224,10 +226,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     Both();
     EXPECT_EQ(Label(versus, u"net_status_label"), NetMatchDriver::kWaiting);
     EXPECT_FALSE(versus->FindControl(u"rematch_button")->visible);
-    ASSERT_TRUE(Until([&] {
-        return Label(otherVersus.get(), u"net_status_label") ==
-               u"Hanna would like a rematch.";
-    }));
+    ASSERT_TRUE(Until(
+        [&] { return Label(otherVersus.get(), u"net_status_label") == u"Hanna would like a rematch."; }));
     EXPECT_TRUE(host->IsFinished());
     otherVersus->Rematch();
     ASSERT_TRUE(Until([&] { return !host->IsFinished() && !guest->IsFinished(); }));
@@ -245,9 +245,8 @@ TEST_F(NetMatchTest, AMatchStartsOnBothSidesAnAttackLandsAForfeitEndsItAndRematc
     ASSERT_TRUE(Until([&] { return gui.GetCurrentLayout() == preGame && clientShown == client.get(); }));
     EXPECT_EQ(versus->Match(), nullptr);
     // The results' chat goes on in the room.
-    EXPECT_THAT(
-        ChatLines(client.get()),
-        ::testing::ElementsAre(u"Hanna: Good game", u"Hanna went back to the room."));
+    EXPECT_THAT(ChatLines(client.get()),
+                ::testing::ElementsAre(u"Hanna: Good game", u"Hanna went back to the room."));
     EXPECT_THAT(ChatLines(preGame), ::testing::ElementsAre(u"Hanna: Good game"));
 
     // The room works again: ready, chat and the next match.
