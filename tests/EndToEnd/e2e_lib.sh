@@ -34,6 +34,7 @@ e2e_log() { echo "[$(date +%T.%N | cut -c1-12)] $*"; }
 e2e_fail() {
     e2e_log "FAIL: $*"
     e2e_shot "$E2E_WORK/failure.png" || true
+    [ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/failure.png" "$E2E_SHOTS/failure.png" 2>/dev/null || true
     [ -f "$E2E_WORK/game.log" ] && tail -n 30 "$E2E_WORK/game.log"
     exit 1
 }

@@ -71,7 +71,8 @@ e2e_wait_for results
 key Down                               # "Done"
 key Return
 e2e_wait_for title
-key Up                                 # from nothing, Up marks the last row: "Exit"
+key Up                                 # from nothing, Up marks the last stop: "Language" in the corner
+key Up                                 # and the one above it: "Exit"
 key Return
 e2e_wait_for exitscreen 20
 # The exit button shows once the countdown is over: keep marking and pressing it.

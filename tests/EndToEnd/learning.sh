@@ -37,7 +37,7 @@ sleep 2
 xdotool key --window "$E2E_WINDOW" Escape
 sleep 1.5
 xdotool key --window "$E2E_WINDOW" y
-e2e_wait_for results
+e2e_wait_for results 15 0.06   # its heading is longer than the stored picture's, and it offers Watch
 e2e_click 512 665                      # "Done"
 e2e_wait_for title
 e2e_leave_through_exit_screen
