@@ -120,7 +120,10 @@ void GUILayoutVersus::HookUpControls() {
         rematchButton_->clickAction = &OnRematch;
     if (leaveButton_)
         leaveButton_->clickAction = &OnLeave;
+    if (chatBox_)
+        chatLeft_ = chatBox_->x;
     if (chatEntry_) {
+        chatLeft_ = chatEntry_->x; // the box and its entry line stand one above the other
         chatEntry_->SetInputMode(GUICtrlTextBox::kChatText);
         chatEntry_->SetMaxLength(static_cast<int32_t>(kMaxChatUnits));
     }
@@ -313,9 +316,8 @@ void GUILayoutVersus::MakeControls() {
 }
 
 Point GUILayoutVersus::FieldAt(int side) const {
-    // A networked match shows the one field played here on the left, the other as a picture.
-    const bool bothHere = match_ && match_->IsLocal(0) && match_->IsLocal(1);
-    return bothHere && side == 1 ? kRightField : kLeftField;
+    // Each side keeps its own well, beside its read-outs, wherever it is played.
+    return side == 1 ? kRightField : kLeftField;
 }
 
 int GUILayoutVersus::KeyboardSide() const {
@@ -383,8 +385,16 @@ void GUILayoutVersus::Draw() {
         if (ctrls_[static_cast<size_t>(side)])
             FieldPainter(ScreenFieldCanvas::Get()).PaintGame(*match_->Manager(side));
         else
-            DrawPicture(match_->Snapshot(side), kRemoteView);
+            DrawPicture(match_->Snapshot(side), RemoteViewAt(side));
     }
+}
+
+Rect GUILayoutVersus::RemoteViewAt(int side) {
+    // The picture stands in its side's well as kRemoteView stands in the right one.
+    Rect view = kRemoteView;
+    if (side != 1)
+        view.x += kLeftField.x - kRightField.x;
+    return view;
 }
 
 void GUILayoutVersus::DrawPicture(const FieldSnapshot& snapshot, const Rect& area) {
@@ -732,10 +742,14 @@ void GUILayoutVersus::RefreshLabels() {
         leaveButton_->visible = over;
     const bool netResults = over && netLink_;
     centred(netStatusLabel_, netResults ? netLink_->StatusText() : std::u16string());
-    if (chatBox_)
-        chatBox_->visible = netResults;
-    if (chatEntry_)
-        chatEntry_->visible = netResults;
+    // The chat stands in the own well, under the own results.
+    const int32_t chatShift = netResults && match_->IsLocal(1) ? kRightField.x - kLeftField.x : 0;
+    for (GUIControl* chat : {static_cast<GUIControl*>(chatBox_), static_cast<GUIControl*>(chatEntry_)})
+        if (chat) {
+            chat->visible = netResults;
+            if (chat->x - chatShift != chatLeft_)
+                chat->SetPosition(chatLeft_ + chatShift, chat->y);
+        }
     if (netResults)
         RefreshChat();
 }

@@ -148,6 +148,8 @@ private:
     void StartChosen(const std::u16string& name);
     void ShowChooser(bool shown);
     void DrawPicture(const FieldSnapshot& snapshot, const Rect& area);
+    // Where a side played on another computer is drawn as a small picture.
+    static Rect RemoteViewAt(int side);
     // The side the keyboard plays, and the side the mouse plays (the same in a networked match).
     int KeyboardSide() const;
     Point FieldAt(int side) const;
@@ -189,6 +191,7 @@ private:
     GUICtrlLabel* netStatusLabel_ = nullptr;
     GUICtrlScrollList* chatBox_ = nullptr;
     GUICtrlTextBox* chatEntry_ = nullptr;
+    int32_t chatLeft_ = 0; // where the layout puts the chat: in the left well
     GUICtrlLabel* chooseLabel_ = nullptr;
     GUICtrlScrollList* secondList_ = nullptr;
     std::array<GUICtrlButton*, 6> chooseButtons_{}; // arrows up and down, new, guest, play, back
