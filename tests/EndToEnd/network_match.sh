@@ -136,7 +136,7 @@ E2E_PLAN_VERSUS=1 E2E_PLAN_CHAIN=1 "$planner" "$KELVADO_BIN_DIR" "$match_seed" 1
     >"$WORK/plan" 2>"$WORK/plan.err" ||
     fail "no chain of two clears on the field of seed $match_seed (another E2E_SEED deals another): $(cat "$WORK/plan.err")"
 played_from=$(awk -v t="$host_start" 'BEGIN { printf "%.6f", t + 3.0 }')
-sleep 3.2
+sleep 4.0  # the countdown ends 3 s after the start; a click before that is not taken
 shot host playing
 shot join playing
 
