@@ -117,9 +117,9 @@ GUILayoutVersus* GUILayoutVersus::Find() {
 void GUILayoutVersus::HookUpControls() {
     GameGUILayout::HookUpControls();
     if (rematchButton_)
-        rematchButton_->clickAction = &OnRematch;
+        rematchButton_->clickAction = &OnButton<&GUILayoutVersus::Rematch>;
     if (leaveButton_)
-        leaveButton_->clickAction = &OnLeave;
+        leaveButton_->clickAction = &OnButton<&GUILayoutVersus::LeaveMatch>;
     if (chatBox_)
         chatLeft_ = chatBox_->x;
     if (chatEntry_) {
@@ -128,23 +128,8 @@ void GUILayoutVersus::HookUpControls() {
         chatEntry_->SetMaxLength(static_cast<int32_t>(kMaxChatUnits));
     }
     const std::array<void (*)(GUICtrlButton*), 4> actions = {
-        [](GUICtrlButton* b) {
-            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
-                screen->AskNewPlayer();
-        },
-        [](GUICtrlButton* b) {
-            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
-                screen->PlayAsGuest();
-        },
-        [](GUICtrlButton* b) {
-            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
-                screen->PlayChosen();
-        },
-        [](GUICtrlButton* b) {
-            if (auto* screen = dynamic_cast<GUILayoutVersus*>(b ? b->owner : nullptr))
-                screen->LeaveMatch();
-        },
-    };
+        &OnButton<&GUILayoutVersus::AskNewPlayer>, &OnButton<&GUILayoutVersus::PlayAsGuest>,
+        &OnButton<&GUILayoutVersus::PlayChosen>, &OnButton<&GUILayoutVersus::LeaveMatch>};
     for (size_t i = 0; i < actions.size(); ++i)
         if (GUICtrlButton* button = chooseButtons_[i + 2])
             button->clickAction = actions[i];
@@ -613,14 +598,9 @@ void GUILayoutVersus::LeaveMatch() {
     GUIMgr::Get().SwitchToLayout(kTwoPlayersLayout);
 }
 
-void GUILayoutVersus::OnRematch(GUICtrlButton* button) {
+template <void (GUILayoutVersus::*Act)()> void GUILayoutVersus::OnButton(GUICtrlButton* button) {
     if (auto* screen = button ? dynamic_cast<GUILayoutVersus*>(button->owner) : nullptr)
-        screen->Rematch();
-}
-
-void GUILayoutVersus::OnLeave(GUICtrlButton* button) {
-    if (auto* screen = button ? dynamic_cast<GUILayoutVersus*>(button->owner) : nullptr)
-        screen->LeaveMatch();
+        (screen->*Act)();
 }
 
 std::u16string GUILayoutVersus::SideText(int side) const {

@@ -133,8 +133,8 @@ public:
     std::u16string ResultText() const;
 
 private:
-    static void OnRematch(GUICtrlButton* button);
-    static void OnLeave(GUICtrlButton* button);
+    // A button's click calls `Act` on the versus screen that owns the button.
+    template <void (GUILayoutVersus::*Act)()> static void OnButton(GUICtrlButton* button);
     void MakeControls();
     void EndMatch();
     void LogStart() const;
