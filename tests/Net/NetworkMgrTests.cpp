@@ -82,17 +82,25 @@ TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
     ASSERT_NE(dynamic_cast<NetMsgGameClosed*>(heard.get()), nullptr);
     EXPECT_TRUE(slept(NetworkMgr::kLongestSleepMilliseconds, 1)) << "the datagram did not wake it";
 
-    // A listener waiting for its peer, and a connect under way, are looked at on the period.
+    // A listener waiting for its peer is looked at on the period (it has no socket the thread
+    // could sleep on); once the peer is in, the thread goes back to sleeping on the sockets.
     auto host = manager.OpenTCPListener();
     api.ClearSleeps();
-    auto joining = manager.OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1));
-    EXPECT_TRUE(WaitUntil([&] { return joining->GetState() == NetConnTCP::kConnected; }));
-    EXPECT_TRUE(WaitUntil([&] {
+    const auto sleptFor = [&](int timeout) {
         for (const auto& sleep : api.Sleeps())
-            if (sleep.timeoutMilliseconds == NetworkMgr::kPollMilliseconds)
+            if (sleep.timeoutMilliseconds == timeout)
                 return true;
         return false;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return sleptFor(NetworkMgr::kPollMilliseconds); }))
+        << "no periodic look while the listener waits";
+    auto joining = manager.OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1));
+    ASSERT_TRUE(WaitUntil([&] {
+        return joining->GetState() == NetConnTCP::kConnected && host->GetState() == NetConnTCP::kConnected;
     }));
+    api.ClearSleeps();
+    EXPECT_TRUE(WaitUntil([&] { return sleptFor(NetworkMgr::kLongestSleepMilliseconds); }))
+        << "still looking on the period with every connection in place";
 }
 
 // A queue on a clock the test moves.
