@@ -1,9 +1,11 @@
 #include "Learning/GUILayoutViewStats.h"
 
 #include "Core/Format.h"
+#include "Core/Logger.h"
 #include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+#include "GUI/GUICtrlScrollList.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Learning/PlayerStatistics.h"
@@ -11,12 +13,16 @@
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileSubsetAddition.h"
 #include "Profiles/ProfileSubsetMultiplication.h"
+#include "Rules/GameSessionStatsMult.h"
 #include "Screens/CurrentPlayer.h"
 #include "shared/TextConv.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
+constexpr const char16_t* kLogSource = u"Source/GUILayoutViewStats";
 constexpr const char16_t* kLogOnText = TrMark(u"You must log-in before you can view stats.");
 // Page buttons in page order.
 constexpr std::array<const char16_t*, GUILayoutViewStats::kPageCount> kPageButtonNames = {
@@ -24,6 +30,8 @@ constexpr std::array<const char16_t*, GUILayoutViewStats::kPageCount> kPageButto
 constexpr std::array<const char16_t*, GUILayoutViewStats::kPageCount> kPageTitles = {
     TrMark(u"Main Statistics"), TrMark(u"Multiplication Statistics"), TrMark(u"Addition Statistics"),
     TrMark(u"Gameplay Statistics")};
+
+constexpr const char16_t* kRecordingsTitle = TrMark(u"Recorded Games");
 
 int32_t WidthOf(const GUICtrlLabel* label) {
     return std::max(label->GetRect().width, kMinHitSize);
@@ -34,6 +42,10 @@ GUILayoutViewStats::GUILayoutViewStats() : GameGUILayout(kLayoutId) {
     HookUp(backButton_, u"back_button");
     HookUp(exportButton_, u"export_button");
     HookUp(watchButton_, u"watch_button");
+    HookUp(recordingList_, u"replay_list");
+    HookUp(recordingScrollUp_, u"replay_list_scroll_up");
+    HookUp(recordingScrollDown_, u"replay_list_scroll_down");
+    HookUp(recordingNote_, u"replay_note_label");
     HookUp(titleLabel_, u"title_label");
     HookUp(noteLabel_, u"chart_font_label");
     for (int row = 0; row < kRowCount; ++row) {
@@ -58,7 +70,10 @@ void GUILayoutViewStats::HookUpControls() {
     GameGUILayout::HookUpControls();
     if (backButton_)
         backButton_->clickAction = [](GUICtrlButton* b) {
-            if (ScreenOf(b))
+            auto* screen = ScreenOf(b);
+            if (screen && screen->ShowingRecordings())
+                screen->ShowOverview();
+            else if (screen)
                 GUIMgr::Get().SwitchToLayout(kTitleLayoutId);
         };
     if (exportButton_)
@@ -73,6 +88,9 @@ void GUILayoutViewStats::HookUpControls() {
                 screen->Watch();
         };
     }
+    if (recordingList_)
+        GUICtrlScrollList::ConnectScrollButtons(recordingList_, recordingScrollUp_, recordingScrollDown_);
+    ShowRecordingControls(false);
     for (int page = 0; page < kPageCount; ++page) {
         if (GUICtrlButton* button = pageButtons_[page]) {
             buttonPictures_[page] = button->normalSprite;
@@ -98,25 +116,123 @@ void GUILayoutViewStats::HookUpControls() {
 
 void GUILayoutViewStats::Enter() {
     GameGUILayout::Enter();
-    // Every visit starts on the overview with the buttons as the layout drew them, whatever page
-    // the last visit ended on.
+    // Every visit starts on the overview, whatever page the last visit ended on; one that comes
+    // back from watching a recording starts on the list it was chosen from.
+    if (std::exchange(watching_, false) && LoggedInProfile())
+        ShowRecordings();
+    else
+        ShowOverview();
+}
+
+void GUILayoutViewStats::ShowOverview() {
+    // The buttons as the layout drew them.
     for (int page = 0; page < kPageCount; ++page) {
         if (pageButtons_[page])
             pageButtons_[page]->normalSprite = buttonPictures_[page];
     }
     ShowPage(kPageMain);
-    const PlayerProfile* player = LoggedInProfile();
-    replays_ = player ? ReadReplayFolder(ReplayFolder(player->Name())) : std::vector<StoredReplay>{};
+}
+
+void GUILayoutViewStats::ShowRecordingControls(bool shown) {
+    // The keyboard's mark stays on a page button pressed with it, not on a control now hidden.
+    if (shown != showingRecordings_)
+        ClearKeyStop();
+    showingRecordings_ = shown;
+    for (GUIControl* control : std::initializer_list<GUIControl*>{recordingList_, recordingScrollUp_,
+                                                                  recordingScrollDown_, recordingNote_})
+        if (control)
+            control->visible = shown;
+    for (GUICtrlButton* button : pageButtons_)
+        if (button)
+            button->visible = !shown;
+    if (exportButton_)
+        exportButton_->visible = !shown;
     if (watchButton_)
-        watchButton_->visible = !replays_.empty();
+        watchButton_->visible = LoggedInProfile() != nullptr;
+    if (shown) {
+        if (chart_)
+            chart_->visible = false;
+        for (int row = 0; row < kRowCount; ++row) {
+            if (names_[row])
+                names_[row]->SetText(u"");
+            if (values_[row])
+                values_[row]->SetText(u"");
+        }
+    }
 }
 
 void GUILayoutViewStats::Watch() {
-    if (replays_.empty())
+    if (showingRecordings_)
+        WatchChosen();
+    else
+        ShowRecordings();
+}
+
+void GUILayoutViewStats::ShowRecordings() {
+    const PlayerProfile* player = LoggedInProfile();
+    if (!player)
         return;
-    // A copy: the screen reads its replays afresh when the watcher comes back.
-    const GameReplay replay = replays_.front().replay;
-    WatchReplay(replay);
+    ShowRecordingList(ReadReplayFolder(ReplayFolder(player->Name())));
+}
+
+void GUILayoutViewStats::ShowRecordingList(std::vector<StoredReplay> recordings) {
+    replays_ = std::move(recordings);
+    ShowRecordingControls(true);
+    SetHeading(titleLabel_, kRecordingsTitle);
+    if (recordingList_) {
+        recordingList_->ClearItems();
+        for (const StoredReplay& stored : replays_)
+            recordingList_->AddItem(RecordingLine(stored.replay));
+        recordingList_->AfterLoad();
+        // The newest is chosen until another is.
+        recordingList_->selectedIndex = replays_.empty() ? -1 : 0;
+        recordingList_->visible = !replays_.empty();
+    }
+    for (GUIControl* arrow :
+         {static_cast<GUIControl*>(recordingScrollUp_), static_cast<GUIControl*>(recordingScrollDown_)})
+        if (arrow)
+            arrow->visible = !replays_.empty();
+    if (watchButton_)
+        watchButton_->visible = !replays_.empty();
+    if (recordingNote_) {
+        recordingNote_->SetText(replays_.empty() ? kNoRecordingsText : u"");
+        recordingNote_->visible = replays_.empty();
+        CenterHorizontally(recordingNote_);
+    }
+}
+
+void GUILayoutViewStats::WatchChosen() {
+    if (!showingRecordings_ || !recordingList_)
+        return;
+    const int32_t chosen = recordingList_->selectedIndex;
+    if (chosen < 0 || chosen >= static_cast<int32_t>(replays_.size()))
+        return;
+    // A copy: the list is read afresh when the watcher comes back.
+    const GameReplay replay = replays_[static_cast<size_t>(chosen)].replay;
+    watching_ = true;
+    if (!WatchReplay(replay))
+        LOG_WARNING(u"The recording %s could not be played.",
+                    replays_[static_cast<size_t>(chosen)].path.string());
+}
+
+std::u16string GUILayoutViewStats::RecordingLine(const GameReplay& replay) {
+    const SessionTime& t = replay.startTime;
+    const auto part = [](int value) { return static_cast<uint32_t>(std::clamp(value, 0, 99)); };
+    const std::u16string date = FormatText(
+        // TRANSLATORS: when a recorded game was played: year, month, day, hour and minute. A
+        // translation may reorder them, e.g. "%3$02u.%2$02u.%1$u %4$02u:%5$02u".
+        Tr(u"%u-%02u-%02u %02u:%02u"), static_cast<uint32_t>(std::clamp(t.yearsSince1900 + 1900, 0, 9999)),
+        part(t.month + 1), part(t.dayOfMonth), part(t.hour), part(t.minute));
+    // A match against another player is kept with the mark its history record carries.
+    const std::u16string game =
+        IsVersusMark(replay.focusMark) ? Tr(u"Versus") : Tr(GameTypeName(replay.type));
+    const auto seconds = static_cast<uint32_t>(std::max(replay.outcome.playTime, 0.0f));
+    const std::u16string playTime = FormatText(u"%u:%02u", seconds / 60, seconds % 60);
+    // TRANSLATORS: a line of the list of recorded games: the date, the game, its difficulty, the
+    // score and how long it was played (minutes:seconds).
+    return FormatText(Tr(u"%s   %s, %s, %u points, %s"), date, game,
+                      Tr(DifficultyName(static_cast<unsigned>(replay.difficulty))), replay.outcome.score,
+                      playTime);
 }
 
 void GUILayoutViewStats::Leave() {
@@ -193,6 +309,7 @@ void GUILayoutViewStats::FillRows(const std::vector<StatRow>& rows, bool fixedRo
 void GUILayoutViewStats::ShowPage(int page) {
     if (page < 0 || page >= kPageCount)
         return;
+    ShowRecordingControls(false);
     page_ = page;
     for (int row = 0; row < kRowCount; ++row) {
         if (names_[row])

@@ -1,7 +1,9 @@
 #pragma once
 // The statistics screen: the logged-in player's totals on four pages (overview, multiplication,
 // addition and the gameplay picture), worked out afresh each time a page is shown. The button of
-// the page on show keeps its hover look.
+// the page on show keeps its hover look. "Watch" shows the player's recorded games in place of the
+// pages, newest first, to pick one to watch again.
+#include "Core/Translate.h"
 #include "Learning/GameplayChart.h"
 #include "Learning/PlayerStatistics.h"
 #include "Profiles/ReplayFiles.h"
@@ -15,6 +17,7 @@
 
 class GUICtrlButton;
 class GUICtrlLabel;
+class GUICtrlScrollList;
 class MsgBox;
 
 class GUILayoutViewStats : public GameGUILayout {
@@ -51,17 +54,32 @@ public:
     void SetExportFolder(std::filesystem::path folder) { exportFolder_ = std::move(folder); }
     MsgBox* OpenBox() const { return box_.get(); }
 
-    // "Watch": the player's most recent game whose recording was kept plays again; the button
-    // shows only when there is one. The recordings are read afresh at every visit.
+    // "Watch" on the pages shows the list of the player's kept recordings, read afresh from their
+    // files (a damaged one is left out and left alone); on the list it plays the chosen one, and
+    // leaving the playback comes back to the list. Back leaves the list for the overview.
     void Watch();
+    void ShowRecordings();
+    // The list of these recordings, newest first.
+    void ShowRecordingList(std::vector<StoredReplay> recordings);
+    bool ShowingRecordings() const { return showingRecordings_; }
+    void WatchChosen();
     const std::vector<StoredReplay>& Replays() const { return replays_; }
     GUICtrlButton* WatchButton() const { return watchButton_; }
+    GUICtrlScrollList* RecordingList() const { return recordingList_; }
+    GUICtrlLabel* RecordingNote() const { return recordingNote_; }
+    // A recording's line in the list: when it was played, the game, its difficulty, score and
+    // play time, in the player's language.
+    static std::u16string RecordingLine(const GameReplay& replay);
+    static constexpr const char16_t* kNoRecordingsText = TrMark(u"There are no recorded games to watch yet.");
 
 private:
     static GUILayoutViewStats* ScreenOf(GUIControl* control);
     std::time_t Now() const;
     void DismissBox();
     void FillRows(const std::vector<StatRow>& rows, bool fixedRows);
+    // Shows the pages' controls, or the list's in their place.
+    void ShowRecordingControls(bool shown);
+    void ShowOverview();
 
     std::array<GUICtrlLabel*, kRowCount> names_{};
     std::array<GUICtrlLabel*, kRowCount> values_{};
@@ -72,7 +90,14 @@ private:
     GUICtrlButton* backButton_ = nullptr;
     GUICtrlButton* exportButton_ = nullptr;
     GUICtrlButton* watchButton_ = nullptr;
+    GUICtrlScrollList* recordingList_ = nullptr;
+    GUICtrlButton* recordingScrollUp_ = nullptr;
+    GUICtrlButton* recordingScrollDown_ = nullptr;
+    GUICtrlLabel* recordingNote_ = nullptr;
     std::vector<StoredReplay> replays_;
+    bool showingRecordings_ = false;
+    // A recording was started from the list: the list shows again when the watcher comes back.
+    bool watching_ = false;
     GameplayChart* chart_ = nullptr;
     std::function<std::time_t()> clock_;
     int page_ = kPageMain;

@@ -55,10 +55,20 @@ bool ReplayPlayback::ApplyInputs(GameMgr& mgr) {
     return false;
 }
 
+double ReplayPlayback::WatchingLength(const ReplayStep& frame) const {
+    if (!(frame.flags & ReplayStep::kPaused))
+        return frame.seconds;
+    const double before = inRecordedPause_ ? pausedFor_ : 0.0;
+    return std::clamp(kLongestShownPause - before, 0.0, static_cast<double>(frame.seconds));
+}
+
 void ReplayPlayback::RunFrame(GameMgr& mgr) {
     const ReplayStep& frame = replay_.steps[next_++];
     controlDown_ = (frame.flags & ReplayStep::kControlDown) != 0;
-    mgr.SetPaused((frame.flags & ReplayStep::kPaused) != 0);
+    const bool paused = (frame.flags & ReplayStep::kPaused) != 0;
+    pausedFor_ = paused ? (inRecordedPause_ ? pausedFor_ : 0.0) + frame.seconds : 0.0;
+    inRecordedPause_ = paused;
+    mgr.SetPaused(paused);
     position_ += frame.seconds;
     mgr.RunFrame(frame.seconds);
 }
@@ -73,7 +83,7 @@ void ReplayPlayback::Advance(GameMgr& mgr, float seconds) {
             mgr.RequestEnd();
             return;
         }
-        const float length = replay_.steps[next_].seconds;
+        const double length = WatchingLength(replay_.steps[next_]);
         if (length > owed_)
             return;
         owed_ -= length;

@@ -2,7 +2,9 @@
 // Watching a recorded game: the game manager runs the recorded frames in order, each with its
 // recorded length, and hands every recorded input to the field between them as it came. The
 // watcher's own clock says how many frames are due: paused, none; at 2x or 4x, two or four times
-// as many. While it plays, the Ctrl key the rules poll is the recorded one.
+// as many. While it plays, the Ctrl key the rules poll is the recorded one. A stretch in which the
+// recorded game stood paused (a question left open for minutes, say) is shown for at most
+// kLongestShownPause seconds of watching; its frames still all run, so the game goes as it went.
 #include "Rules/GameReplay.h"
 #include "Rules/GameServices.h"
 
@@ -13,6 +15,7 @@ class GameMgr;
 class ReplayPlayback : public GameInput, public GameBoxes {
 public:
     static constexpr int kSpeeds[] = {1, 2, 4};
+    static constexpr double kLongestShownPause = 2.0;
 
     explicit ReplayPlayback(GameReplay replay) : replay_(std::move(replay)) {}
 
@@ -25,6 +28,8 @@ public:
     bool Finished() const { return next_ >= replay_.steps.size(); }
     // Seconds of the recorded frames played so far.
     double Position() const { return position_; }
+    // Whether the recorded game stood paused in the last frame that ran.
+    bool InRecordedPause() const { return inRecordedPause_; }
 
     // Runs the steps that `seconds` more of watching (times the speed) bring due; when the last
     // one has run, or the game asked to end, the game is asked to end.
@@ -49,6 +54,8 @@ private:
     // Runs the inputs up to the next frame; false when none is left or the game asked to end.
     bool ApplyInputs(GameMgr& mgr);
     void RunFrame(GameMgr& mgr);
+    // The seconds of watching the next frame takes: its length, or less within a long pause.
+    double WatchingLength(const ReplayStep& frame) const;
 
     GameReplay replay_;
     size_t next_ = 0;
@@ -57,6 +64,8 @@ private:
     bool controlDown_ = false;
     double owed_ = 0;
     double position_ = 0;
+    bool inRecordedPause_ = false;
+    double pausedFor_ = 0; // recorded seconds of the pause the last frames belong to
     MsgBoxHandle lastBox_ = 0;
     int answer_ = MsgBoxResult::kNone;
 };

@@ -93,8 +93,11 @@ void GUILayoutInGame::SetReplaySpeed(int speed) {
         playback->SetSpeed(speed);
 }
 
-std::u16string GUILayoutInGame::ReplayText(bool paused, int speed) {
-    return paused ? Tr(u"Paused") : FormatText(Tr(u"Replay %dx"), speed);
+std::u16string GUILayoutInGame::ReplayText(bool paused, int speed, bool recordedPause) {
+    if (paused)
+        return Tr(u"Paused");
+    // The player had paused the game here (a question open, say); the watcher sees it briefly.
+    return recordedPause ? Tr(u"Game paused") : FormatText(Tr(u"Replay %dx"), speed);
 }
 
 bool GUILayoutInGame::ReplayControlsShown() const {
@@ -120,7 +123,8 @@ void GUILayoutInGame::RefreshReplayLabel() {
     const ReplayPlayback* playback = GameMgr::Get().Playback();
     if (!playback)
         return;
-    const std::u16string text = ReplayText(playback->Paused(), playback->Speed());
+    const std::u16string text =
+        ReplayText(playback->Paused(), playback->Speed(), playback->InRecordedPause());
     if (replayLabel_ && replayLabel_->GetText() != text)
         SetLabel(replayLabel_, text);
     if (replayPauseButton_)

@@ -58,8 +58,9 @@ public:
     static std::u16string ClockText(uint32_t seconds);
     static std::u16string ComboText(uint32_t chain);
 
-    // While a recorded game plays: what the watcher sees of the playback ("Replay 2x", "Paused").
-    static std::u16string ReplayText(bool paused, int speed);
+    // While a recorded game plays: what the watcher sees of the playback ("Replay 2x", "Paused",
+    // "Game paused" while the recorded game stood paused).
+    static std::u16string ReplayText(bool paused, int speed, bool recordedPause = false);
     static void SetReplaySpeed(int speed);
     bool ReplayControlsShown() const;
 

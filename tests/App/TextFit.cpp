@@ -11,6 +11,7 @@
 #include "GUI/MsgBox.h"
 #include "Learning/GUILayoutHelpMeLearn.h"
 #include "Learning/GUILayoutPracticeSetup.h"
+#include "Learning/GUILayoutViewStats.h"
 #include "NetScreens/GUILayoutMultiplayType.h"
 #include "NetScreens/GUILayoutPreNetGame.h"
 #include "Rules/GameField.h"
@@ -291,7 +292,7 @@ std::vector<TextFitFault> CheckDesignedTexts() {
     GUIMgr& gui = GUIMgr::Get();
 
     // Every screen as it first shows, the channel number included.
-    for (uint32_t id = 0; id < 16; ++id) {
+    for (uint32_t id = 0; id < kLayoutIdCount; ++id) {
         if (id == GameGUILayout::kInGameLayoutId || !gui.GetLayout(id))
             continue;
         if (walk.Enter(id))
@@ -343,6 +344,30 @@ std::vector<TextFitFault> CheckDesignedTexts() {
             walk.CheckScreen("screen 9, a match with a time limit");
         }
         versus->LeaveMatch();
+    }
+    // The recorded games on the statistics screen: a list of the widest lines a recording can
+    // give, then the note of a player who has none.
+    if (auto* stats = dynamic_cast<GUILayoutViewStats*>(gui.GetLayout(GUILayoutViewStats::kLayoutId));
+        stats && walk.Enter(GUILayoutViewStats::kLayoutId)) {
+        std::vector<StoredReplay> widest;
+        for (GameType type : {GameType(kModeKelvado | kVariantLearning), GameType(kModeAddition),
+                              GameType(kModeKelvado | kVariantPractice)}) {
+            StoredReplay stored;
+            stored.replay.type = type;
+            stored.replay.difficulty = kDifficultyCount - 1;
+            stored.replay.startTime.yearsSince1900 = 8099;
+            stored.replay.startTime.month = 11;
+            stored.replay.startTime.dayOfMonth = 28;
+            stored.replay.startTime.hour = 23;
+            stored.replay.startTime.minute = 58;
+            stored.replay.outcome = {4'000'000'000u, 0, 0, kMostPlayTime};
+            widest.push_back(stored);
+        }
+        widest.back().replay.focusMark = VersusFocusMark(VersusResult::kDrawn);
+        stats->ShowRecordingList(widest);
+        walk.CheckScreen("screen 10, the recorded games");
+        stats->ShowRecordingList({});
+        walk.CheckScreen("screen 10, no recorded games");
     }
     // The results of each mode.
     if (auto* results = dynamic_cast<GUILayoutGameResults*>(gui.GetLayout(GUILayoutGameResults::kLayoutId))) {

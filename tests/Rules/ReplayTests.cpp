@@ -200,6 +200,44 @@ TEST_F(Replays, EscapeLeavesAReplayForTheScreenItCameFrom) {
     EXPECT_EQ(d.profile->addition.size(), 1u);
 }
 
+// A quit question left open for ten minutes plays back as a pause of about two seconds, shown as
+// such, and the game still ends as it did.
+TEST_F(Replays, ALongPauseIsWatchedShortAndTheGameEndsTheSame) {
+    GameDriver d;
+    ASSERT_TRUE(d.Start(kModeKelvado, 2, 11, {}, 0));
+    d.Step(120);
+    d.ClearSomeProduct();
+    d.Step(60);
+    d.PressKey(kKeyEscape);
+    d.Step(2400, 0.25f);
+    ASSERT_NE(d.OpenBox(), 0);
+    d.services.Answer(d.services.OpenBox(), MsgBoxResult::kNo);
+    d.Step(120);
+    d.ClearSomeProduct();
+    d.Step(120);
+    d.mgr.RequestEnd();
+    d.Step(1);
+    ASSERT_EQ(d.profile->replays.size(), 1u);
+    const GameReplay replay = d.profile->replays.front();
+    const double played = replay.PlayedSeconds();
+    ASSERT_LT(played, 20.0);
+
+    ASSERT_EQ(d.mgr.StartReplay(replay), 1);
+    double watched = 0;
+    double shownPaused = 0;
+    for (int i = 0; i < 4000 && d.mgr.IsRunning(); ++i) {
+        d.mgr.Update(0.05f);
+        watched += 0.05;
+        if (d.mgr.Playback() && d.mgr.Playback()->InRecordedPause())
+            shownPaused += 0.05;
+    }
+    ASSERT_FALSE(d.mgr.IsRunning());
+    EXPECT_NEAR(watched, played + ReplayPlayback::kLongestShownPause, 0.5);
+    EXPECT_NEAR(shownPaused, ReplayPlayback::kLongestShownPause, 0.3);
+    ASSERT_TRUE(d.mgr.ReplayedOutcome());
+    EXPECT_EQ(*d.mgr.ReplayedOutcome(), replay.outcome);
+}
+
 TEST_F(Replays, TheAdditionGameDealsFromItsOwnSeed) {
     std::vector<int32_t> dealt[2];
     for (auto& values : dealt) {
