@@ -177,6 +177,7 @@ void GUILayoutViewStats::ShowRecordings() {
 
 void GUILayoutViewStats::ShowRecordingList(std::vector<StoredReplay> recordings) {
     replays_ = std::move(recordings);
+    LOG_NOTE(u"The statistics screen lists %u recorded games.", static_cast<uint32_t>(replays_.size()));
     ShowRecordingControls(true);
     SetHeading(titleLabel_, kRecordingsTitle);
     if (recordingList_) {
@@ -210,6 +211,7 @@ void GUILayoutViewStats::WatchChosen() {
     // A copy: the list is read afresh when the watcher comes back.
     const GameReplay replay = replays_[static_cast<size_t>(chosen)].replay;
     watching_ = true;
+    LOG_NOTE(u"Watching the recording %s.", replays_[static_cast<size_t>(chosen)].path.filename().string());
     if (!WatchReplay(replay))
         LOG_WARNING(u"The recording %s could not be played.",
                     replays_[static_cast<size_t>(chosen)].path.string());
@@ -230,7 +232,7 @@ std::u16string GUILayoutViewStats::RecordingLine(const GameReplay& replay) {
     const std::u16string playTime = FormatText(u"%u:%02u", seconds / 60, seconds % 60);
     // TRANSLATORS: a line of the list of recorded games: the date, the game, its difficulty, the
     // score and how long it was played (minutes:seconds).
-    return FormatText(Tr(u"%s   %s, %s, %u points, %s"), date, game,
+    return FormatText(Tr(u"%s  %s, %s, %u points, %s"), date, game,
                       Tr(DifficultyName(static_cast<unsigned>(replay.difficulty))), replay.outcome.score,
                       playTime);
 }

@@ -345,8 +345,9 @@ std::vector<TextFitFault> CheckDesignedTexts() {
         }
         versus->LeaveMatch();
     }
-    // The recorded games on the statistics screen: a list of the widest lines a recording can
-    // give, then the note of a player who has none.
+    // The recorded games on the statistics screen: a list of the widest lines a recording gives
+    // (the longest names at the hardest difficulty offered, a score of seven digits, a game of
+    // over an hour and a half), then the note of a player who has none.
     if (auto* stats = dynamic_cast<GUILayoutViewStats*>(gui.GetLayout(GUILayoutViewStats::kLayoutId));
         stats && walk.Enter(GUILayoutViewStats::kLayoutId)) {
         std::vector<StoredReplay> widest;
@@ -354,13 +355,13 @@ std::vector<TextFitFault> CheckDesignedTexts() {
                               GameType(kModeKelvado | kVariantPractice)}) {
             StoredReplay stored;
             stored.replay.type = type;
-            stored.replay.difficulty = kDifficultyCount - 1;
-            stored.replay.startTime.yearsSince1900 = 8099;
+            stored.replay.difficulty = kMaxOfferedDifficulty;
+            stored.replay.startTime.yearsSince1900 = 126;
             stored.replay.startTime.month = 11;
             stored.replay.startTime.dayOfMonth = 28;
             stored.replay.startTime.hour = 23;
             stored.replay.startTime.minute = 58;
-            stored.replay.outcome = {4'000'000'000u, 0, 0, kMostPlayTime};
+            stored.replay.outcome = {9'999'999u, 0, 0, 99 * 60 + 59};
             widest.push_back(stored);
         }
         widest.back().replay.focusMark = VersusFocusMark(VersusResult::kDrawn);

@@ -61,15 +61,17 @@ protected:
         SetProfilesFolderForTesting(folder);
         GameMgr::Get().SetPorts(services.Ports());
         Install(std::make_unique<GameGUILayout>(0), {});
-        screen = Install(
-            std::make_unique<GUILayoutViewStats>(),
-            {LabelRecord(u"title_label", 0, 58, u"", kFont), ButtonRecord(u"stat_btn_main", 182, 128, kSprite),
-             ButtonRecord(u"export_button", 814, 640, kSprite),
-             {{u"replay_list", 92, 140, false}, ScrollListData{{}, kSmallFont, kSmallFont, 790, 440}},
-             ButtonRecord(u"replay_list_scroll_up", 892, 140, kSprite),
-             ButtonRecord(u"replay_list_scroll_down", 892, 540, kSprite),
-             LabelRecord(u"replay_note_label", 0, 300, u"", kFont), ButtonRecord(u"watch_button", 437, 640, kSprite),
-             ButtonRecord(u"back_button", 60, 640, kSprite)});
+        screen =
+            Install(std::make_unique<GUILayoutViewStats>(),
+                    {LabelRecord(u"title_label", 0, 58, u"", kFont),
+                     ButtonRecord(u"stat_btn_main", 182, 128, kSprite),
+                     ButtonRecord(u"export_button", 814, 640, kSprite),
+                     {{u"replay_list", 50, 140, false}, ScrollListData{{}, kSmallFont, kSmallFont, 870, 440}},
+                     ButtonRecord(u"replay_list_scroll_up", 930, 140, kSprite),
+                     ButtonRecord(u"replay_list_scroll_down", 930, 540, kSprite),
+                     LabelRecord(u"replay_note_label", 0, 300, u"", kFont),
+                     ButtonRecord(u"watch_button", 437, 640, kSprite),
+                     ButtonRecord(u"back_button", 60, 640, kSprite)});
         Install(std::make_unique<GUILayoutInGame>(), {LabelRecord(u"replay_label", 45, 560, u"", kFont)});
         {
             PlayerProfile profile{std::u16string(kPlayer)};
@@ -153,8 +155,7 @@ TEST_F(RecordingList, ShowsEachRecordingNewestFirstAndLeavesADamagedOneAlone) {
     Keep(Recording(kModeKelvado, 3, At(2026, 12, 15, 16, 5), 1234, 185.5f));
     Keep(Recording(kModeCeiling, 7, At(2026, 12, 16, 9, 30), 40, 59.9f));
     Keep(Recording(kModeAddition, 0, At(2026, 11, 2, 8, 7), 321, 600));
-    Keep(Recording(kModeKelvado, 5, At(2026, 12, 17, 10, 0), 77, 121,
-                   VersusFocusMark(VersusResult::kWon)));
+    Keep(Recording(kModeKelvado, 5, At(2026, 12, 17, 10, 0), 77, 121, VersusFocusMark(VersusResult::kWon)));
     const std::filesystem::path damaged = ReplayFolder(kPlayer) / "20261216-120000.kvreplay";
     std::filesystem::copy_file(ReplayFolder(kPlayer) / "20261215-160500.kvreplay", damaged);
     {
@@ -166,10 +167,10 @@ TEST_F(RecordingList, ShowsEachRecordingNewestFirstAndLeavesADamagedOneAlone) {
     ASSERT_TRUE(screen->ShowingRecordings());
     EXPECT_EQ(static_cast<GUICtrlLabel*>(screen->FindControl(u"title_label"))->GetText(), u"Recorded Games");
     EXPECT_EQ(Lines(), (std::vector<std::u16string>{
-                           u"2026-12-17 10:00   Versus, Hard, 77 points, 2:01",
-                           u"2026-12-16 09:30   Ceiling, Super Hard, 40 points, 0:59",
-                           u"2026-12-15 16:05   Kelvado, Normal, 1234 points, 3:05",
-                           u"2026-11-02 08:07   Zivizaze Daraze, Super Easy, 321 points, 10:00",
+                           u"2026-12-17 10:00  Versus, Hard, 77 points, 2:01",
+                           u"2026-12-16 09:30  Ceiling, Super Hard, 40 points, 0:59",
+                           u"2026-12-15 16:05  Kelvado, Normal, 1234 points, 3:05",
+                           u"2026-11-02 08:07  Zivizaze Daraze, Super Easy, 321 points, 10:00",
                        }));
     EXPECT_EQ(screen->RecordingList()->selectedIndex, 0) << "the newest is chosen at first";
     EXPECT_TRUE(std::filesystem::exists(damaged));
