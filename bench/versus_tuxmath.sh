@@ -6,7 +6,8 @@
 #   - launch -> first frame on the window (both measured the same way: the window exists and is
 #     no longer one flat colour), median of RUNS;
 #   - resident memory on the first screen;
-#   - input latency (hover, click on the field, key to cursor) through XTest;
+#   - input latency (hover, click on the field, key to cursor) through XTest, the field ones on a
+#     second start of the game with the field held still (KELVADO_STILL_FIELD=1);
 # and prints the ratios against the goals. With a second build directory (say a build of the
 # previous version) that one is measured in the same run as well.
 #
@@ -131,16 +132,34 @@ for who in tuxmath "${builds[@]}"; do
     L="$work/xtest_latency --window $window --samples 40"
     report+=("  $($L --name hover-to-highlight --region 300,385,424,30 --on move:512,397 --off move:20,20)")
     click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1.5; }
-    click 512 397 # Play
-    click 727 396 # Kelvado mode
-    click 780 199 # difficulty Easy -> Normal (3)
-    click 512 586 # Play
+    start_game() {
+      click 512 397 # Play
+      click 727 396 # Kelvado mode
+      click 780 199 # difficulty Easy -> Normal (3)
+      click 512 586 # Play
+    }
+    start_game
     xdotool mousemove --window "$window" 900 700
     sleep 2
     game[$who]=$(measure_cpu "$game_pid")
     report+=("$who: untouched game at difficulty 3, ${seconds} s: CPU ${game[$who]}% of one core")
     while read -r line; do report+=("$line"); done <"$work/threads"
-    # A prime or a product in the bottom row: whichever of the columns answers a click.
+
+    # Clicks and keys on the field are timed on a field held still (KELVADO_STILL_FIELD), so
+    # that only the input changes what the probe watches.
+    stop_game
+    export KELVADO_STILL_FIELD=1
+    $launch
+    unset KELVADO_STILL_FIELD
+    first_content_ms "$name" >/dev/null
+    window=$(window_of "$name")
+    L="$work/xtest_latency --window $window --samples 40"
+    sleep 1
+    start_game
+    xdotool mousemove --window "$window" 900 700
+    sleep 1
+    # A prime in the bottom row: the first of the columns whose click selects and whose right
+    # click lets go again.
     for column in 2 1 3 0 4; do
       x=$((415 + 55 * column))
       if out=$($L --samples 30 --name click-to-selection --region $((x - 35)),640,70,95 \
@@ -151,7 +170,11 @@ for who in tuxmath "${builds[@]}"; do
     xdotool mousemove --window "$window" 1000 20
     xdotool key --window "$window" Right
     sleep 0.5
-    report+=("  $($L --samples 30 --name key-to-cursor --region 555,560,51,180 --on key:Right --off key:Left)")
+    if out=$($L --samples 30 --name key-to-cursor --region 555,560,51,180 --on key:Right --off key:Left); then
+      report+=("  $out")
+    else
+      report+=("  key-to-cursor: no figure (the probe's complaint is above)")
+    fi
   fi
   stop_game
   report+=("$who: launch -> first frame: median ${start[$who]} ms of $runs")

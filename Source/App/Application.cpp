@@ -22,6 +22,7 @@
 #include "Profiles/PlayerProfile.h"
 #include "Profiles/ProfileStore.h"
 #include "Resources/ResourceMgr.h"
+#include "Rules/FieldHold.h"
 #include "Rules/GameDefines.h"
 #include "Rules/GameMgr.h"
 #include "Screens/BaseResources.h"
@@ -303,6 +304,9 @@ bool Application::StartBaseResources() {
 
 bool Application::ConnectGameToScreens() {
     GameMgr::Get().SetPorts(ScreenServices().Ports());
+    // KELVADO_STILL_FIELD holds the field where it stands, for the input latency benchmark.
+    if (const char* still = std::getenv("KELVADO_STILL_FIELD"); still && *still && *still != '0')
+        HoldFieldRise(true);
     SetQuitRequestHandler(&QuitFromExitScreen);
     TellPlayerOfFailedSaves(true);
     PlatformWindow::SetDisplayLostHandler(&KeepPlayerOnLostDisplay);

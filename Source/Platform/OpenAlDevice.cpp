@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <limits>
@@ -61,9 +62,19 @@ bool OpenAlDevice::Open(int outputRate, int channelCount) {
     // which costs as much as decoding the music; the game's sounds are authored to leave headroom.
     const ALCint limiter =
         alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter") ? ALC_OUTPUT_LIMITER_SOFT : 0;
-    const ALCint attributes[] = {ALC_FREQUENCY, outputRate,         ALC_MONO_SOURCES,
-                                 channelCount,  ALC_STEREO_SOURCES, channelCount,
-                                 limiter,       ALC_FALSE,          0};
+    // No sound goes through an effect, so no voice needs auxiliary sends: without them the
+    // library's fixed pool of voices takes about a megabyte less.
+    const ALCint attributes[] = {ALC_FREQUENCY,
+                                 outputRate,
+                                 ALC_MONO_SOURCES,
+                                 channelCount,
+                                 ALC_STEREO_SOURCES,
+                                 channelCount,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
+                                 limiter,
+                                 ALC_FALSE,
+                                 0};
     context_ = alcCreateContext(device_, attributes);
     if (!context_) {
         const char* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);

@@ -2,6 +2,7 @@
 
 #include "Core/Logger.h"
 #include "Core/Translate.h"
+#include "Rules/FieldHold.h"
 #include "Rules/GameEvents.h"
 #include "Rules/GameFieldCeiling.h"
 #include "Rules/GameFieldKelvado.h"
@@ -136,9 +137,20 @@ const ProductModeRules& GameLogicProduct::ModeRules() const {
     return *FindGameMode(kModeKelvado)->product;
 }
 
+namespace {
+bool riseHeld = false;
+} // namespace
+
+void HoldFieldRise(bool hold) {
+    riseHeld = hold;
+}
+bool FieldRiseHeld() {
+    return riseHeld;
+}
+
 void GameLogicProduct::HandRiseSpeedToField() {
     if (field)
-        field->riseSpeed = riseSpeed;
+        field->riseSpeed = FieldRiseHeld() ? 0.0f : riseSpeed;
 }
 
 bool GameLogicProduct::Start() {

@@ -1,15 +1,18 @@
 // How long a game window takes to show the answer to real input. Sends X input through the XTest
 // extension (as a mouse or keyboard would) and polls the window's pixels with XGetImage until the
-// answer shows in a watched rectangle; prints the median and the 99th percentile.
+// watched rectangle differs from how it looked before the input; prints the median and the 99th
+// percentile.
 //
-// The answer is recognised by its colours, learnt first: the rectangle is read with the "off"
-// state, the "on" input is sent, and once things have settled the colours that became common are
-// the signature (a highlighted menu entry, a selection frame, the keyboard cursor). Each sample then
-// sends "on", times the signature's appearance, sends "off" and waits for it to go, so a scene
-// that moves on its own (a rising field) does not count as an answer.
+// The rectangle must hold still on its own: the "off" input brings it back to its resting picture,
+// which is read first, and every sample starts from that picture (a sample that finds the
+// rectangle changed before its input is not timed: "off" is sent again, the rest waited for, and
+// the sample counts as "disturbed"). For a game field that means a field held still
+// (KELVADO_STILL_FIELD=1).
 //
 //   xtest_latency --window ID --region X,Y,W,H --on ACTION --off ACTION [--samples N] [--name TEXT]
+//                 [--min-pixels N]
 //   ACTION: move:X,Y | click:BUTTON:X,Y | key:KEYSYM        (X, Y on the window)
+//   An answer is at least --min-pixels (default 20) pixels changed against the resting picture.
 //
 //   xtest_latency --first-content NAME_PREFIX [--timeout SECONDS]
 //   prints the milliseconds from its own start until a shown top-level window whose name starts
@@ -25,9 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,17 +126,11 @@ private:
     ::Window id_;
 };
 
-std::map<unsigned long, int> Histogram(const std::vector<unsigned long>& pixels) {
-    std::map<unsigned long, int> counts;
-    for (unsigned long p : pixels)
-        ++counts[p];
-    return counts;
-}
-
-int CountOf(const std::vector<unsigned long>& pixels, const std::set<unsigned long>& colours) {
+// How many pixels differ between two readings of the same rectangle.
+int Differing(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
     int n = 0;
-    for (unsigned long p : pixels)
-        n += colours.count(p) ? 1 : 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i] ? 1 : 0;
     return n;
 }
 
@@ -223,6 +219,7 @@ int main(int argc, char** argv) {
     Rectangle region;
     std::string on, off, name = "latency";
     int samples = 50;
+    int minPixels = 20;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const char* value = argv[i + 1];
@@ -239,6 +236,8 @@ int main(int argc, char** argv) {
             samples = std::max(1, std::atoi(value));
         else if (option == "--name")
             name = value;
+        else if (option == "--min-pixels")
+            minPixels = std::max(1, std::atoi(value));
         else
             Fail("unknown option " + option);
     }
@@ -253,62 +252,86 @@ int main(int argc, char** argv) {
     Target window(display, id);
     const Action onAction = ParseAction(on), offAction = ParseAction(off);
 
-    // Learn the answer's colours: those at least 20 pixels more common once the input was answered.
+    // The resting picture: what the rectangle shows after "off" once it has stopped changing.
+    const auto rest = [&](double seconds) {
+        auto last = window.Read(region);
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        auto stillSince = Clock::now();
+        while (Clock::now() < until) {
+            Sleep(0.005);
+            auto now = window.Read(region);
+            if (now != last) {
+                last = std::move(now);
+                stillSince = Clock::now();
+            } else if (Clock::now() - stillSince > std::chrono::milliseconds(300)) {
+                return last;
+            }
+        }
+        Fail(name + ": the region never holds still (something else moves there)");
+    };
+    // Polls until the rectangle is back to `picture`; false after `seconds`.
+    const auto backTo = [&](const std::vector<unsigned long>& picture, double seconds) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < until) {
+            if (window.Read(region) == picture)
+                return true;
+            Sleep(0.001);
+        }
+        return false;
+    };
+    // Polls until at least minPixels differ from `picture`; the time it took, or none.
+    const auto answer = [&](const std::vector<unsigned long>& picture,
+                            Clock::time_point sent) -> std::optional<double> {
+        while (Clock::now() - sent < std::chrono::seconds(1)) {
+            if (Differing(window.Read(region), picture) >= minPixels)
+                return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+            Sleep(0.0002);
+        }
+        return std::nullopt;
+    };
+
     window.Send(offAction);
-    Sleep(0.5);
-    const auto before = Histogram(window.Read(region));
+    const std::vector<unsigned long> resting = rest(5.0);
+    // The input must change the rectangle, and "off" must bring it back.
     window.Send(onAction);
-    Sleep(0.5);
-    const auto after = Histogram(window.Read(region));
-    std::set<unsigned long> signature;
-    for (const auto& [colour, count] : after) {
-        auto found = before.find(colour);
-        const int was = found == before.end() ? 0 : found->second;
-        if (count - was >= 20)
-            signature.insert(colour);
-    }
+    if (!answer(resting, Clock::now()))
+        Fail(name + ": the input changed nothing in the region");
     window.Send(offAction);
-    Sleep(0.5);
-    const int offCount = CountOf(window.Read(region), signature);
-    int onCount = 0;
-    for (const auto& [colour, count] : after)
-        onCount += signature.count(colour) ? count : 0;
-    if (signature.empty() || onCount - offCount < 20)
-        Fail(name + ": the input changed nothing recognisable in the region");
-    const int threshold = offCount + (onCount - offCount) / 2;
+    if (!backTo(resting, 2.0))
+        Fail(name + ": the off input does not bring the region back to how it was");
 
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> pause(0.05, 0.15);
     std::vector<double> latencies;
-    int missed = 0;
+    int missed = 0, disturbed = 0;
     for (int s = 0; s < samples; ++s) {
         // Out of step with the game's frames, so the samples spread over a frame's length.
         Sleep(pause(random));
+        if (window.Read(region) != resting) {
+            // Not timed: sent again, "off" brings the rest back unless something else moves.
+            ++disturbed;
+            window.Send(offAction);
+            if (!backTo(resting, 2.0))
+                Fail(name + ": the region does not come back to rest (" +
+                     std::to_string(Differing(window.Read(region), resting)) + " pixels differ)");
+            continue;
+        }
         const auto sent = Clock::now();
         window.Send(onAction);
-        bool seen = false;
-        while (Clock::now() - sent < std::chrono::seconds(1)) {
-            if (CountOf(window.Read(region), signature) >= threshold) {
-                seen = true;
-                break;
-            }
-            Sleep(0.0002);
-        }
-        if (seen)
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        if (const auto took = answer(resting, sent))
+            latencies.push_back(*took);
         else
             ++missed;
         window.Send(offAction);
-        const auto reset = Clock::now();
-        while (Clock::now() - reset < std::chrono::seconds(1) &&
-               CountOf(window.Read(region), signature) >= threshold)
-            Sleep(0.001);
+        if (!backTo(resting, 2.0))
+            Fail(name + ": the off input does not bring the region back to how it was (" +
+                 std::to_string(Differing(window.Read(region), resting)) + " pixels differ)");
     }
     XCloseDisplay(display);
     if (latencies.empty())
         Fail(name + ": no answer seen in any sample");
-    std::printf("%-26s samples %3zu  median %6.1f ms  p99 %6.1f ms  max %6.1f ms  missed %d\n", name.c_str(),
-                latencies.size(), Percentile(latencies, 50), Percentile(latencies, 99),
-                *std::max_element(latencies.begin(), latencies.end()), missed);
+    std::printf("%-26s samples %3zu  median %6.1f ms  p99 %6.1f ms  max %6.1f ms  missed %d  disturbed %d\n",
+                name.c_str(), latencies.size(), Percentile(latencies, 50), Percentile(latencies, 99),
+                *std::max_element(latencies.begin(), latencies.end()), missed, disturbed);
     return 0;
 }

@@ -216,4 +216,37 @@ TEST(FrameDiff, SendsWholeFrameFirstThenOnlyChangedTiles) {
     EXPECT_EQ(diff.Update(*frame), (std::vector<Rect>{{0, 0, 256, 64}}));
 }
 
+TEST(FrameDiff, SeesChangesThatKeepATilesColoursAndKeepsNoCopyOfTheFrame) {
+    // A frame whose size is no multiple of the tile, so the last column and row are partial.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Point, uint32_t>> pixels;
+        Rect changed;
+    };
+    const std::vector<Case> cases = {
+        {"two pixels swap places", {{{3, 2}, 0xFF0000}, {{4, 2}, 0x00FF00}}, {0, 0, 64, 16}},
+        {"a pixel takes the colour of its row's neighbour", {{{5, 7}, 0xFF0000}}, {0, 0, 64, 16}},
+        {"one bit of one pixel", {{{70, 3}, 0x00FF01}}, {64, 0, 36, 16}},
+        {"the corner of the partial tile", {{{99, 20}, 0x123456}}, {64, 16, 36, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto frame = MemorySurface::Create({100, 21}, PixelFormat::Xrgb8888());
+        for (int32_t y = 0; y < 21; ++y)
+            for (int32_t x = 0; x < 100; ++x)
+                frame->SetPixel(x, y, x % 2 ? 0x00FF00 : 0xFF0000);
+        FrameDiff diff;
+        ASSERT_EQ(diff.Update(*frame), (std::vector<Rect>{{0, 0, 100, 21}}));
+        for (const auto& [at, colour] : c.pixels)
+            frame->SetPixel(at.x, at.y, colour);
+        EXPECT_EQ(diff.Update(*frame), std::vector<Rect>{c.changed});
+        EXPECT_TRUE(diff.Update(*frame).empty());
+    }
+
+    auto screen = MemorySurface::Create({1024, 768}, PixelFormat::Xrgb8888());
+    FrameDiff diff;
+    diff.Update(*screen);
+    EXPECT_LT(diff.KeptBytes() * 100, size_t(1024 * 768 * 4));
+}
+
 } // namespace

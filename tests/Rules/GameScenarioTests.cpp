@@ -1,5 +1,6 @@
 // Whole games played through the manager, the control and the field, as a player would.
 #include "GameDriver.h"
+#include "Rules/FieldHold.h"
 
 #include <gtest/gtest.h>
 
@@ -631,4 +632,37 @@ TEST(FrameRate, AnUntouchedGameRisesTheSameAtAnyFrameRate) {
     }
     // It did rise.
     EXPECT_NE(before.front().rowOffset, before.back().rowOffset);
+}
+
+// A held field (the latency benchmark's) stands where it is through level changes and Ctrl, and
+// still answers the player's clicks.
+TEST_F(Scenario, AHeldFieldStaysWhereItIsAndStillTakesClicks) {
+    HoldFieldRise(true);
+    struct Release {
+        ~Release() { HoldFieldRise(false); }
+    } release;
+    ASSERT_TRUE(d.Start(kModeKelvado, 3, 7));
+    d.Settle();
+    const float offset = d.Field().rowOffset;
+    const size_t blocks = d.Field().Blocks().size();
+    ASSERT_GT(blocks, 0u);
+    d.RunSeconds(20);
+    d.PressKey(kKeyControl);
+    d.RunSeconds(5);
+    d.ReleaseKey(kKeyControl);
+    d.Logic().SetLevel(4);
+    d.RunSeconds(5);
+    EXPECT_FLOAT_EQ(d.Field().rowOffset, offset);
+    EXPECT_EQ(d.Field().Blocks().size(), blocks);
+
+    GameFieldBlockProduct* prime = nullptr;
+    for (int column = 0; column < kFieldColumns && !prime; ++column) {
+        GameFieldBlockProduct* block = d.BlockAtCell(column, 0);
+        prime = block && !block->IsProductBlock() ? block : nullptr;
+    }
+    ASSERT_NE(prime, nullptr);
+    d.Click(prime);
+    EXPECT_EQ(d.Field().selection.size(), 1u);
+    d.Click(prime, kMouseRight);
+    EXPECT_TRUE(d.Field().selection.empty());
 }
