@@ -54,6 +54,8 @@ void ShowStartupFailure(const std::u16string& text) {
 // The language the environment asks for, before anything is shown; a player's own choice replaces
 // it at log-in.
 void UseLanguageOfEnvironment() {
+    // A catalogue whose plural rule cannot be used still loads; the log says why.
+    SetTranslationNoteSink([](std::string_view note) { LOG_WARNING(u"%s", note); });
     std::string error;
     const std::string code = UseEnvironmentLanguage(&error);
     if (!error.empty())
