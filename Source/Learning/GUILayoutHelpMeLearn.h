@@ -24,7 +24,7 @@ public:
     static constexpr int32_t kHelpHeightWithoutBack = 60;
     static const std::array<std::u16string_view, 3> kHelpTexts;
     static constexpr const char16_t* kLoggedOutText =
-        TrMark(u"You must be logged in to use the \"Improve My Skills Feature\".");
+        TrMark(u"You must be logged in to use \"Learning Assistance\".");
 
     GUILayoutHelpMeLearn();
     ~GUILayoutHelpMeLearn() override;

@@ -414,10 +414,14 @@ TEST_F(LearningAssistTest, HelpMeLearnRowsLeadOnAndLearningNeedsAPlayer) {
         EXPECT_EQ(gui.GetCurrentLayout()->GetId(), c.expected) << c.row;
         EXPECT_EQ(menu->LoggedOutBox() != nullptr, c.expected == 13) << c.row;
     }
-    // The box holds the message; while it is open the rows do nothing; Enter dismisses it.
+    // The box holds the message, which names the row the player picked; while it is open the rows
+    // do nothing; Enter dismisses it.
     MsgBox* box = menu->LoggedOutBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(gui.GetMsgBox(), box);
+    const std::u16string picked = static_cast<GUICtrlList*>(menu->FindControl(u"main_list"))->GetItemText(1);
+    EXPECT_NE(Unwrapped(box->GetLabel()->GetText()).find(u"\"" + picked + u"\""), std::u16string::npos)
+        << ToUtf8(box->GetLabel()->GetText());
     menu->ChooseRow(0);
     Frame();
     EXPECT_EQ(gui.GetCurrentLayout()->GetId(), 13u);
