@@ -21,6 +21,9 @@ struct Current {
     std::shared_ptr<const Catalogue> catalogue;
     bool pseudo = false;
     uint32_t generation = 0;
+    void (*noteSink)(std::string_view) = nullptr;
+    // The current catalogue's plural rule was found to divide by zero (told once per language).
+    bool toldBrokenRule = false;
 };
 
 Current& State() {
@@ -70,6 +73,69 @@ bool HeaderSaysUtf8(std::string_view header) {
     return lower == "utf-8" || lower == "utf8";
 }
 
+// The value of `field` in a header line such as "Plural-Forms: nplurals=2; plural=(n != 1);".
+std::optional<std::string_view> HeaderField(std::string_view header, std::string_view field) {
+    size_t at = 0;
+    while (at < header.size()) {
+        const size_t end = std::min(header.find('\n', at), header.size());
+        std::string_view line = header.substr(at, end - at);
+        if (line.substr(0, field.size()) == field && line.substr(field.size(), 1) == ":")
+            return line.substr(field.size() + 1);
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The value of `name=` in "nplurals=2; plural=(n != 1);", up to its ';' (or the end).
+std::optional<std::string_view> Setting(std::string_view settings, std::string_view name) {
+    for (size_t at = settings.find(name); at != std::string_view::npos; at = settings.find(name, at + 1)) {
+        const bool wordStart =
+            at == 0 || settings[at - 1] == ' ' || settings[at - 1] == ';' || settings[at - 1] == '\t';
+        size_t value = at + name.size();
+        while (value < settings.size() && settings[value] == ' ')
+            ++value;
+        if (!wordStart || value >= settings.size() || settings[value] != '=')
+            continue;
+        std::string_view rest = settings.substr(value + 1);
+        return rest.substr(0, rest.find(';'));
+    }
+    return std::nullopt;
+}
+
+// Reads the header's Plural-Forms into `catalogue`; says why when it cannot be used.
+void ReadPluralForms(std::string_view header, Catalogue& catalogue, std::string& problem) {
+    const std::optional<std::string_view> forms = HeaderField(header, "Plural-Forms");
+    if (!forms)
+        return; // no rule of its own: English's
+    const std::optional<std::string_view> count = Setting(*forms, "nplurals");
+    const std::optional<std::string_view> expression = Setting(*forms, "plural");
+    unsigned long formCount = 0;
+    if (count) {
+        std::string_view digits = *count;
+        while (!digits.empty() && digits.front() == ' ')
+            digits.remove_prefix(1);
+        while (!digits.empty() && digits.back() == ' ')
+            digits.remove_suffix(1);
+        for (char c : digits)
+            formCount = (c >= '0' && c <= '9' && formCount < 1000)
+                            ? formCount * 10 + static_cast<unsigned long>(c - '0')
+                            : 0;
+        if (digits.empty() || formCount > 100)
+            formCount = 0;
+    }
+    std::string why;
+    if (formCount == 0)
+        why = "nplurals is not a count of forms";
+    else if (!expression)
+        why = "it has no plural expression";
+    else if (std::optional<PluralRule> rule = PluralRule::Parse(*expression, &why)) {
+        catalogue.SetRule(std::move(*rule), formCount);
+        return;
+    }
+    problem = "its Plural-Forms \"" + std::string(forms->substr(0, 200)) + "\" cannot be used (" + why +
+              "); the English rule (n != 1) stands in for it";
+}
+
 constexpr std::array<LanguageName, 4> kLanguages = {{
     {"en", u"English"},
     {"de", u"Deutsch"},
@@ -100,6 +166,7 @@ std::optional<Catalogue> Catalogue::Parse(std::span<const uint8_t> bytes, std::s
         return fail("more texts than the file can hold");
 
     Catalogue catalogue;
+    std::string ruleProblem;
     for (uint32_t i = 0; i < count; ++i) {
         const auto english = in.Entry(originals, i);
         const auto translated = in.Entry(translations, i);
@@ -108,17 +175,29 @@ std::optional<Catalogue> Catalogue::Parse(std::span<const uint8_t> bytes, std::s
         if (english->empty()) {
             if (!HeaderSaysUtf8(*translated))
                 return fail("the catalogue is not in UTF-8");
+            ReadPluralForms(*translated, catalogue, ruleProblem);
             continue;
         }
         if (english->find('\x04') != std::string_view::npos)
             continue; // a text in a context: the game does not use contexts
         // A text with plural forms: "singular\0plural" and "form 0\0form 1...".
-        const std::string_view singular = english->substr(0, english->find('\0'));
+        const size_t split = english->find('\0');
+        const std::string_view singular = english->substr(0, split);
         const std::string_view first = translated->substr(0, translated->find('\0'));
         if (singular.empty() || first.empty())
             continue;
         catalogue.Add(FromUtf8(singular), FromUtf8(first));
+        if (split == std::string_view::npos)
+            continue;
+        std::vector<std::u16string> forms;
+        for (size_t at = 0; at <= translated->size();) {
+            const size_t end = std::min(translated->find('\0', at), translated->size());
+            forms.push_back(FromUtf8(translated->substr(at, end - at)));
+            at = end + 1;
+        }
+        catalogue.AddPlural(FromUtf8(singular), std::move(forms));
     }
+    catalogue.ruleProblem_ = std::move(ruleProblem);
     return catalogue;
 }
 
@@ -129,6 +208,20 @@ const std::u16string* Catalogue::Find(std::u16string_view english) const {
 
 void Catalogue::Add(std::u16string english, std::u16string translation) {
     texts_[std::move(english)] = std::move(translation);
+}
+
+const std::vector<std::u16string>* Catalogue::FindPlural(std::u16string_view singular) const {
+    const auto found = plurals_.find(std::u16string(singular));
+    return found == plurals_.end() ? nullptr : &found->second;
+}
+
+void Catalogue::AddPlural(std::u16string singular, std::vector<std::u16string> forms) {
+    plurals_[std::move(singular)] = std::move(forms);
+}
+
+void Catalogue::SetRule(PluralRule rule, unsigned long formCount) {
+    rule_ = std::move(rule);
+    formCount_ = formCount;
 }
 
 std::u16string Tr(std::u16string_view english) {
@@ -145,12 +238,54 @@ std::u16string Tr(std::u16string_view english) {
     return std::u16string(english);
 }
 
+std::u16string TrPlural(std::u16string_view singular, std::u16string_view plural, unsigned long n) {
+    const std::u16string_view english = n == 1 ? singular : plural;
+    std::shared_ptr<const Catalogue> catalogue;
+    {
+        std::lock_guard<std::mutex> guard(State().lock);
+        if (State().pseudo)
+            return PseudoTranslate(english);
+        catalogue = State().catalogue;
+    }
+    const std::vector<std::u16string>* forms = catalogue ? catalogue->FindPlural(singular) : nullptr;
+    if (!forms)
+        return std::u16string(english);
+    std::optional<unsigned long> form = catalogue->Rule().FormFor(n);
+    if (!form) {
+        form = n != 1;
+        void (*sink)(std::string_view) = nullptr;
+        std::string code;
+        {
+            std::lock_guard<std::mutex> guard(State().lock);
+            if (!State().toldBrokenRule && State().catalogue == catalogue) {
+                State().toldBrokenRule = true;
+                sink = State().noteSink;
+                code = State().code;
+            }
+        }
+        if (sink)
+            sink("The plural rule of language " + code + " divides by zero for n = " + std::to_string(n) +
+                 "; the English rule (n != 1) stands in for it");
+    }
+    // A form past the language's last, or past the entry's, is the first, as gettext has it.
+    if (*form >= catalogue->FormCount() || *form >= forms->size())
+        form = 0;
+    const std::u16string& text = (*forms)[*form];
+    return text.empty() ? std::u16string(english) : text;
+}
+
 void SetLanguage(std::string code, std::shared_ptr<const Catalogue> catalogue) {
     std::lock_guard<std::mutex> guard(State().lock);
     State().code = std::move(code);
     State().catalogue = std::move(catalogue);
     State().pseudo = false;
+    State().toldBrokenRule = false;
     ++State().generation;
+}
+
+void SetTranslationNoteSink(void (*sink)(std::string_view note)) {
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().noteSink = sink;
 }
 
 void UsePseudoLanguage() {
@@ -278,6 +413,15 @@ bool LoadLanguage(const std::u16string& localeDir, const std::string& code, std:
             *error = why;
         SetLanguage("en", nullptr);
         return false;
+    }
+    if (!catalogue->PluralRuleProblem().empty()) {
+        void (*sink)(std::string_view) = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(State().lock);
+            sink = State().noteSink;
+        }
+        if (sink)
+            sink(path.string() + ": " + catalogue->PluralRuleProblem());
     }
     SetLanguage(code, std::make_shared<const Catalogue>(std::move(*catalogue)));
     return true;

@@ -55,6 +55,8 @@ void ShowStartupFailure(const std::u16string& text) {
 // The language the environment asks for, before anything is shown; a player's own choice replaces
 // it at log-in.
 void UseLanguageOfEnvironment() {
+    // A catalogue whose plural rule cannot be used still loads; the log says why.
+    SetTranslationNoteSink([](std::string_view note) { LOG_WARNING(u"%s", note); });
     std::string error;
     const std::string code = UseEnvironmentLanguage(&error);
     if (!error.empty())
@@ -221,14 +223,14 @@ bool Application::Startup(void* instance, CommandLine* commandLine, const char16
 }
 
 std::u16string Application::GraphicsFailureText(std::u16string_view failed, std::u16string_view reason) {
-    // The system's reason stays in the system's words.
-    const std::u16string what = reason.empty() ? Tr(failed) : FormatText(u"%s: %s", Tr(failed), reason);
-    // TRANSLATORS: %s is what failed, such as "reach the display", perhaps with the system's reason.
-    return FormatText(
-        Tr(u"Kelvado could not %s.\n\nWhat to try: start the game with --windowed, or with --depth 16 "
-           u"(fewer colours); make sure the driver for your graphics card is installed and that the "
-           u"display can show 1024 x 768; then start Kelvado again."),
-        what);
+    std::u16string text = Tr(failed);
+    if (!reason.empty())
+        // TRANSLATORS: %s is the system's own reason, left in the system's words (often English).
+        text += u"\n\n" + FormatText(Tr(u"The system says: %s"), reason);
+    return text + u"\n\n" +
+           Tr(u"What to try: start the game with --windowed, or with --depth 16 (fewer colours); make sure "
+              u"the driver for your graphics card is installed and that the display can show 1024 x 768; "
+              u"then start Kelvado again.");
 }
 
 bool Application::StartVideo() {
@@ -236,14 +238,14 @@ bool Application::StartVideo() {
         return true;
     const std::u16string reason = FromUtf8(PlatformWindow::LastError());
     Logger::Get().WriteLine(u"Failed to start the window system: " + reason);
-    ShowStartupFailure(GraphicsFailureText(TrMark(u"reach the display"), reason));
+    ShowStartupFailure(GraphicsFailureText(TrMark(u"Kelvado could not reach the display."), reason));
     return false;
 }
 
 bool Application::CreateGameWindow(bool fullScreen, int scale) {
     if (!window_.Create(kWindowTitle, fullScreen, scale)) {
         LOG_CRITICAL(u"Failed to create window");
-        ShowStartupFailure(GraphicsFailureText(TrMark(u"open a window for the game"),
+        ShowStartupFailure(GraphicsFailureText(TrMark(u"Kelvado could not open a window for the game."),
                                                FromUtf8(PlatformWindow::LastError())));
         return false;
     }
@@ -257,7 +259,8 @@ bool Application::StartGraphics(const CommandLine* commandLine, bool fullScreen)
     if (GraphicsMgr::Get().Init(&window_, fullScreen))
         return true;
     LOG_CRITICAL(u"Failed to intialize graphics manager.");
-    ShowStartupFailure(GraphicsFailureText(TrMark(u"start its graphics"), GraphicsMgr::Get().InitFailure()));
+    ShowStartupFailure(GraphicsFailureText(TrMark(u"Kelvado could not start its graphics."),
+                                           GraphicsMgr::Get().InitFailure()));
     GraphicsMgr::Get().Terminate();
     return false;
 }

@@ -33,8 +33,9 @@ public:
     // How many times 1024 x 768 the window opens at, from "/scale N" (1 to 4; 1 without it or
     // for anything else).
     static int WindowScale(const CommandLine* commandLine);
-    // What the player is told when the display cannot be used: what `failed` ("start its
-    // graphics"), the system's `reason` when it gave one, and what to try.
+    // What the player is told when the display cannot be used: `failed`, the whole sentence that
+    // says what failed ("Kelvado could not start its graphics."), the system's `reason` when it
+    // gave one, and what to try.
     static std::u16string GraphicsFailureText(std::u16string_view failed, std::u16string_view reason);
     // Makes the SDL display, the libjpeg decoder and the OpenAL device the ones the managers use
     // (they start on their null devices).

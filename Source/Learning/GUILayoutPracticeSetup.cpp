@@ -313,7 +313,7 @@ void GUILayoutPracticeSetup::Recount() {
     SelectProducts(unused, choice, true, &count);
     count_ = count;
     if (countLabel_)
-        countLabel_->SetText(FormatText(Tr(u"Number Of Generatable Products:%d"), count_));
+        countLabel_->SetText(FormatText(Tr(u"Number Of Generatable Products: %d"), count_));
 }
 
 void GUILayoutPracticeSetup::UpdateRequiredBoxes() {

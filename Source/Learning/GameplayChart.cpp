@@ -119,9 +119,11 @@ void GameplayChart::DrawScores(int32_t top) {
     GUIGraphics& gfx = GetGUIGraphics();
     const std::vector<uint32_t>& scores = stats_.scores;
     DrawTextAt(smallFont_,
-               scores.size() == 1 ? std::u16string(Tr(u"Score of the last game"))
-                                  : FormatText(Tr(u"Score of the last %u games, oldest on the left"),
-                                               static_cast<uint32_t>(scores.size())),
+               scores.size() == 1
+                   ? std::u16string(Tr(u"Score of the last game"))
+                   : FormatText(TrPlural(u"Score of the last %u game, oldest on the left",
+                                         u"Score of the last %u games, oldest on the left", scores.size()),
+                                static_cast<uint32_t>(scores.size())),
                kArea.x, top);
     const Rect plot{kArea.x, kArea.y + kScoresPlotTop, kArea.width, kArea.height - kScoresPlotTop};
     gfx.FillRect(plot, kPanelColour);

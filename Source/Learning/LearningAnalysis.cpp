@@ -153,13 +153,13 @@ std::u16string NotEnoughPlayText(float playSeconds) {
             u"minutes for learning assistance to be accurate. Please play the multiplication modes more "
             u"then try again.");
     const int minutes = std::min(static_cast<int>(playSeconds / 60.0f) + 1, 9);
-    return FormatText(minutes == 1
-                          ? Tr(u"You have played about %d minute within the last 2 weeks, but you need "
-                               u"to have played at least 10 minutes for learning assistance to be "
-                               u"accurate. Please play the multiplication modes more then try again.")
-                          : Tr(u"You have played about %d minutes within the last 2 weeks, but you need "
-                               u"to have played at least 10 minutes for learning assistance to be "
-                               u"accurate. Please play the multiplication modes more then try again."),
+    return FormatText(TrPlural(u"You have played about %d minute within the last 2 weeks, but you need to "
+                               u"have played at least 10 minutes for learning assistance to be accurate. "
+                               u"Please play the multiplication modes more then try again.",
+                               u"You have played about %d minutes within the last 2 weeks, but you need to "
+                               u"have played at least 10 minutes for learning assistance to be accurate. "
+                               u"Please play the multiplication modes more then try again.",
+                               static_cast<unsigned long>(minutes)),
                       minutes);
 }
 

@@ -39,7 +39,7 @@ std::u16string PlayerStatistics::PlayTimeText(float seconds) {
     const uint32_t hours = (s - kSecondsPerDay * days) / kSecondsPerHour;
     const uint32_t minutes = (s - kSecondsPerDay * days - kSecondsPerHour * hours) / 60;
     if (days > 0)
-        return FormatText(Tr(u"%u Days %u:%02u"), days, hours, minutes);
+        return FormatText(TrPlural(u"%u Day %u:%02u", u"%u Days %u:%02u", days), days, hours, minutes);
     return FormatText(u"%u:%02u", hours, minutes);
 }
 
@@ -63,7 +63,10 @@ std::vector<StatRow> PlayerStatistics::Multiplication(const std::vector<GameSess
     const float minutes = TotalPlayTime(mult) / 60.0f;
     const uint32_t perEquation = clears > 0 ? factors / clears : 0;
     const uint32_t perMinute = minutes > 0 ? Truncated(static_cast<float>(clears) / minutes) : 0;
+    // TRANSLATORS: an equation is one product cleared with its prime factors, the results'
+    // "Products Cleared"; the translation may call it a product.
     return {{TrMark(u"Average number of factors per equation:"), Number(perEquation)},
+            // TRANSLATORS: the products cleared per minute (an equation is one product cleared).
             {TrMark(u"Average equations per minute:"), Number(perMinute)},
             {TrMark(u"Number of mistakes made:"), Number(mistakes)}};
 }

@@ -291,7 +291,7 @@ std::u16string PreGameRoom::TimeLimitText(uint16_t seconds) {
     if (seconds == 0)
         return Tr(u"No time limit");
     if (seconds % 60 == 0)
-        return FormatText(seconds == 60 ? Tr(u"Time limit: %d minute") : Tr(u"Time limit: %d minutes"),
+        return FormatText(TrPlural(u"Time limit: %d minute", u"Time limit: %d minutes", seconds / 60u),
                           seconds / 60);
     return FormatText(Tr(u"Time limit: %d:%02d"), seconds / 60, seconds % 60);
 }

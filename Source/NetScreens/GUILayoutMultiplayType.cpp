@@ -23,14 +23,11 @@
 
 const std::array<std::u16string_view, 3> GUILayoutMultiplayType::kHelpTexts = {
     TrMark(u"Challenge other players on your local area network (LAN).  This is the option to use if you "
-           u"want to "
-           u"play someone within the same building as you."),
+           u"want to play someone within the same building as you."),
     TrMark(u"Play against someone across the internet by directly connecting to their computer.  Use this "
-           u"option if "
-           u"you want play against someone outside of your building."),
+           u"option if you want to play against someone outside of your building."),
     TrMark(u"Play against someone sitting beside you: one player uses the mouse on the left field, the other "
-           u"the "
-           u"arrow keys, Space and Backspace on the right field."),
+           u"the arrow keys, Space and Backspace on the right field."),
 };
 
 GUILayoutMultiplayType::GUILayoutMultiplayType() : GameGUILayout(kLayoutId) {

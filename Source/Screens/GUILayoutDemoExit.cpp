@@ -7,6 +7,7 @@
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 GUILayoutDemoExit::GUILayoutDemoExit() : GameGUILayout(kLayoutId) {
@@ -39,7 +40,10 @@ void GUILayoutDemoExit::Update(float elapsedSeconds) {
     FrameSchedule::Get().FrameIn(1.0f - (TimeOnScreen() - std::floor(TimeOnScreen())));
     if (timeLeftLabel) {
         int secondsLeft = static_cast<int>(kFrozenSeconds) - static_cast<int>(TimeOnScreen());
-        timeLeftLabel->SetText(FormatText(Tr(u"This screen is frozen for %d more seconds..."), secondsLeft));
+        timeLeftLabel->SetText(FormatText(TrPlural(u"This screen is frozen for %d more second...",
+                                                   u"This screen is frozen for %d more seconds...",
+                                                   static_cast<unsigned long>(std::max(secondsLeft, 0))),
+                                          secondsLeft));
         CenterHorizontally(timeLeftLabel);
     }
     if (TimeOnScreen() > kFrozenSeconds) {

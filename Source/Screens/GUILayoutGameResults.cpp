@@ -54,9 +54,13 @@ GUILayoutGameResults::ProductLines(const GameSessionStatsMult& stats) {
         {TrMark(u"Time Played:"), PlayTimeText(stats.playTime)},
         {TrMark(u"Score:"), FormatText(u"%d", static_cast<int>(stats.score))},
         {TrMark(u"Difficulty:"), std::u16string(DifficultyName(static_cast<unsigned>(stats.difficulty)))},
+        // TRANSLATORS: the products the player cleared, each with its prime factors; the same count
+        // as the game's "Products Cleared" and the statistics' "equations".
         {TrMark(u"Products Cleared:"), FormatText(u"%d", static_cast<int>(stats.clears))},
         {TrMark(u"Mistakes:"), FormatText(u"%d", static_cast<int>(stats.mistakes))},
         {TrMark(u"Highest Combo:"), FormatText(u"%d", static_cast<int>(stats.longestChain))},
+        // TRANSLATORS: every block cleared counts here, the prime factors as well as the products:
+        // a count of its own, larger than "Products Cleared".
         {TrMark(u"Average Blocks Cleared Per Minute:"),
          BlocksPerMinuteText(stats.blocksCleared, stats.playTime)},
         {TrMark(u"Level Reached:"), FormatText(u"%d", stats.levelReached)},

@@ -674,8 +674,10 @@ std::u16string GUILayoutVersus::WarningText(int side) const {
     const std::vector<float> coming = match_->Referee().Warnings(side);
     if (coming.empty())
         return u"";
-    return coming.size() == 1 ? Tr(u"A row is coming!")
-                              : FormatText(Tr(u"%d rows are coming!"), static_cast<int64_t>(coming.size()));
+    return coming.size() == 1
+               ? Tr(u"A row is coming!")
+               : FormatText(TrPlural(u"%d row is coming!", u"%d rows are coming!", coming.size()),
+                            static_cast<int64_t>(coming.size()));
 }
 
 std::u16string GUILayoutVersus::ResultText() const {

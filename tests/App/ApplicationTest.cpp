@@ -537,9 +537,9 @@ TEST(ApplicationRun, AGraphicsFailureSaysWhatFailedAndWhatToTry) {
     EXPECT_FALSE(Application::Get().Startup(nullptr, &commandLine, nullptr));
     const std::string told = testing::internal::GetCapturedStderr();
     GraphicsMgr::Get().SetBackEndFactory(nullptr);
-    EXPECT_NE(told.find("could not start its graphics: Couldn't find matching GLX visual"), std::string::npos)
-        << told;
-    for (const char* advice : {"--depth 16", "--windowed", "driver"})
+    // Each part is a whole sentence, so that a translation never has to fit words into another's.
+    for (const char* advice : {"Kelvado could not start its graphics.\n", "Couldn't find matching GLX visual",
+                               "--depth 16", "--windowed", "driver"})
         EXPECT_NE(told.find(advice), std::string::npos) << advice;
     EXPECT_EQ(told.find("DirectX"), std::string::npos) << told;
 }

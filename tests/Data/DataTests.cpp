@@ -213,7 +213,12 @@ TEST_F(BuiltData, TextFontsDrawEveryCharacterOfEveryTranslation) {
         std::string error;
         const std::optional<Catalogue> catalogue = Catalogue::Parse(bytes, &error);
         ASSERT_TRUE(catalogue) << compiled << ": " << error;
+        std::vector<std::u16string> shown;
         for (const auto& [english, translation] : catalogue->Texts())
+            shown.push_back(translation);
+        for (const auto& [english, forms] : catalogue->Plurals())
+            shown.insert(shown.end(), forms.begin(), forms.end());
+        for (const std::u16string& translation : shown)
             for (const auto& [id, font] : textFonts)
                 EXPECT_EQ(MissingGlyphs(*font, translation), u"")
                     << language << ": font " << id << " cannot draw \"" << ToUtf8(translation) << "\"";

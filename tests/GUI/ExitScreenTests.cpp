@@ -54,7 +54,7 @@ TEST_F(ExitScreenTest, CountsDownThenShowsTheExitButtonWhichQuits) {
     GUIControl* label = screen->FindControl(u"time_left_label");
     EXPECT_EQ(label->x, (1024 - 430) / 2); // centred: 43 characters of 10 pixels
     RunUntil(4.5f);
-    EXPECT_EQ(LabelText(screen), u"This screen is frozen for 1 more seconds...");
+    EXPECT_EQ(LabelText(screen), u"This screen is frozen for 1 more second...");
 
     // Hidden while counting: a click on its place does nothing.
     gui.SetMousePos(410, 510);

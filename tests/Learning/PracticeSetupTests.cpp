@@ -114,7 +114,7 @@ TEST_F(PracticeSetup, DefaultSettingsOpenWithEveryPrimeAndKeepEachChange) {
     EXPECT_EQ(Find<GUICtrlLabel>(u"min_num_factors_label")->GetText(), u"2");
     const PracticeParameters opened{0xFF, 0, 0, 10000, 2, 12};
     EXPECT_GT(Count(opened), 0);
-    EXPECT_EQ(CountText(), u"Number Of Generatable Products:" + FromUtf8(std::to_string(Count(opened))));
+    EXPECT_EQ(CountText(), u"Number Of Generatable Products: " + FromUtf8(std::to_string(Count(opened))));
 
     Click(kUpX + 5, kArrowY + 5);
     const PracticeParameters threeFactors{0xFF, 0, 0, 10000, 3, 12};
@@ -214,7 +214,7 @@ TEST_F(PracticeSetup, NoFittingProductShowsTheBoxAndStartsNothing) {
     Find<GUICtrlTextBox>(u"min_prod_textbox")->SetText(u"500", true);
     Find<GUICtrlTextBox>(u"max_prod_textbox")->SetText(u"400", true);
     EXPECT_EQ(screen->ProductCount(), 0);
-    EXPECT_EQ(CountText(), u"Number Of Generatable Products:0");
+    EXPECT_EQ(CountText(), u"Number Of Generatable Products: 0");
     Click(kPlayX + 5, kPlayY + 5);
     NextFrame();
     EXPECT_FALSE(GameMgr::Get().IsRunning());

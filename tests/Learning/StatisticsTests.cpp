@@ -27,9 +27,9 @@ TEST(PlayTimeText, DaysHoursAndMinutes) {
         float seconds;
         std::u16string text;
     };
-    for (const Case& c :
-         {Case{90061.9f, u"1 Days 1:01"}, Case{3599, u"0:59"}, Case{86399, u"23:59"},
-          Case{86400, u"1 Days 0:00"}, Case{0, u"0:00"}, Case{59.9f, u"0:00"}, Case{-5, u"0:00"}})
+    for (const Case& c : {Case{90061.9f, u"1 Day 1:01"}, Case{3599, u"0:59"}, Case{86399, u"23:59"},
+                          Case{86400, u"1 Day 0:00"}, Case{2 * 86400 + 7260, u"2 Days 2:01"},
+                          Case{0, u"0:00"}, Case{59.9f, u"0:00"}, Case{-5, u"0:00"}})
         EXPECT_EQ(PlayerStatistics::PlayTimeText(c.seconds), c.text) << c.seconds;
 }
 
@@ -129,7 +129,7 @@ TEST_F(StatisticsScreen, TotalsAveragesAndTheBestFiveMinuteGame) {
         Rows rows;
     };
     for (const Case& c : {
-             Case{0, {u"Number of games played:=5", u"Total time played:=1 Days 1:01"}},
+             Case{0, {u"Number of games played:=5", u"Total time played:=1 Day 1:01"}},
              Case{1,
                   {u"Average number of factors per equation:=2", u"Average equations per minute:=2",
                    u"Number of mistakes made:=7"}},
