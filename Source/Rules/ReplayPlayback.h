@@ -2,7 +2,9 @@
 // Watching a recorded game: the game manager runs the recorded frames in order, each with its
 // recorded length, and hands every recorded input to the field between them as it came. The
 // watcher's own clock says how many frames are due: paused, none; at 2x or 4x, two or four times
-// as many. While it plays, the Ctrl key the rules poll is the recorded one.
+// as many. While it plays, the Ctrl key the rules poll is the recorded one. A versus match's field
+// takes the rows that landed on it where they landed, and the watcher is shown the rows announced
+// and the attacks sent as the player saw them.
 #include "Rules/GameReplay.h"
 #include "Rules/GameServices.h"
 
@@ -32,6 +34,12 @@ public:
     // Runs every step left, and the end.
     void RunToEnd(GameMgr& mgr);
 
+    // A match's field: the rows announced to it and not landed yet, the rows that landed and the
+    // attacks it sent, so far.
+    int32_t RowsComing() const { return announced_ > landed_ ? announced_ - landed_ : 0; }
+    int32_t RowsLanded() const { return landed_; }
+    int32_t AttacksSent() const { return sent_; }
+
     bool IsControlKeyDown() override { return controlDown_; }
 
     // The game's own boxes ("Game Over", "Level Completed!") stay unseen and take the recorded
@@ -57,6 +65,9 @@ private:
     bool controlDown_ = false;
     double owed_ = 0;
     double position_ = 0;
+    int32_t announced_ = 0;
+    int32_t landed_ = 0;
+    int32_t sent_ = 0;
     MsgBoxHandle lastBox_ = 0;
     int answer_ = MsgBoxResult::kNone;
 };
