@@ -143,6 +143,14 @@ void VersusGame::SetInput(int side, GameInput* input) {
     }
 }
 
+void VersusGame::StartFastRise(int side) {
+    GameLogicProduct* logic = Logic(side);
+    if (!logic || logic->IsFastRiseOn())
+        return;
+    sides_[Index(side)].mgr->RecordStep({ReplayStep::Kind::kFastRise, 0.0f, 1, 0, 0});
+    logic->StartFastRise();
+}
+
 void VersusGame::PlaceField(int side, Point topLeft) {
     Side& s = sides_[Index(side)];
     s.fieldAt = topLeft;

@@ -79,6 +79,9 @@ public:
     void PlaceField(int side, Point topLeft);
     // The key state a local side's fast rise follows (none: the screen's Ctrl); kept for rematches.
     void SetInput(int side, GameInput* input);
+    // The fast rise of a local side whose key is not the game's Ctrl starts (it stops when the
+    // side's key state says the key is up); the side's recording keeps it.
+    void StartFastRise(int side);
 
     // The countdown, then both games; lands the rows due, and once the referee ends the match
     // ends the games, each record going to its player's history marked as a versus game.

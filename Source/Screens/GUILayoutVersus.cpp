@@ -506,11 +506,8 @@ bool GUILayoutVersus::HandleMatchKey(uint32_t type, uint32_t key) {
         return false;
     if (key == kKeyboardFastRiseKey && BothHere()) {
         keyboardRise_.held = down;
-        GameLogicProduct* logic = match_->Logic(side);
-        if (down && logic && !logic->IsFastRiseOn()) {
-            match_->Manager(side)->RecordStep({ReplayStep::Kind::kFastRise, 0.0f, 1, 0, 0});
-            logic->StartFastRise();
-        }
+        if (down)
+            match_->StartFastRise(side);
         return true;
     }
     if (down && IsFieldKey(key)) {

@@ -218,8 +218,7 @@ TEST_F(VersusReplays, EachFieldOfAMatchOnOneComputerPlaysBackToItsPlayersRecord)
                 keyboard.Act();
                 if (c.rightRushes && frame % 240 == 0 && !rightKey.held) {
                     rightKey.held = true;
-                    match.Manager(1)->RecordStep({ReplayStep::Kind::kFastRise, 0.0f, 1, 0, 0});
-                    match.Logic(1)->StartFastRise();
+                    match.StartFastRise(1);
                 }
             }
             // Frames of uneven length, as a busy computer runs them.
