@@ -73,10 +73,13 @@ public:
         return profile_.AddAdditionRecord(stats);
     }
     void Save() override { profile_.Save(); }
+    void KeepReplay(const GameReplay& replay) override { profile_.KeepReplay(replay); }
 
 private:
     IGameProfile& profile_;
 };
+
+static_assert(kVersusEndHighest == VersusReplay::kLastEnd, "a replay keeps every end of a match");
 
 VersusResult ResultFor(const VersusOutcome& outcome, int side) {
     if (outcome.winner == VersusOutcome::kDraw)
@@ -140,11 +143,21 @@ void VersusGame::SetInput(int side, GameInput* input) {
     }
 }
 
+void VersusGame::StartFastRise(int side) {
+    GameLogicProduct* logic = Logic(side);
+    if (!logic || logic->IsFastRiseOn())
+        return;
+    sides_[Index(side)].mgr->RecordStep({ReplayStep::Kind::kFastRise, 0.0f, 1, 0, 0});
+    logic->StartFastRise();
+}
+
 void VersusGame::PlaceField(int side, Point topLeft) {
     Side& s = sides_[Index(side)];
     s.fieldAt = topLeft;
-    if (GameLogicProduct* logic = Logic(side); logic && logic->field)
+    if (GameLogicProduct* logic = Logic(side); logic && logic->field) {
         logic->field->SetRect({topLeft.x, topLeft.y, 5 * kBlockPixels, 12 * kBlockPixels});
+        s.mgr->SetRecordedFieldPlace(topLeft);
+    }
 }
 
 void VersusGame::StartGames() {
@@ -173,6 +186,14 @@ void VersusGame::StartGames() {
         s.mgr->SetTimeLimit(0);
         s.mgr->SetSeed(start_.seed);
         s.mgr->SetEventSink(s.events.get());
+        VersusReplay match;
+        match.opponentDifficulty = start_.difficulties[Index(1 - side)];
+        match.timeLimit = start_.timeLimitSeconds;
+        match.side = static_cast<uint8_t>(side);
+        match.opponent = start_.names[Index(1 - side)];
+        s.mgr->SetVersusRecording(match);
+        s.announcedRecorded = 0;
+        s.sentRecorded = 0;
         s.mgr->StartGame(kModeKelvado);
         PlaceField(side, s.fieldAt);
     }
@@ -193,10 +214,10 @@ void VersusGame::Update(float seconds) {
         for (Side& s : sides_)
             if (s.mgr && s.mgr->IsRunning())
                 s.mgr->Update(seconds);
+    RecordMatchEvents();
     for (int side = 0; side < 2; ++side)
-        if (GameLogicProduct* logic = Logic(side))
-            for (int32_t rows = referee_.TakeLandingRows(side); rows > 0; --rows)
-                logic->ReceiveAttackRow();
+        for (int32_t rows = referee_.TakeLandingRows(side); rows > 0; --rows)
+            LandRow(side);
     if (referee_.IsOver())
         FinishGames();
 }
@@ -205,6 +226,7 @@ void VersusGame::Follow(const VersusReferee& referee) {
     if (finished_)
         return;
     referee_ = referee;
+    RecordMatchEvents();
     if (referee_.IsOver())
         FinishGames();
 }
@@ -212,9 +234,32 @@ void VersusGame::Follow(const VersusReferee& referee) {
 void VersusGame::LandRows(int side, int32_t rows) {
     if (finished_)
         return;
-    if (GameLogicProduct* logic = Logic(side))
-        for (; rows > 0; --rows)
-            logic->ReceiveAttackRow();
+    RecordMatchEvents();
+    for (; rows > 0; --rows)
+        LandRow(side);
+}
+
+void VersusGame::LandRow(int side) {
+    GameLogicProduct* logic = Logic(side);
+    if (!logic)
+        return;
+    // Where the row lands among the frames and clicks is what a replay needs to land it again.
+    sides_[Index(side)].mgr->RecordStep(ReplayStep::Match(ReplayStep::kRowLanded));
+    logic->ReceiveAttackRow();
+}
+
+void VersusGame::RecordMatchEvents() {
+    for (int side = 0; side < 2; ++side) {
+        Side& s = sides_[Index(side)];
+        if (!s.mgr)
+            continue;
+        const VersusCounts& counts = referee_.Counts(side);
+        const auto announced = counts.attacksReceived + static_cast<int32_t>(referee_.Warnings(side).size());
+        for (; s.announcedRecorded < announced; ++s.announcedRecorded)
+            s.mgr->RecordStep(ReplayStep::Match(ReplayStep::kRowAnnounced));
+        for (; s.sentRecorded < counts.attacksSent; ++s.sentRecorded)
+            s.mgr->RecordStep(ReplayStep::Match(ReplayStep::kAttackSent));
+    }
 }
 
 void VersusGame::Forfeit(int side, VersusEnd reason) {
@@ -240,6 +285,7 @@ void VersusGame::FinishGames() {
     if (finished_)
         return;
     finished_ = true;
+    RecordMatchEvents();
     const VersusOutcome& outcome = referee_.Outcome();
     for (int side = 0; side < 2; ++side) {
         Side& s = sides_[Index(side)];
@@ -250,6 +296,8 @@ void VersusGame::FinishGames() {
         s.remote = TakeFieldSnapshot(*logic);
         logic->stats.focusMark =
             VersusFocusMark(outcome.over ? ResultFor(outcome, side) : VersusResult::kUnknown);
+        s.mgr->SetRecordedVersusEnd(outcome.over, static_cast<uint8_t>(outcome.reason),
+                                    static_cast<int8_t>(outcome.winner), static_cast<int8_t>(outcome.who));
         s.mgr->RequestEnd();
         s.mgr->Update(0);
     }

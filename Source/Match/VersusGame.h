@@ -4,7 +4,9 @@
 // mistakes going to the referee and the rows the referee lands pushed under its field. A side
 // played on another computer is fed in instead (its pictures, attacks and the end), and what the
 // sides played here do is taken out to be sent. No screen and no socket: the versus screen shows
-// it and forwards the keys and clicks, a networked match carries its messages.
+// it and forwards the keys and clicks, a networked match carries its messages. Each local side's
+// game is recorded like a single player's, with the rows announced and landed, the attacks sent
+// and the end, and kept with its player's replays.
 #include "Match/VersusReferee.h"
 #include "Rules/FieldSnapshot.h"
 #include "Rules/GameEvents.h"
@@ -77,6 +79,9 @@ public:
     void PlaceField(int side, Point topLeft);
     // The key state a local side's fast rise follows (none: the screen's Ctrl); kept for rematches.
     void SetInput(int side, GameInput* input);
+    // The fast rise of a local side whose key is not the game's Ctrl starts (it stops when the
+    // side's key state says the key is up); the side's recording keeps it.
+    void StartFastRise(int side);
 
     // The countdown, then both games; lands the rows due, and once the referee ends the match
     // ends the games, each record going to its player's history marked as a versus game.
@@ -132,12 +137,19 @@ private:
         GameInput* input = nullptr;
         FieldSnapshot remote;
         std::optional<GameSessionStatsMult> record;
+        // The match's doings on this side already in its recording.
+        int32_t announcedRecorded = 0;
+        int32_t sentRecorded = 0;
     };
     static size_t Index(int side) { return side == 1 ? 1 : 0; }
     int RemoteSide() const;
     int FirstLocalSide() const;
     void StartGames();
     void FinishGames();
+    // Puts the rows announced to the local sides and the attacks they sent since the last call
+    // into their games' recordings.
+    void RecordMatchEvents();
+    void LandRow(int side);
 
     VersusStart start_;
     GamePorts ports_;

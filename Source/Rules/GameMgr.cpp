@@ -1,6 +1,7 @@
 #include "Rules/GameMgr.h"
 
 #include "Core/Logger.h"
+#include "Rules/GameEvents.h"
 #include "Rules/GameLogic.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameModes.h"
@@ -128,9 +129,11 @@ SessionTime GameMgr::Now() const {
 
 void GameMgr::BeginRecording() {
     recording_.reset();
-    if (replaying_ || eventSink_ || !logic_ || IsLesson(logic_->type))
+    if (replaying_ || (eventSink_ && !versus_) || !logic_ || IsLesson(logic_->type))
         return;
     GameReplay replay;
+    if (eventSink_)
+        replay.versus = versus_;
     replay.type = logic_->type;
     replay.difficulty = difficulty_;
     replay.timeLimit = logic_->timeLimit;
@@ -169,10 +172,39 @@ void GameMgr::FinishRecording() {
     lastRecording_ = std::move(replay);
 }
 
+namespace {
+class UnheardEvents : public GameEventSink {
+public:
+    void OnClear(const ClearReport&) override {}
+    void OnMistake() override {}
+    void OnToppedOut() override {}
+};
+} // namespace
+
+void GameMgr::SetRecordedVersusEnd(bool decided, uint8_t end, int8_t winner, int8_t who) {
+    if (recording_ && recording_->versus) {
+        VersusReplay& match = *recording_->versus;
+        match.decided = decided;
+        match.end = end;
+        match.winner = winner;
+        match.who = who;
+    }
+}
+
+void GameMgr::SetRecordedFieldPlace(Point topLeft) {
+    if (recording_ && recording_->versus)
+        recording_->versus->fieldAt = topLeft;
+}
+
 int GameMgr::StartReplay(const GameReplay& replay) {
     if (running_)
         FinishRunningGame();
-    saved_ = {difficulty_, timeLimit_, seed_, ports_.input, ports_.boxes};
+    saved_ = {difficulty_, timeLimit_, seed_, ports_.input, ports_.boxes, eventSink_};
+    if (replay.versus) {
+        if (!watchedMatchSink_)
+            watchedMatchSink_ = std::make_unique<UnheardEvents>();
+        eventSink_ = watchedMatchSink_.get();
+    }
     difficulty_ = replay.difficulty;
     timeLimit_ = replay.timeLimit;
     seed_ = replay.seed;
@@ -196,6 +228,7 @@ void GameMgr::EndReplay() {
     seed_ = saved_.seed;
     ports_.input = saved_.input ? saved_.input : ports_.input;
     ports_.boxes = saved_.boxes ? saved_.boxes : ports_.boxes;
+    eventSink_ = saved_.eventSink;
     paused_ = false;
 }
 

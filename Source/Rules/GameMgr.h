@@ -107,6 +107,13 @@ public:
             recording_->steps.push_back(step);
     }
     bool IsRecording() const { return recording_.has_value(); }
+    // The games started from now on are a side of a versus match, played with an event listener:
+    // they are recorded too, with the match they belong to (none: a listener's games are not).
+    void SetVersusRecording(std::optional<VersusReplay> match) { versus_ = std::move(match); }
+    // How the match of the game being recorded ended; kept with its recording when it ends.
+    void SetRecordedVersusEnd(bool decided, uint8_t end, int8_t winner, int8_t who);
+    // Where the match's screen put the field of the game being recorded.
+    void SetRecordedFieldPlace(Point topLeft);
     // The recording of the last game that ended, none before one has.
     const GameReplay* LastRecording() const { return lastRecording_ ? &*lastRecording_ : nullptr; }
     // Plays a recorded game again, as it was: its difficulty, limit, seed and inputs, the choices
@@ -158,6 +165,7 @@ private:
     std::optional<uint32_t> seed_;
     GameEventSink* eventSink_ = nullptr;
     PracticeParameters practice_;
+    std::optional<VersusReplay> versus_;
     std::optional<GameReplay> recording_;
     std::optional<GameReplay> lastRecording_;
     // The playback outlives the replay's end by a little: it may be what asked for the end.
@@ -171,5 +179,9 @@ private:
         std::optional<uint32_t> seed;
         GameInput* input = nullptr;
         GameBoxes* boxes = nullptr;
+        GameEventSink* eventSink = nullptr;
     } saved_;
+    // What a watched match field's game tells: nothing anyone acts on. With it, the game takes
+    // its top and its clock as it did in the match, where a listener decided the end.
+    std::unique_ptr<GameEventSink> watchedMatchSink_;
 };

@@ -18,6 +18,8 @@ constexpr uint8_t kFrameControl = 0x10;
 constexpr uint8_t kFrameSameLength = 0x20;
 constexpr int kLastMouseButton = 2;
 constexpr uint8_t kLastBoxAnswer = 6; // MsgBoxResult::kOption3
+constexpr uint8_t kMatchEventBits = 0x18;
+constexpr uint8_t kLastMatchEvent = ReplayStep::kAttackSent;
 
 using namespace LittleEndian;
 
@@ -79,6 +81,73 @@ SessionTime ReadTime(ByteReader& in) {
     return t;
 }
 
+void AppendText(std::vector<uint8_t>& out, const std::u16string& text, size_t longest) {
+    const size_t length = std::min(text.size(), longest);
+    AppendU16(out, static_cast<uint16_t>(length));
+    for (size_t i = 0; i < length; ++i)
+        AppendU16(out, static_cast<uint16_t>(text[i]));
+}
+
+// False when the length read is beyond `longest`.
+bool ReadText(ByteReader& in, std::u16string& text, size_t longest) {
+    const auto length = in.Read<uint16_t>();
+    if (length > longest)
+        return false;
+    for (uint16_t i = 0; i < length && in.Ok(); ++i)
+        text.push_back(static_cast<char16_t>(in.Read<uint16_t>()));
+    return true;
+}
+
+void AppendVersus(std::vector<uint8_t>& out, const VersusReplay& v) {
+    AppendI32(out, v.opponentDifficulty);
+    AppendU32(out, v.timeLimit);
+    out.push_back(v.side);
+    AppendI16(out, static_cast<int16_t>(std::clamp<int32_t>(v.fieldAt.x, INT16_MIN, INT16_MAX)));
+    AppendI16(out, static_cast<int16_t>(std::clamp<int32_t>(v.fieldAt.y, INT16_MIN, INT16_MAX)));
+    AppendText(out, v.opponent, kLongestReplayName);
+    out.push_back(v.decided ? 1 : 0);
+    out.push_back(v.end);
+    out.push_back(static_cast<uint8_t>(v.winner));
+    out.push_back(static_cast<uint8_t>(v.who));
+}
+
+bool IsSideOrNone(int8_t side) {
+    return side >= -1 && side <= 1;
+}
+
+// The match block, or none with `error`.
+std::optional<VersusReplay> ReadVersus(ByteReader& in, std::string& error) {
+    VersusReplay v;
+    v.opponentDifficulty = in.Read<int32_t>();
+    v.timeLimit = in.Read<uint32_t>();
+    v.side = in.Read<uint8_t>();
+    v.fieldAt.x = in.Read<int16_t>();
+    v.fieldAt.y = in.Read<int16_t>();
+    if (!ReadText(in, v.opponent, kLongestReplayName)) {
+        error = "the other player's name is too long";
+        return std::nullopt;
+    }
+    const auto decided = in.Read<uint8_t>();
+    v.decided = decided != 0;
+    v.end = in.Read<uint8_t>();
+    v.winner = static_cast<int8_t>(in.Read<uint8_t>());
+    v.who = static_cast<int8_t>(in.Read<uint8_t>());
+    if (!in.Ok()) {
+        error = "the file is cut short";
+        return std::nullopt;
+    }
+    if (v.opponentDifficulty < 0 || v.opponentDifficulty >= static_cast<int32_t>(kDifficultyCount) ||
+        v.timeLimit > static_cast<uint32_t>(kMostPlayTime) || v.side > 1) {
+        error = "the match's difficulty, time limit or side is out of range";
+        return std::nullopt;
+    }
+    if (decided > 1 || v.end > VersusReplay::kLastEnd || !IsSideOrNone(v.winner) || !IsSideOrNone(v.who)) {
+        error = "the match's end is not one";
+        return std::nullopt;
+    }
+    return v;
+}
+
 bool IsFrameLength(float seconds) {
     return std::isfinite(seconds) && seconds >= 0.0f && seconds <= kLongestReplayFrame;
 }
@@ -110,7 +179,7 @@ ReplayOutcome OutcomeOf(const GameSessionStatsAdd& stats) {
 std::vector<uint8_t> EncodeReplay(const GameReplay& replay) {
     std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
     out.reserve(128 + replay.steps.size() * 2);
-    AppendU16(out, kReplayVersion);
+    AppendU16(out, replay.versus ? kReplayVersion : kSinglePlayerReplayVersion);
     AppendU16(out, replay.type);
     AppendI32(out, replay.difficulty);
     AppendU32(out, replay.timeLimit);
@@ -120,18 +189,23 @@ std::vector<uint8_t> EncodeReplay(const GameReplay& replay) {
          {p.allowedPrimes, p.requiredPrimes, p.minProduct, p.maxProduct, p.minFactors, p.maxFactors})
         AppendI32(out, v);
     AppendU32(out, replay.focusMark);
-    const size_t noteLength = std::min(replay.note.size(), kLongestReplayNote);
-    AppendU16(out, static_cast<uint16_t>(noteLength));
-    for (size_t i = 0; i < noteLength; ++i)
-        AppendU16(out, static_cast<uint16_t>(replay.note[i]));
+    AppendText(out, replay.note, kLongestReplayNote);
     AppendTime(out, replay.startTime);
     AppendI16(out, static_cast<int16_t>(std::clamp<int32_t>(replay.sumBlock.x, INT16_MIN, INT16_MAX)));
     AppendI16(out, static_cast<int16_t>(std::clamp<int32_t>(replay.sumBlock.y, INT16_MIN, INT16_MAX)));
+    if (replay.versus)
+        AppendVersus(out, *replay.versus);
     AppendU32(out, replay.outcome.score);
     AppendU32(out, replay.outcome.cleared);
     AppendU32(out, replay.outcome.mistakes);
     AppendF32(out, replay.outcome.playTime);
-    AppendU32(out, static_cast<uint32_t>(replay.steps.size()));
+    const auto isMatchEvent = [](const ReplayStep& step) { return step.kind == ReplayStep::Kind::kMatch; };
+    const size_t written =
+        replay.versus
+            ? replay.steps.size()
+            : replay.steps.size() -
+                  static_cast<size_t>(std::count_if(replay.steps.begin(), replay.steps.end(), isMatchEvent));
+    AppendU32(out, static_cast<uint32_t>(written));
 
     std::optional<uint32_t> lastLength;
     for (const ReplayStep& step : replay.steps) {
@@ -170,6 +244,12 @@ std::vector<uint8_t> EncodeReplay(const GameReplay& replay) {
             out.push_back(kind);
             out.push_back(step.flags);
             break;
+        case ReplayStep::Kind::kMatch:
+            // Only a match's field has match events; a single player's file stays readable by
+            // readers of its version.
+            if (replay.versus)
+                out.push_back(static_cast<uint8_t>(kind | ((step.flags << 3) & kMatchEventBits)));
+            break;
         }
     }
     AppendU32(out, Crc32(out.data(), out.size()));
@@ -185,7 +265,7 @@ std::optional<GameReplay> DecodeReplay(const uint8_t* data, size_t size, std::st
     std::span<const uint8_t> skipped;
     in.Take(sizeof(kMagic), skipped);
     const auto version = in.Read<uint16_t>();
-    if (version != kReplayVersion) {
+    if (version != kReplayVersion && version != kSinglePlayerReplayVersion) {
         error = version > kReplayVersion ? "written by a newer version of the game (replay version " +
                                                std::to_string(version) + ")"
                                          : "unknown replay version " + std::to_string(version);
@@ -213,16 +293,18 @@ std::optional<GameReplay> DecodeReplay(const uint8_t* data, size_t size, std::st
          {&p.allowedPrimes, &p.requiredPrimes, &p.minProduct, &p.maxProduct, &p.minFactors, &p.maxFactors})
         *v = fields.Read<int32_t>();
     replay.focusMark = fields.Read<uint32_t>();
-    const auto noteLength = fields.Read<uint16_t>();
-    if (noteLength > kLongestReplayNote) {
+    if (!ReadText(fields, replay.note, kLongestReplayNote)) {
         error = "the focus note is too long";
         return std::nullopt;
     }
-    for (uint16_t i = 0; i < noteLength && fields.Ok(); ++i)
-        replay.note.push_back(static_cast<char16_t>(fields.Read<uint16_t>()));
     replay.startTime = ReadTime(fields);
     replay.sumBlock.x = fields.Read<int16_t>();
     replay.sumBlock.y = fields.Read<int16_t>();
+    if (version == kReplayVersion) {
+        replay.versus = ReadVersus(fields, error);
+        if (!replay.versus)
+            return std::nullopt;
+    }
     replay.outcome.score = fields.Read<uint32_t>();
     replay.outcome.cleared = fields.Read<uint32_t>();
     replay.outcome.mistakes = fields.Read<uint32_t>();
@@ -236,6 +318,10 @@ std::optional<GameReplay> DecodeReplay(const uint8_t* data, size_t size, std::st
     const GameModeVariant* variant = FindGameVariant(replay.type);
     if (!variant || IsLesson(replay.type)) {
         error = "no game of the type " + std::to_string(replay.type) + " can be replayed";
+        return std::nullopt;
+    }
+    if (replay.versus && replay.type != kModeKelvado) {
+        error = "a match's field is not a Kelvado game";
         return std::nullopt;
     }
     if (replay.difficulty < 0 || replay.difficulty >= static_cast<int32_t>(kDifficultyCount)) {
@@ -314,6 +400,18 @@ std::optional<GameReplay> DecodeReplay(const uint8_t* data, size_t size, std::st
             step.flags = fields.Read<uint8_t>();
             if (tag != kind || step.flags > kLastBoxAnswer) {
                 error = "a box answer is not one" + where();
+                return std::nullopt;
+            }
+            break;
+        case 6:
+            if (!replay.versus) {
+                error = "a single player's game has a match event" + where();
+                return std::nullopt;
+            }
+            step.kind = ReplayStep::Kind::kMatch;
+            step.flags = static_cast<uint8_t>((tag & kMatchEventBits) >> 3);
+            if ((tag & ~(kKindBits | kMatchEventBits)) != 0 || step.flags > kLastMatchEvent) {
+                error = "a match event is not one" + where();
                 return std::nullopt;
             }
             break;

@@ -2,6 +2,7 @@
 
 #include "Rules/GameField.h"
 #include "Rules/GameLogic.h"
+#include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
 
 #include <algorithm>
@@ -22,14 +23,18 @@ bool ReplayPlayback::ApplyInputs(GameMgr& mgr) {
         ++next_;
         GameLogic* logic = mgr.Logic();
         GameField* field = logic ? logic->GetField() : nullptr;
+        // A match's field stood elsewhere on the match's screen: its presses move with it.
+        Point shift;
+        if (field && replay_.versus)
+            shift = {field->rect.x - replay_.versus->fieldAt.x, field->rect.y - replay_.versus->fieldAt.y};
         switch (step.kind) {
         case ReplayStep::Kind::kPress:
             if (field)
-                field->OnMouseDown(step.flags, {step.x, step.y});
+                field->OnMouseDown(step.flags, {step.x + shift.x, step.y + shift.y});
             break;
         case ReplayStep::Kind::kCursorPress:
             if (field)
-                field->PressFromCursor({step.x, step.y});
+                field->PressFromCursor({step.x + shift.x, step.y + shift.y});
             break;
         case ReplayStep::Kind::kCursorMove:
             if (field)
@@ -47,6 +52,17 @@ bool ReplayPlayback::ApplyInputs(GameMgr& mgr) {
             // The answer is taken as the recorded game took it: in a frame of its own.
             answer_ = step.flags;
             mgr.RunFrame(0.0f);
+            break;
+        case ReplayStep::Kind::kMatch:
+            if (step.flags == ReplayStep::kRowAnnounced) {
+                ++announced_;
+            } else if (step.flags == ReplayStep::kRowLanded) {
+                ++landed_;
+                if (auto* product = dynamic_cast<GameLogicProduct*>(logic))
+                    product->ReceiveAttackRow();
+            } else if (step.flags == ReplayStep::kAttackSent) {
+                ++sent_;
+            }
             break;
         case ReplayStep::Kind::kFrame:
             break;

@@ -5,6 +5,8 @@
 // as many. While it plays, the Ctrl key the rules poll is the recorded one. A stretch in which the
 // recorded game stood paused (a question left open for minutes, say) is shown for at most
 // kLongestShownPause seconds of watching; its frames still all run, so the game goes as it went.
+// A versus match's field takes the rows that landed on it where they landed, and the watcher is
+// shown the rows announced and the attacks sent as the player saw them.
 #include "Rules/GameReplay.h"
 #include "Rules/GameServices.h"
 
@@ -37,6 +39,12 @@ public:
     // Runs every step left, and the end.
     void RunToEnd(GameMgr& mgr);
 
+    // A match's field: the rows announced to it and not landed yet, the rows that landed and the
+    // attacks it sent, so far.
+    int32_t RowsComing() const { return announced_ > landed_ ? announced_ - landed_ : 0; }
+    int32_t RowsLanded() const { return landed_; }
+    int32_t AttacksSent() const { return sent_; }
+
     bool IsControlKeyDown() override { return controlDown_; }
 
     // The game's own boxes ("Game Over", "Level Completed!") stay unseen and take the recorded
@@ -66,6 +74,9 @@ private:
     double position_ = 0;
     bool inRecordedPause_ = false;
     double pausedFor_ = 0; // recorded seconds of the pause the last frames belong to
+    int32_t announced_ = 0;
+    int32_t landed_ = 0;
+    int32_t sent_ = 0;
     MsgBoxHandle lastBox_ = 0;
     int answer_ = MsgBoxResult::kNone;
 };

@@ -38,6 +38,7 @@ GUILayoutInGame::GUILayoutInGame() : GameGUILayout(kLayoutId) {
     HookUp(tutorialNoteLabel_, u"tutorial_note_label");
     HookUp(fieldPosLabel_, u"field_pos_label");
     HookUp(replayLabel_, u"replay_label");
+    HookUp(replayMatchLabel_, u"replay_match_label");
     HookUp(replayPauseButton_, u"replay_pause_button");
     HookUp(replaySpeedButtons_[0], u"replay_1x_button");
     HookUp(replaySpeedButtons_[1], u"replay_2x_button");
@@ -100,18 +101,29 @@ std::u16string GUILayoutInGame::ReplayText(bool paused, int speed, bool recorded
     return recordedPause ? Tr(u"Game paused") : FormatText(Tr(u"Replay %dx"), speed);
 }
 
+std::u16string GUILayoutInGame::ReplayMatchText(int32_t sent, int32_t received, int32_t coming) {
+    std::u16string text =
+        FormatText(Tr(u"Sent %d\nReceived %d"), static_cast<int64_t>(sent), static_cast<int64_t>(received));
+    if (coming > 0)
+        text += u"\n" + (coming == 1 ? Tr(u"A row is coming!")
+                                     : FormatText(Tr(u"%d rows are coming!"), static_cast<int64_t>(coming)));
+    return text;
+}
+
 bool GUILayoutInGame::ReplayControlsShown() const {
     return replayPauseButton_ && replayPauseButton_->visible;
 }
 
 void GUILayoutInGame::ArrangeReplayControls() {
     const bool replaying = GameMgr::Get().IsReplaying();
-    GUIControl* controls[] = {replayLabel_, replayPauseButton_, replaySpeedButtons_[0],
-                              replaySpeedButtons_[1], replaySpeedButtons_[2]};
+    const ReplayPlayback* playback = GameMgr::Get().Playback();
+    const bool match = playback && playback->Replay().versus;
+    GUIControl* controls[] = {replayLabel_,           replayPauseButton_,     replaySpeedButtons_[0],
+                              replaySpeedButtons_[1], replaySpeedButtons_[2], replayMatchLabel_};
     for (GUIControl* control : controls) {
         if (!control)
             continue;
-        control->visible = replaying;
+        control->visible = replaying && (control != replayMatchLabel_ || match);
         // Drawn over the field control, which covers the screen, so that clicks reach them.
         std::erase(drawList, control);
         drawList.push_back(control);
@@ -129,6 +141,12 @@ void GUILayoutInGame::RefreshReplayLabel() {
         SetLabel(replayLabel_, text);
     if (replayPauseButton_)
         replayPauseButton_->caption = playback->Paused() ? u"Play" : u"Pause";
+    if (playback->Replay().versus) {
+        const std::u16string match =
+            ReplayMatchText(playback->AttacksSent(), playback->RowsLanded(), playback->RowsComing());
+        if (replayMatchLabel_ && replayMatchLabel_->GetText() != match)
+            SetLabel(replayMatchLabel_, match);
+    }
 }
 
 void GUILayoutInGame::Leave() {

@@ -61,6 +61,9 @@ public:
     // While a recorded game plays: what the watcher sees of the playback ("Replay 2x", "Paused",
     // "Game paused" while the recorded game stood paused).
     static std::u16string ReplayText(bool paused, int speed, bool recordedPause = false);
+    // While a versus match's field plays: the attacks it sent, the rows that landed on it and
+    // those on their way, as the player's panel showed them.
+    static std::u16string ReplayMatchText(int32_t sent, int32_t received, int32_t coming);
     static void SetReplaySpeed(int speed);
     bool ReplayControlsShown() const;
 
@@ -96,6 +99,7 @@ private:
     GUICtrlLabel* tutorialNoteLabel_ = nullptr;
     GUICtrlLabel* fieldPosLabel_ = nullptr;
     GUICtrlLabel* replayLabel_ = nullptr;
+    GUICtrlLabel* replayMatchLabel_ = nullptr;
     GUICtrlButton* replayPauseButton_ = nullptr;
     GUICtrlButton* replaySpeedButtons_[3] = {};
 

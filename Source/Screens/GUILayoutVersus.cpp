@@ -17,6 +17,7 @@
 #include "Profiles/ProfileStore.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
+#include "Screens/CurrentPlayer.h"
 #include "Screens/FieldCanvas.h"
 #include "Screens/FieldPainter.h"
 
@@ -81,6 +82,7 @@ GUILayoutVersus::GUILayoutVersus() : GameGUILayout(kLayoutId) {
     HookUp(resultLabel_, u"result_label");
     HookUp(rematchButton_, u"rematch_button");
     HookUp(leaveButton_, u"leave_button");
+    HookUp(watchButton_, u"watch_button");
     HookUp(netStatusLabel_, u"net_status_label");
     HookUp(chatBox_, u"chat_box");
     HookUp(chatEntry_, u"chat_entry_field");
@@ -120,6 +122,8 @@ void GUILayoutVersus::HookUpControls() {
         rematchButton_->clickAction = &OnButton<&GUILayoutVersus::Rematch>;
     if (leaveButton_)
         leaveButton_->clickAction = &OnButton<&GUILayoutVersus::LeaveMatch>;
+    if (watchButton_)
+        watchButton_->clickAction = &OnButton<&GUILayoutVersus::Watch>;
     if (chatBox_)
         chatLeft_ = chatBox_->x;
     if (chatEntry_) {
@@ -502,9 +506,8 @@ bool GUILayoutVersus::HandleMatchKey(uint32_t type, uint32_t key) {
         return false;
     if (key == kKeyboardFastRiseKey && BothHere()) {
         keyboardRise_.held = down;
-        GameLogicProduct* logic = match_->Logic(side);
-        if (down && logic && !logic->IsFastRiseOn())
-            logic->StartFastRise();
+        if (down)
+            match_->StartFastRise(side);
         return true;
     }
     if (down && IsFieldKey(key)) {
@@ -552,9 +555,28 @@ void GUILayoutVersus::DismissBox() {
     box_.reset();
 }
 
+void GUILayoutVersus::Enter() {
+    GameGUILayout::Enter();
+    watching_ = false;
+}
+
+void GUILayoutVersus::Watch() {
+    const GameMgr* left = match_ && match_->IsFinished() && !netLink_ ? match_->Manager(0) : nullptr;
+    const GameReplay* recording = left ? left->LastRecording() : nullptr;
+    if (!recording)
+        return;
+    DismissBox();
+    watching_ = true;
+    if (!WatchReplay(GameReplay(*recording)))
+        watching_ = false;
+}
+
 void GUILayoutVersus::Leave() {
     GameGUILayout::Leave();
     DismissBox();
+    // The finished match stays for the results to come back to.
+    if (watching_)
+        return;
     if (netLink_) {
         // Only closing the window leaves a networked match's screen while it is played: the
         // other player is told at once, before the connection goes with the program. Otherwise
@@ -722,6 +744,9 @@ void GUILayoutVersus::RefreshLabels() {
         rematchButton_->visible = over && (!netLink_ || netLink_->CanRematch());
     if (leaveButton_)
         leaveButton_->visible = over;
+    if (watchButton_)
+        watchButton_->visible =
+            over && !netLink_ && match_->Manager(0) && match_->Manager(0)->LastRecording();
     const bool netResults = over && netLink_;
     centred(netStatusLabel_, netResults ? netLink_->StatusText() : std::u16string());
     // The chat stands in the own well, under the own results.

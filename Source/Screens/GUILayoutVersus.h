@@ -107,12 +107,16 @@ public:
     void Draw() override;
     bool HandleMessage(const GUIMessage* message) override;
     void HookUpControls() override;
+    void Enter() override;
     void Leave() override;
 
     // After the end: a fresh match from a new seed, or back to the Two Players menu. On one
     // computer one press of Rematch stands for both players, who sit at the same keyboard.
     void Rematch();
     void LeaveMatch();
+    // After the end of a match on one computer: the left player's field plays again on the game
+    // screen, and Escape or its end comes back to these results.
+    void Watch();
     // The answer to "who leaves": side 0 or 1 forfeits, anything else goes on playing.
     void AnswerWhoLeaves(int side);
 
@@ -175,6 +179,7 @@ private:
     std::vector<std::u16string> chatShown_;
     BoxKind boxKind_ = BoxKind::kWhoLeaves;
     bool choosing_ = false;
+    bool watching_ = false; // the results are away while a field of theirs is watched
 
     std::array<GUICtrlLabel*, 2> sideLabels_{};
     std::array<std::array<GUICtrlLabel*, 3>, 2> readOutLabels_{}; // score, level, combo
@@ -188,6 +193,7 @@ private:
     GUICtrlLabel* resultLabel_ = nullptr;
     GUICtrlButton* rematchButton_ = nullptr;
     GUICtrlButton* leaveButton_ = nullptr;
+    GUICtrlButton* watchButton_ = nullptr;
     GUICtrlLabel* netStatusLabel_ = nullptr;
     GUICtrlScrollList* chatBox_ = nullptr;
     GUICtrlTextBox* chatEntry_ = nullptr;

@@ -155,7 +155,11 @@ TEST_F(RecordingList, ShowsEachRecordingNewestFirstAndLeavesADamagedOneAlone) {
     Keep(Recording(kModeKelvado, 3, At(2026, 12, 15, 16, 5), 1234, 185.5f));
     Keep(Recording(kModeCeiling, 7, At(2026, 12, 16, 9, 30), 40, 59.9f));
     Keep(Recording(kModeAddition, 0, At(2026, 11, 2, 8, 7), 321, 600));
-    Keep(Recording(kModeKelvado, 5, At(2026, 12, 17, 10, 0), 77, 121, VersusFocusMark(VersusResult::kWon)));
+    // A match field's own recording, as the versus screen keeps it.
+    GameReplay match = Recording(kModeKelvado, 5, At(2026, 12, 17, 10, 0), 77, 121);
+    match.versus = VersusReplay{};
+    match.versus->opponent = u"Hanna";
+    Keep(match);
     const std::filesystem::path damaged = ReplayFolder(kPlayer) / "20261216-120000.kvreplay";
     std::filesystem::copy_file(ReplayFolder(kPlayer) / "20261215-160500.kvreplay", damaged);
     {

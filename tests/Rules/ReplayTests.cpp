@@ -312,7 +312,7 @@ TEST_F(Replays, BytesRoundTripAndDamageIsRefusedWithAReason) {
          "checksum"},
         {"newer",
          [&](auto b) {
-             b[8] = 2;
+             b[8] = kReplayVersion + 1;
              return resealed(b);
          },
          "newer version"},
@@ -334,6 +334,12 @@ TEST_F(Replays, BytesRoundTripAndDamageIsRefusedWithAReason) {
              return resealed(b);
          },
          "unknown step kind"},
+        {"a match event in a single player's game",
+         [&](auto b) {
+             b[firstStep] = 6;
+             return resealed(b);
+         },
+         "match event"},
         {"a frame of NaN",
          [&](auto b) {
              b[firstStep + 4] = 0xFF;
@@ -359,5 +365,71 @@ TEST_F(Replays, BytesRoundTripAndDamageIsRefusedWithAReason) {
         error.clear();
         EXPECT_FALSE(DecodeReplay(damaged.data(), damaged.size(), error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST_F(Replays, AMatchFieldsBytesRoundTripAndDamageIsRefusedWithAReason) {
+    GameReplay replay;
+    replay.type = kModeKelvado;
+    replay.difficulty = 3;
+    replay.seed = 77;
+    replay.outcome = {40, 2, 1, 12.5f};
+    replay.versus = VersusReplay{5, 120, 1, {660, 61}, u"Carl", true, 1, 0, 1};
+    replay.steps = {ReplayStep::Frame(1.0f / 60, false, false),   {ReplayStep::Kind::kPress, 0, 0, 700, 300},
+                    ReplayStep::Match(ReplayStep::kRowAnnounced), ReplayStep::Frame(1.0f / 60, false, true),
+                    ReplayStep::Match(ReplayStep::kAttackSent),   ReplayStep::Match(ReplayStep::kRowLanded)};
+    const std::vector<uint8_t> bytes = EncodeReplay(replay);
+    std::string error;
+    const std::optional<GameReplay> read = DecodeReplay(bytes.data(), bytes.size(), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, replay);
+    EXPECT_EQ(bytes[8], kReplayVersion);
+    // A single player's game is still written in the version that readers before matches know.
+    GameReplay single = replay;
+    single.versus.reset();
+    EXPECT_EQ(EncodeReplay(single)[8], kSinglePlayerReplayVersion);
+
+    const auto resealed = [](std::vector<uint8_t> b) {
+        b.resize(b.size() - 4);
+        const uint32_t crc = Crc32(b.data(), b.size());
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+        return b;
+    };
+    // The match block follows the sum block at offset 94 (no note): the other side's difficulty,
+    // the limit, the side at 102, the field's place, the name's length at 107 and its 4 units,
+    // then decided at 117, why at 118, the winner at 119 and who at 120.
+    const size_t lastStep = bytes.size() - 4 - 1;
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a side 2", 102, 2, "side is out of range"},
+        {"the other side's difficulty", 94, 200, "difficulty"},
+        {"a name beyond belief", 108, 0x40, "name is too long"},
+        {"an unknown end", 118, 9, "end is not one"},
+        {"a winner 5", 119, 5, "end is not one"},
+        {"a match of Ceiling", 10, 2, "not a Kelvado game"},
+        {"an unknown match event", lastStep, 6 | (3 << 3), "match event is not one"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[c.at] = c.value;
+        damaged = resealed(damaged);
+        error.clear();
+        EXPECT_FALSE(DecodeReplay(damaged.data(), damaged.size(), error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    // Cut anywhere inside the match block, the file is refused, never read past its end.
+    for (size_t keep = 94; keep < 121; ++keep) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+        cut.resize(cut.size() + 4);
+        cut = resealed(cut);
+        error.clear();
+        EXPECT_FALSE(DecodeReplay(cut.data(), cut.size(), error)) << keep;
+        EXPECT_FALSE(error.empty());
     }
 }

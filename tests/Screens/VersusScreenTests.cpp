@@ -16,7 +16,9 @@
 #include "Rules/GameFieldMult.h"
 #include "Rules/GameLogicProduct.h"
 #include "Rules/GameMgr.h"
+#include "Rules/ReplayPlayback.h"
 #include "Screens/CurrentPlayer.h"
+#include "Screens/GUILayoutInGame.h"
 #include "Screens/GUILayoutVersus.h"
 #include "Screens/ScreenGameServices.h"
 #include "shared/ProgramDirectory.h"
@@ -51,9 +53,15 @@ protected:
             ControlRecord{{u"second_list", 292, 150, false}, ScrollListData{{}, kFont, kFont, 400, 330}});
         for (const char16_t* name : {u"new_player_button", u"guest_button", u"play_button", u"back_button"})
             records.push_back(ButtonRecord(name, 0, 700, kSprite));
+        records.push_back(ButtonRecord(u"watch_button", 480, 570, kSprite));
         versus = Install(std::make_unique<GUILayoutVersus>(), records);
+        inGame = Install(std::make_unique<GUILayoutInGame>(),
+                         {LabelRecord(u"replay_label", 45, 560, u"", kFont),
+                          LabelRecord(u"replay_match_label", 45, 440, u"", kFont),
+                          ButtonRecord(u"replay_pause_button", 45, 600, kSprite)});
     }
     void TearDown() override {
+        GameMgr::Get().Cleanup();
         versus->LeaveMatch();
         services.CloseAllBoxes();
         GameMgr::Get().SetPorts({});
@@ -99,6 +107,7 @@ protected:
     ScreenGameServices services;
     GUILayoutMultiplayType* twoPlayers = nullptr;
     GUILayoutVersus* versus = nullptr;
+    GUILayoutInGame* inGame = nullptr;
 };
 
 } // namespace
@@ -207,6 +216,49 @@ TEST_F(VersusScreenTest, EscapeAsksWhoLeavesAndTheResultsOfferRematchAndLeave) {
     Frame();
     EXPECT_EQ(gui.GetCurrentLayout(), twoPlayers);
     EXPECT_EQ(versus->Match(), nullptr);
+}
+
+TEST_F(VersusScreenTest, WatchOnTheResultsPlaysTheLeftFieldAgainAndComesBackToThem) {
+    Start();
+    Run(4.0f);
+    for (int i = 0; i < 12; ++i) {
+        ClickLeft(i % 5);
+        Run(0.2f);
+    }
+    EXPECT_FALSE(versus->FindControl(u"watch_button")->visible);
+    gui.PostKeyDown(VirtualKey::kEscape);
+    Frame();
+    gui.PostKeyDown('O'); // Otto leaves
+    Frame();
+    Frame();
+    ASSERT_TRUE(versus->Match()->IsFinished());
+    const std::u16string results = Text(u"result_label");
+    ASSERT_TRUE(versus->FindControl(u"watch_button")->visible);
+    const GameReplay* recorded = versus->Match()->Manager(0)->LastRecording();
+    ASSERT_NE(recorded, nullptr);
+    ASSERT_TRUE(recorded->versus);
+    EXPECT_EQ(recorded->versus->side, 0);
+    EXPECT_EQ(recorded->versus->opponent, u"Otto");
+
+    versus->Watch();
+    Frame();
+    ASSERT_TRUE(GameMgr::Get().IsReplaying());
+    EXPECT_EQ(gui.GetCurrentLayout(), inGame);
+    EXPECT_TRUE(inGame->FindControl(u"replay_match_label")->visible);
+    for (int i = 0; i < 2000 && GameMgr::Get().IsRunning(); ++i) {
+        Frame(0.05f);
+        GameMgr::Get().Update(0.05f);
+    }
+    ASSERT_FALSE(GameMgr::Get().IsRunning());
+    Frame();
+    ASSERT_TRUE(GameMgr::Get().ReplayedOutcome());
+    EXPECT_EQ(*GameMgr::Get().ReplayedOutcome(), recorded->outcome);
+    // The results are as they were, the match with them.
+    EXPECT_EQ(gui.GetCurrentLayout(), versus);
+    ASSERT_NE(versus->Match(), nullptr);
+    EXPECT_TRUE(versus->Match()->IsFinished());
+    EXPECT_EQ(Text(u"result_label"), results);
+    EXPECT_TRUE(versus->FindControl(u"rematch_button")->visible);
 }
 
 TEST_F(VersusScreenTest, TopOutShowsTheOtherPlayerAsTheWinner) {
