@@ -1,6 +1,7 @@
 #include "GUI/GUICtrlList.h"
 
 #include "Core/FrameSchedule.h"
+#include "Core/Translate.h"
 #include "GUI/GUIMgr.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ void GUICtrlList::Draw() {
     for (int32_t i = 0; i < GetItemCount(); ++i) {
         const GUIListItem& item = items[i];
         if (i == highlighted && highlightFont)
-            gfx.DrawText(highlightFont, item.text, item.at);
+            gfx.DrawText(highlightFont, LooksUpItems() ? Tr(item.text) : item.text, item.at);
         else if (item.laidOut)
             item.laidOut->Draw();
     }

@@ -1,7 +1,9 @@
 // The behaviour of each control kind.
 #include "GUITestSupport.h"
 
+#include "CatalogueFixture.h"
 #include "Core/FrameSchedule.h"
+#include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlCheckBox.h"
 #include "GUI/GUICtrlLabel.h"
@@ -224,6 +226,23 @@ TEST_F(MenuListTest, HoveredEntryIsHighlightedBetweenSelectorsOnlyWhileTheMouseI
     list->Draw();
     EXPECT_EQ(gfx.CountDrawn("font 301"), 0);
     EXPECT_EQ(gfx.CountDrawn("202"), 0);
+}
+
+// In another language the row under the pointer reads as the others do, in the highlight font.
+TEST_F(MenuListTest, TheHighlightedEntryIsShownInThePlayersLanguage) {
+    std::vector<uint8_t> bytes = CompiledCatalogue({{"", kCatalogueHeader}, {"Play", "Spielen"}});
+    SetLanguage("de", std::make_shared<const Catalogue>(*Catalogue::Parse(bytes)));
+    list->AfterLoad();
+    for (Point at : {Point{150, 215}, Point{150, 245}}) {
+        gfx.drawn.clear();
+        MoveMouse(at.x, at.y);
+        list->Update(0.01f);
+        list->Draw();
+        EXPECT_EQ(gfx.CountDrawn("'Spielen'"), 1);
+        EXPECT_EQ(gfx.CountDrawn("'Play'"), 0);
+    }
+    EXPECT_EQ(gfx.CountDrawn("font 301 'Statistics'"), 1);
+    SetLanguage("en", nullptr);
 }
 
 // The selector bounces only where it shows: a menu with nothing marked asks for no frames.

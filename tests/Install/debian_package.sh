@@ -2,9 +2,9 @@
 # Builds the Debian package with scripts/package, unpacks it into a scratch root and starts the
 # game installed there (read-only, as an ordinary user, under the dummy drivers): it must reach
 # the title screen and keep its profiles in the user's data folder. The package holds the
-# launcher link in /usr/games, the program folder in /usr/lib/kelvado, the data in
-# /usr/share/games/kelvado and the desktop files, and depends on the libraries the game library
-# loads.
+# launcher link in /usr/games, the program folder in /usr/lib/kelvado, the data and the
+# translations in /usr/share/games/kelvado and the desktop files, and depends on the libraries the
+# game library loads; started with LANGUAGE=de it speaks German.
 #
 # Building the package compiles the whole game once more (several minutes), so the test runs
 # only when KELVADO_TEST_PACKAGE=1 is set: KELVADO_TEST_PACKAGE=1 ctest -L package.
@@ -46,6 +46,13 @@ for data in "$root"/usr/share/games/kelvado/*.rdb; do
     [ "$(readlink "$root/usr/lib/kelvado/${data##*/}")" = "../../share/games/kelvado/${data##*/}" ] ||
         { echo "FAIL: /usr/lib/kelvado/${data##*/} is not a link to $data"; dpkg-deb -c "$deb"; exit 1; }
 done
+# The translations: data as well, found by the game in the program folder's "locale".
+[ "$(readlink "$root/usr/lib/kelvado/locale")" = ../../share/games/kelvado/locale ] ||
+    { echo "FAIL: /usr/lib/kelvado/locale is not a link to /usr/share/games/kelvado/locale"; dpkg-deb -c "$deb"; exit 1; }
+for catalogue in "$source_dir"/po/*.po; do
+    mo="usr/share/games/kelvado/locale/$(basename "$catalogue" .po).mo"
+    [ -f "$root/$mo" ] || { echo "FAIL: the package lacks /$mo"; dpkg-deb -c "$deb"; exit 1; }
+done
 stray=$(cd "$root" && find usr/bin usr/lib/*-linux-gnu* -mindepth 1 2>/dev/null || true)
 [ -z "$stray" ] || { echo "FAIL: files outside the game's folders: $stray"; exit 1; }
 
@@ -57,3 +64,8 @@ done
 
 chmod -R a+rX,a-w "$root"
 installed_game_reaches_title "$root/usr/games/kelvado" "$work"
+# A German player: gettext's LANGUAGE counts only under a locale other than C, as for any program.
+installed_game_reaches_title "$root/usr/games/kelvado" "$work" LANG=en_GB.UTF-8 LANGUAGE=de
+grep -q "The game speaks language de\." "$work/game.log" ||
+    { echo "FAIL: the installed game did not speak German"; grep -i "language" "$work/game.log"; exit 1; }
+echo "PASS: the installed game speaks German with LANGUAGE=de"
