@@ -444,11 +444,13 @@ void Application::Frame(float frameSeconds, float audioSeconds, bool drawDue) {
     AudioMgr::Get().Update(audioSeconds);
     auto* screen = dynamic_cast<GameGUILayout*>(GUIMgr::Get().GetCurrentLayout());
     if (GameMgr::Get().IsRunning()) {
-        GameMgr::Get().Update(frameSeconds);
-        // The in-game screen tells which of its frames show something new; anywhere else a
-        // running game is drawn in every frame.
+        UpdateGame(frameSeconds);
+        // On the in-game screen the game is looked at again when it next changes by itself (the
+        // next whole pixel of the rise, the clock's next second; every display frame while
+        // something moves) and the screen tells which of its frames show something new; anywhere
+        // else a running game is drawn in every frame.
         if (screen && screen->GetId() == GameGUILayout::kInGameLayoutId)
-            FrameSchedule::Get().Ticking();
+            FrameSchedule::Get().UpdateIn(GameMgr::Get().SecondsUnchanged());
         else
             FrameSchedule::Get().Animating();
     }
@@ -458,6 +460,16 @@ void Application::Frame(float frameSeconds, float audioSeconds, bool drawDue) {
         return;
     ++framesDrawn_;
     Redisplay();
+}
+
+void Application::UpdateGame(float seconds) {
+    // However long the loop slept, the game advances in steps of about a display frame, as it
+    // would have had every frame been looked at: the rise, the falls and the recorded frames of
+    // a replay come out the same.
+    const auto steps = std::max(1L, std::lround(static_cast<double>(seconds) / FramePacer::kFrameSeconds));
+    const float step = seconds / static_cast<float>(steps);
+    for (long i = 0; i < steps && GameMgr::Get().IsRunning(); ++i)
+        GameMgr::Get().Update(step);
 }
 
 void Application::HandleWindowMessage(const WindowMessage& message) {

@@ -96,6 +96,8 @@ private:
     // Updates everything (the sound with its own elapsed time, as it is also fed between frames)
     // and draws.
     void Frame(float frameSeconds, float audioSeconds, bool drawDue);
+    // Runs the game through `seconds` of play in steps of about one display frame.
+    static void UpdateGame(float seconds);
 
     PlatformWindow window_;
     DisplayUpkeep display_{window_, &RebuildScreenBackground};

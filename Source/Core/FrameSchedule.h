@@ -37,6 +37,14 @@ public:
     // The next update as soon as the display can show a frame; it is drawn only when something
     // calls Changed (or asked for a frame at that time).
     void Ticking() { nextUpdate_ = 0.0f; }
+    // The next update at most `seconds` after the current one (at once, 0, behaves as Ticking);
+    // like a ticking one, it is drawn only when something calls Changed.
+    void UpdateIn(float seconds) {
+        if (!(seconds >= 0.0f))
+            seconds = 0.0f;
+        if (seconds < nextUpdate_)
+            nextUpdate_ = seconds;
+    }
     // What this frame shows differs from the last one drawn: it must be drawn.
     void Changed() { changed_ = true; }
 

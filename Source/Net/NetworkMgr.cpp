@@ -84,9 +84,9 @@ void NetworkMgr::UpdateLoop() {
                     continue;
                 connection->Update();
                 const SocketHandle handle = connection->ReadableHandle();
-                if (connection->PollsOnPeriod() || handle == kNoSocket)
+                if (connection->PollsOnPeriod())
                     onPeriod = true;
-                else
+                else if (handle != kNoSocket)
                     readable.push_back(handle);
             }
         }
@@ -174,7 +174,7 @@ NetConnHandle<NetConnTCP> NetworkMgr::OpenTCPListener() {
     const bool bound = socket.HasHandle();
     NetConnHandle<NetConnTCP> connection(new NetConnTCP(port, 0, std::move(socket)));
     if (bound)
-        connection->StartListenThread(listenerStop_);
+        connection->StartListenThread(listenerStop_, [this] { WakeUpdateThread(); });
     Register(connection.get());
     return connection;
 }

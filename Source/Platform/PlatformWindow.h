@@ -66,7 +66,7 @@ public:
     SDL_Window* Handle() const { return window_; }
 
     // True when an event is waiting. Queued mouse moves are merged into the newest one first,
-    // as a desktop window system would, so one event per frame never lags behind the pointer.
+    // as a desktop window system would, so a screen never works through stale pointer positions.
     static bool HasPendingEvent();
     // Takes one event off the queue and turns it into window messages (none when the event
     // means nothing to the game; several for a burst of typed text).

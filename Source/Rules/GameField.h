@@ -73,6 +73,9 @@ public:
     virtual bool IsToppedOut() = 0;
     virtual bool Init();
     virtual void Update(float seconds) = 0;
+    // How many seconds of play the field's picture surely stays as it is while nobody touches
+    // it (updates in between change nothing that shows); 0 when it may change in any frame.
+    virtual float SecondsUnchanged() const { return 0.0f; }
     virtual void Clear() = 0;
     virtual void RemoveBlock(GameFieldBlock* block) = 0;
     virtual GameFieldBlock* BlockAt(Point fieldPoint) = 0;

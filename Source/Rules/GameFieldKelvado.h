@@ -26,6 +26,10 @@ public:
     Rect comboScreenRect;
     Rect comboFieldRect;
     std::vector<GameFieldBlockProduct*> staticBlocks;
+    // The static borders animate in every frame.
+    float SecondsUnchanged() const override {
+        return staticBlocks.empty() ? GameFieldMult::SecondsUnchanged() : 0.0f;
+    }
     // How long the static borders have been animating.
     float staticTime = 0;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr float kGravity = 700.0f; // pixels per second squared
@@ -206,6 +207,29 @@ void GameFieldMult::Update(float seconds) {
     ProcessClick();
     MoveBlocks(seconds, rise);
     SettleColumns();
+}
+
+float GameFieldMult::SecondsUnchanged() const {
+    if (!selection.empty() || CursorShown() || shakeOffset != Point{} || DangerLevel() > 0.6f)
+        return 0.0f;
+    bool waiting = blocks.empty();
+    for (const auto& block : blocks) {
+        if (block->falling)
+            return 0.0f;
+        if (block->y < 0)
+            waiting = true;
+    }
+    if (!waiting || !(riseSpeed > 0.0f))
+        return std::numeric_limits<float>::infinity(); // nothing rises, nothing falls
+    // A block shows at its height cut toward zero: below the edge it moves on screen when it
+    // reaches the next whole pixel, above it when it passes one. Resting blocks that are not
+    // pushed only make this earlier than it need be.
+    float pixels = kBlockSize;
+    for (const auto& block : blocks) {
+        const float y = block->y;
+        pixels = std::min(pixels, y < 0 ? std::ceil(y) - y : std::floor(y) + 1.0f - y);
+    }
+    return pixels / riseSpeed;
 }
 
 void GameFieldMult::Shake(float seconds) {

@@ -20,6 +20,9 @@ public:
     bool IsToppedOut() override { return toppedOut; }
     bool Init() override;
     void Update(float seconds) override;
+    // Until the next whole pixel of the rise; 0 while a block falls, a selection frame or the
+    // keyboard cursor is shown, or the field jitters near the top.
+    float SecondsUnchanged() const override;
     void Clear() override;
     void RemoveBlock(GameFieldBlock* block) override;
     GameFieldBlock* BlockAt(Point fieldPoint) override;

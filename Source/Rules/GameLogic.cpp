@@ -6,6 +6,9 @@
 #include "Rules/GameMgr.h"
 #include "Rules/GameServices.h"
 
+#include <algorithm>
+#include <cmath>
+
 int GameLogic::OnBlockDeselected(GameFieldBlock*) {
     return SelectAction::kRefuse;
 }
@@ -29,6 +32,15 @@ void GameLogic::Update(float seconds) {
         }
     }
     UpdatePlay(seconds);
+}
+
+float GameLogic::SecondsUnchanged() {
+    const GameField* field = GetField();
+    if (!field)
+        return 0.0f;
+    // The clock changes on the next whole second of play (the time limit is a whole second too).
+    const float elapsed = mgr_.Elapsed();
+    return std::min(field->SecondsUnchanged(), std::floor(elapsed) + 1.0f - elapsed);
 }
 
 void GameLogic::RefreshClock(bool timeUp) {

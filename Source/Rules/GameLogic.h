@@ -29,6 +29,9 @@ public:
     virtual void End() {}
     // Clock, game-over test and the mode's own work.
     virtual void Update(float seconds);
+    // How many seconds of play the game's screen surely stays as it is (the field's picture and
+    // the clock) while nobody touches it; 0 when it may change in any frame.
+    virtual float SecondsUnchanged();
     virtual int OnBlockSelected(GameFieldBlock* block) = 0;
     virtual int OnBlockDeselected(GameFieldBlock* block);
     virtual GameField* GetField() = 0;

@@ -33,6 +33,8 @@ public:
     // The step engine: waits for the step's message to be answered, moves on when the step is
     // done, ends the game after the last step, and otherwise plays.
     void UpdatePlay(float seconds) override;
+    // A lesson waits for answers to its boxes and flashes its note: it is looked at every frame.
+    float SecondsUnchanged() override { return 0.0f; }
     int OnBlockSelected(GameFieldBlock* block) override;
     int OnBlockDeselected(GameFieldBlock* block) override;
 

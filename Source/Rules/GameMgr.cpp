@@ -354,6 +354,13 @@ void GameMgr::RunFrame(float seconds) {
         logic_->Update(seconds);
 }
 
+float GameMgr::SecondsUnchanged() {
+    if (!running_ || paused_ || messageBox_ || endRequested_ || restartRequested_ || replaying_ ||
+        eventSink_ || !logic_)
+        return 0.0f;
+    return logic_->SecondsUnchanged();
+}
+
 void GameMgr::CloseOpenMessage(bool warn) {
     if (!messageBox_)
         return;

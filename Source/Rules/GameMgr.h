@@ -44,6 +44,9 @@ public:
     virtual void Update(float seconds);
     // One frame of the game of `seconds`: what Update runs when no replay plays.
     void RunFrame(float seconds);
+    // How many seconds of play a running game's screen surely stays as it is while nobody
+    // touches it; 0 when it may change in any frame (and while a box, a replay or a match is on).
+    float SecondsUnchanged();
     // Opens a box over the game and pauses it; the handler hears the answer once, or -1 when the
     // box is closed unanswered. A box handle of 0 only closes the open box.
     void ShowMessage(MsgBoxHandle box, MessageHandler handler);

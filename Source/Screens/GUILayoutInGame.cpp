@@ -163,9 +163,13 @@ void GUILayoutInGame::RebuildBackground() {
 
 void GUILayoutInGame::Update(float elapsedSeconds) {
     GameGUILayout::Update(elapsedSeconds);
-    // The field rises a pixel now and then, its blocks fall and flash, the clock counts: the game
-    // is looked at in every frame, and LookForChanges tells which frames show something new.
-    FrameSchedule::Get().Ticking();
+    // A running game tells the loop itself when it next changes (the field's next pixel of rise,
+    // the clock's next second, every frame while something moves), and LookForChanges tells which
+    // frames show something new; the note's flash and a replay's read-out are looked at in every
+    // frame.
+    const bool flashing = flashTime_ >= 0 && flashTime_ < kFlashSeconds;
+    if (flashing || !GameMgr::Get().IsRunning() || GameMgr::Get().IsReplaying())
+        FrameSchedule::Get().Ticking();
     if (darkenRow_ >= kDarkenTop && darkenRow_ <= kDarkenBottom)
         FrameSchedule::Get().Animating();
     DarkenNextRow();

@@ -351,9 +351,11 @@ TEST(ApplicationRun, AnIdleTitleDrawsNoFramesUntilInputComes) {
     SetProgramDirectoryForTesting(u"");
 }
 
-// A running game is updated in every frame the display can show, so its rise stays smooth, but
-// only the frames that show something new are drawn: drawing any frame left out would have put
-// exactly the pixels of the last drawn one on screen.
+// A running game is looked at again when it says its picture may next change (the next pixel of
+// the rise, the clock's next second), and of the frames looked at only those that show something
+// new are drawn. Run frame by frame, no frame inside such a promised quiet span may change the
+// picture, and drawing any frame left out would have put exactly the pixels of the last drawn one
+// on screen.
 TEST(ApplicationRun, ARunningGameDrawsOnlyTheFramesThatChange) {
     SKIP_WITHOUT_BUILT_DATA();
     SetProgramDirectoryForTesting(FromUtf8(std::getenv("KELVADO_BIN_DIR")));
@@ -385,20 +387,29 @@ TEST(ApplicationRun, ARunningGameDrawsOnlyTheFramesThatChange) {
     do {
         FrameSchedule::Get().BeginFrame();
         app.RunFrame(kFrame, false);
-        ASSERT_TRUE(FrameSchedule::Get().IsTicking());
     } while (FrameSchedule::Get().IsAnimating() && ++comingUp < 2000);
     ASSERT_LT(comingUp, 2000);
 
     std::vector<uint8_t> shown = picture();
     constexpr int kFrames = 300;
     int drawn = 0;
+    int promisedQuiet = 0; // frames run inside a span the game said would not change
+    float quietLeft = 0.0f;
     for (int i = 0; i < kFrames; ++i) {
         FrameSchedule::Get().BeginFrame();
         const uint64_t drawnBefore = app.FramesDrawn();
         app.RunFrame(kFrame, false);
         ASSERT_TRUE(GameMgr::Get().IsRunning());
-        ASSERT_TRUE(FrameSchedule::Get().IsTicking()) << "frame " << i;
-        if (app.FramesDrawn() > drawnBefore) {
+        const bool drawnNow = app.FramesDrawn() > drawnBefore;
+        quietLeft -= kFrame;
+        if (quietLeft > 1e-4f) {
+            ++promisedQuiet;
+            ASSERT_FALSE(drawnNow) << "frame " << i << " changed the picture inside its promised quiet span";
+        } else {
+            quietLeft = FrameSchedule::Get().NextUpdateIn();
+            ASSERT_LE(quietLeft, 1.0f) << "frame " << i;
+        }
+        if (drawnNow) {
             ++drawn;
             shown = picture();
             continue;
@@ -406,7 +417,9 @@ TEST(ApplicationRun, ARunningGameDrawsOnlyTheFramesThatChange) {
         GUIMgr::Get().Draw(); // what the frame would have shown
         ASSERT_EQ(picture(), shown) << "frame " << i << " changed the picture but was not drawn";
     }
-    // The field rises some pixels and the clock counts five seconds: far fewer than every frame.
+    // The field rises a pixel about every eleventh frame and the clock counts five seconds: most
+    // frames need not be looked at, and far fewer than every frame are drawn.
+    EXPECT_GT(promisedQuiet, kFrames / 2);
     EXPECT_GE(drawn, 5);
     EXPECT_LT(drawn, kFrames / 3);
     GameMgr::Get().FinishRunningGame();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <tuple>
 
 namespace {
@@ -665,4 +666,59 @@ TEST_F(Scenario, AHeldFieldStaysWhereItIsAndStillTakesClicks) {
     EXPECT_EQ(d.Field().selection.size(), 1u);
     d.Click(prime, kMouseRight);
     EXPECT_TRUE(d.Field().selection.empty());
+}
+
+// The main loop sleeps as long as the game says its picture stays unchanged and then catches up
+// in steps of about a display frame. A game left alone until its stack shakes near the top must
+// stand the same way as one stepped frame by frame: the same blocks drawn, at the same heights.
+// The jitter draws from its own numbers, so however often it is looked at, the game's draws and
+// the rise do not move.
+TEST(FrameRate, AGameLookedAtOnlyWhenItChangesStandsAsOneSteppedEveryFrame) {
+    ProductTableFolder table(CompositesUpTo(1500));
+    constexpr float kSeconds = 100.0f;
+    struct Seen {
+        std::vector<std::tuple<int32_t, float, bool>> blocks; // value, height, falling
+        bool shook = false;
+        int longSleeps = 0; // catch-ups of more than five frames
+    };
+    const auto play = [](bool sleeping) {
+        GameDriver d;
+        EXPECT_TRUE(d.Start(kModeKelvado, 3, 7));
+        Seen seen;
+        std::mt19937 lateness(3);
+        float played = 0.0f;
+        while (played < kSeconds - 1e-3f && d.mgr.IsRunning()) {
+            float span = GameDriver::kFrame;
+            if (sleeping) {
+                // Woken when the game asked (a frame at the soonest), a little late as a busy
+                // machine wakes; the steps of the catch-up as the loop makes them.
+                const float quiet = d.mgr.SecondsUnchanged();
+                const float late = std::uniform_real_distribution<float>(0.0f, 0.004f)(lateness);
+                span = std::max(quiet, GameDriver::kFrame) + late;
+            }
+            span = std::min(span, kSeconds - played);
+            const long steps = std::max(1L, std::lround(span / GameDriver::kFrame));
+            if (steps > 5)
+                ++seen.longSleeps;
+            d.Step(static_cast<int>(steps), span / static_cast<float>(steps));
+            played += span;
+            seen.shook = seen.shook || d.Field().shakeOffset != Point{};
+        }
+        EXPECT_TRUE(d.mgr.IsRunning());
+        for (const auto& block : d.Field().Blocks())
+            seen.blocks.emplace_back(block->value, block->y, block->falling);
+        return seen;
+    };
+    const Seen everyFrame = play(false);
+    const Seen sleeping = play(true);
+    EXPECT_TRUE(everyFrame.shook) << "the stack never came near the top";
+    EXPECT_TRUE(sleeping.shook);
+    EXPECT_GT(sleeping.longSleeps, 100) << "the game never let the loop sleep";
+    ASSERT_EQ(sleeping.blocks.size(), everyFrame.blocks.size());
+    for (size_t b = 0; b < everyFrame.blocks.size(); ++b) {
+        const auto& [value, y, falling] = everyFrame.blocks[b];
+        EXPECT_EQ(std::get<0>(sleeping.blocks[b]), value) << "block " << b;
+        EXPECT_EQ(std::get<2>(sleeping.blocks[b]), falling) << "block " << b;
+        EXPECT_NEAR(std::get<1>(sleeping.blocks[b]), y, 0.5f) << "block " << b;
+    }
 }
