@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 // Type codes of the resources in resource data files.
 enum ResourceType : uint32_t {
@@ -45,6 +46,26 @@ inline constexpr ResourceId kTvStatic{170, kResourceSprite, "TvStatic"};
 // Headings of the menu screens, and the smaller face a heading takes when it is too long.
 inline constexpr ResourceId kTitleFont{340, kResourceFont, "TitleFont"};
 inline constexpr ResourceId kTitleFontSmall{348, kResourceFont, "TitleFontSmall"};
+// Captions, labels and headings of the screens, each with the smaller font of the same face it
+// takes when a longer translation has no room for it.
+inline constexpr ResourceId kButtonFont{341, kResourceFont, "ButtonFont"};
+inline constexpr ResourceId kButtonFontSmall{349, kResourceFont, "ButtonFontSmall"};
+inline constexpr ResourceId kLabelFont{342, kResourceFont, "LabelFont"};
+inline constexpr ResourceId kSmallFont{346, kResourceFont, "SmallFont"};
+inline constexpr ResourceId kHeadingFont{347, kResourceFont, "HeadingFont"};
+inline constexpr ResourceId kHeadingFontSmall{352, kResourceFont, "HeadingFontSmall"};
+
+// The next smaller font of the same face, or 0 when there is none.
+constexpr uint32_t SmallerFontOf(uint32_t font) {
+    constexpr std::pair<ResourceId, ResourceId> kSmaller[] = {
+        {kTitleFont, kTitleFontSmall}, {kButtonFont, kButtonFontSmall},   {kMessageFont, kButtonFontSmall},
+        {kLabelFont, kSmallFont},      {kHeadingFont, kHeadingFontSmall},
+    };
+    for (const auto& [larger, smaller] : kSmaller)
+        if (larger.id == font)
+            return smaller.id;
+    return 0;
+}
 
 // Blocks of the game fields. Prime faces and their faces under the pointer go by prime slot
 // (2, 3, 5, 7, 11, 13, 17, 19); one-column and two-column versions of the others.
@@ -98,6 +119,12 @@ inline constexpr ResourceId kAll[] = {
     kTvStatic,
     kTitleFont,
     kTitleFontSmall,
+    kButtonFont,
+    kButtonFontSmall,
+    kLabelFont,
+    kSmallFont,
+    kHeadingFont,
+    kHeadingFontSmall,
     kBlockNumberFont,
     kPrimeBlocks[0],
     kPrimeBlocks[1],

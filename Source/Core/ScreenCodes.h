@@ -9,6 +9,7 @@ namespace LayoutIds {
 constexpr uint32_t kTitle = 0;
 constexpr uint32_t kResults = 7;
 constexpr uint32_t kInGame = 8;
+constexpr uint32_t kVersus = 9;
 } // namespace LayoutIds
 
 // Button layouts of a message box.

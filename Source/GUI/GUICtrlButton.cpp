@@ -1,6 +1,7 @@
 #include "GUI/GUICtrlButton.h"
 
 #include "Core/FrameSchedule.h"
+#include "Core/ResourceIds.h"
 #include "Core/Translate.h"
 #include "GUI/GUIGraphics.h"
 #include "GUI/GUIMessage.h"
@@ -8,6 +9,8 @@
 namespace {
 // The caption moves this far right and down while the button is shown pressed.
 constexpr int32_t kPressedCaptionShift = 3;
+// A caption keeps this far from each side of its button.
+constexpr int32_t kCaptionMargin = 4;
 } // namespace
 
 Rect GUICtrlButton::GetRect() const {
@@ -82,21 +85,33 @@ void GUICtrlButton::Draw() {
         sprite = hoverSprite;
     gfx.DrawSprite({x, y}, sprite);
 
-    if (!font)
+    const uint32_t captionFont = GetCaptionFont();
+    if (!captionFont)
         return;
     Rect area = GetHitRect();
     const std::u16string shown = GetShownCaption();
-    int32_t textX = area.x + (area.width - gfx.MeasureWidth(font, shown)) / 2;
-    int32_t textY = area.y + (area.height - gfx.FontHeight(font)) / 2;
+    int32_t textX = area.x + (area.width - gfx.MeasureWidth(captionFont, shown)) / 2;
+    int32_t textY = area.y + (area.height - gfx.FontHeight(captionFont)) / 2;
     if (shownPressed) {
         textX += kPressedCaptionShift;
         textY += kPressedCaptionShift;
     }
-    gfx.DrawText(font, shown, {textX, textY});
+    gfx.DrawText(captionFont, shown, {textX, textY});
 }
 
 std::u16string GUICtrlButton::GetShownCaption() const {
     return Tr(caption);
+}
+
+uint32_t GUICtrlButton::GetCaptionFont() const {
+    const std::u16string shown = GetShownCaption();
+    // English keeps the button's font; a translation is fitted.
+    if (!font || CurrentLanguage() == "en")
+        return font;
+    GUIGraphics& gfx = GetGUIGraphics();
+    const int32_t room = gfx.SpriteSize(normalSprite).width - 2 * kCaptionMargin;
+    const uint32_t smaller = FontOrNone(ResourceIds::SmallerFontOf(font));
+    return smaller && gfx.MeasureWidth(font, shown) > room ? smaller : font;
 }
 
 ControlData GUICtrlButton::SaveData() const {

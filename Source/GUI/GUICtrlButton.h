@@ -29,6 +29,9 @@ public:
     const std::u16string& GetCaption() const { return caption; }
     // The caption in the player's language.
     std::u16string GetShownCaption() const;
+    // The font the caption is drawn in: the button's font, or the smaller font of the same face
+    // for a translated caption too wide for the button.
+    uint32_t GetCaptionFont() const;
 
     void* userData = nullptr; // screens keep what the action needs here (a scroll button's list)
     uint32_t normalSprite = 0;

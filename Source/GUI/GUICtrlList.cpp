@@ -2,6 +2,7 @@
 
 #include "Core/FrameSchedule.h"
 #include "Core/Translate.h"
+#include "GUI/GUILayout.h"
 #include "GUI/GUIMgr.h"
 
 #include <algorithm>
@@ -36,10 +37,17 @@ void GUICtrlList::AfterLoad() {
     int32_t widest = 0;
     for (const auto& item : items)
         widest = std::max(widest, item.size.width);
+    // A translation whose widest entry would run past the right edge of the screen's texts moves
+    // the list left as far as it needs.
+    int32_t left = x;
+    if (owner && CurrentLanguage() != "en") {
+        const Rect texts = owner->TextArea();
+        left = std::max(texts.x, std::min(x, texts.x + texts.width - widest));
+    }
     int32_t pitch = RowPitch();
     for (size_t i = 0; i < items.size(); ++i) {
-        Rect area{x + (widest - items[i].size.width) / 2, y + static_cast<int32_t>(i) * pitch, kScreenWidth,
-                  kScreenHeight};
+        Rect area{left + (widest - items[i].size.width) / 2, y + static_cast<int32_t>(i) * pitch,
+                  kScreenWidth, kScreenHeight};
         LayOutItem(items[i], area);
     }
     cachedRect = ComputeRect();

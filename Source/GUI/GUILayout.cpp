@@ -291,6 +291,21 @@ void GUILayout::CacheStaticControls() {
     gfx.ResetRenderTarget();
 }
 
+int32_t GUILayout::RoomRightOf(const GUIControl* self, Point at, int32_t height) const {
+    constexpr int32_t kGap = 8;
+    const Rect area = TextArea();
+    int32_t right = area.x + area.width;
+    for (const auto& control : controls) {
+        if (control.get() == self || !control->visible)
+            continue;
+        const Rect r = control->GetRect();
+        if (r.width <= 0 || r.height <= 0 || r.x <= at.x || r.y >= at.y + height || r.y + r.height <= at.y)
+            continue;
+        right = std::min(right, r.x - kGap);
+    }
+    return right - at.x;
+}
+
 void GUILayout::OnLanguageChanged() {
     for (const auto& control : controls)
         control->OnLanguageChanged();
@@ -313,6 +328,10 @@ void GUILayout::ReleaseBackground() {
 void GUILayout::CenterHorizontally(GUIControl* control) {
     if (!control)
         return;
+    if (control->GetType() == kCtrlLabel) {
+        static_cast<GUICtrlLabel*>(control)->CentreAcrossScreen();
+        return;
+    }
     Rect r = control->GetHitRect();
     control->SetPosition((kScreenWidth - r.width) / 2, control->y);
 }

@@ -45,6 +45,12 @@ public:
     // The language changed: every control lays its text out again, and a background holding
     // static texts is painted again. Screens that compose texts in code add theirs.
     virtual void OnLanguageChanged();
+    // Where the screen's texts must stay: the whole screen unless a screen says otherwise.
+    virtual Rect TextArea() const { return {0, 0, kScreenWidth, kScreenHeight}; }
+    // The room a text starting at `at` and one line of `height` tall has to its right: up to the
+    // first visible control other than `self` starting right of `at` on that line, less a gap, or
+    // else to the edge of the text area.
+    virtual int32_t RoomRightOf(const GUIControl* self, Point at, int32_t height) const;
 
     // Reads (or writes) the layout's data block. A malformed block is logged; the controls read
     // before the fault are kept and false is returned. It never throws.
@@ -72,7 +78,8 @@ public:
     // The first control of the draw list when it is a static sprite control named "background"
     // with an image; otherwise null.
     GUICtrlSprite* FindBackground() const;
-    // Centres the control's hit rectangle across the screen; y is unchanged.
+    // Centres the control's hit rectangle across the screen; y is unchanged. A label stays centred
+    // when its text changes length with the language.
     static void CenterHorizontally(GUIControl* control);
 
     // Registers a control name the screen needs, with the member that receives the control.

@@ -18,6 +18,7 @@
 #include "NetScreens/NetworkStart.h"
 #include "Rules/GameDefines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -80,8 +81,10 @@ void GUILayoutPreNetGame::HookUpControls() {
         diffUpButton_->clickAction = &OnDifficultyUp;
     if (diffDownButton_)
         diffDownButton_->clickAction = &OnDifficultyDown;
-    if (timeUpButton_)
+    if (timeUpButton_) {
         timeUpButton_->clickAction = &OnTimeLonger;
+        timeUpLeft_ = timeUpButton_->x;
+    }
     if (timeDownButton_)
         timeDownButton_->clickAction = &OnTimeShorter;
     if (readyPlayButton_)
@@ -417,6 +420,18 @@ void GUILayoutPreNetGame::ShowPlayers() {
     SetLabel(hostDiffLabel_, LevelName(room_.HostDifficulty()));
     SetLabel(clientDiffLabel_, LevelName(room_.ClientDifficulty()));
     SetLabel(timeLimitLabel_, PreGameRoom::TimeLimitText(room_.TimeLimit()));
+    if (timeLimitLabel_ && timeUpButton_ && timeUpLeft_ >= 0) {
+        // The arrow after the time limit stands clear of a longer translation of it.
+        const int32_t end =
+            timeLimitLabel_->x +
+            GetGUIGraphics().MeasureWidth(timeLimitLabel_->GetFont(), timeLimitLabel_->GetShownText()) +
+            kNameGap;
+        const int32_t left = std::max(timeUpLeft_, end);
+        if (timeUpButton_->x != left) {
+            timeUpButton_->x = left;
+            timeLimitLabel_->OnLanguageChanged(); // laid out again beside the arrow's new place
+        }
+    }
     if (playerNameLabel_)
         SetLabel(playerNameLabel_, ElideToWidth(playerNameLabel_->GetFont(), hostName, NameRoom(true)));
     if (opponentNameLabel_)
@@ -428,7 +443,7 @@ void GUILayoutPreNetGame::ShowPlayers() {
         if (playerNameLabel_)
             playerNameLabel_->SetPosition(
                 versus.x - kNameGap -
-                    gfx.MeasureWidth(playerNameLabel_->GetFont(), playerNameLabel_->GetText()),
+                    gfx.MeasureWidth(playerNameLabel_->GetFont(), playerNameLabel_->GetShownText()),
                 playerNameLabel_->y);
         if (opponentNameLabel_)
             opponentNameLabel_->SetPosition(versus.x + versus.width + kNameGap, opponentNameLabel_->y);

@@ -154,6 +154,7 @@ private:
     GUICtrlButton* diffUpButton_ = nullptr;
     GUICtrlButton* diffDownButton_ = nullptr;
     GUICtrlButton* timeUpButton_ = nullptr;
+    int32_t timeUpLeft_ = -1; // where the layout puts the arrow
     GUICtrlButton* timeDownButton_ = nullptr;
     GUICtrlLabel* timeLimitLabel_ = nullptr;
     GUICtrlLabel* playerNameLabel_ = nullptr;

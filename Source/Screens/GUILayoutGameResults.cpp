@@ -4,6 +4,7 @@
 #include "Core/Translate.h"
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
+#include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Rules/GameReplay.h"
@@ -106,9 +107,14 @@ void GUILayoutGameResults::ShowResults(const std::u16string& heading, const std:
     SetHeading(titleLabel_, FormatText(Tr(u"%s Results"), Tr(heading)));
     const uint32_t font = defaultLabel_ ? defaultLabel_->GetFont() : kMsgBoxFont;
     int32_t row = defaultLabel_ ? defaultLabel_->y : kDefaultFirstRow;
+    // A translated name with no room left of the values takes the smaller font of the same face.
+    const uint32_t smaller = CurrentLanguage() == "en" ? 0 : FontOrNone(ResourceIds::SmallerFontOf(font));
+    const int32_t nameRoom = kNameRight - kPicture.x - kHeadingMargin;
     for (const Line& line : lines) {
         auto name = std::make_unique<GUICtrlLabel>();
-        name->SetTextAndFont(line.name, font);
+        name->SetTextAndFont(
+            line.name,
+            smaller && GetGUIGraphics().MeasureWidth(font, Tr(line.name)) > nameRoom ? smaller : font);
         const Rect nameRect = name->GetRect();
         const int32_t nameWidth = nameRect.width < 20 ? 20 : nameRect.width;
         const int32_t nameHeight = nameRect.height < 20 ? 20 : nameRect.height;

@@ -11,6 +11,8 @@
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/RefSprite.h"
 #include "Resources/ResourceMgr.h"
+#include "Rules/GameField.h"
+#include "Rules/GameLogic.h"
 #include "Rules/GameMgr.h"
 #include "Rules/ReplayPlayback.h"
 #include "Screens/CurrentGame.h"
@@ -18,6 +20,7 @@
 #include "Screens/GameFieldControl.h"
 #include "Screens/GameModeScreens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -287,6 +290,16 @@ void GUILayoutInGame::ShowCurrentProduct(int32_t product) {
     Show(currentProductNameLabel_, true);
 }
 
+int32_t GUILayoutInGame::RoomRightOf(const GUIControl* self, Point at, int32_t height) const {
+    int32_t room = GameGUILayout::RoomRightOf(self, at, height);
+    if (GameLogic* logic = GameMgr::Get().Logic(); logic && logic->GetField()) {
+        const Rect field = logic->GetField()->rect;
+        if (field.x > at.x && field.y < at.y + height && field.y + field.height > at.y)
+            room = std::min(room, field.x - kFieldGap - at.x);
+    }
+    return room;
+}
+
 void GUILayoutInGame::ArrangeForGame(GameType type) {
     for (GUIControl* control : std::initializer_list<GUIControl*>{
              scoreLabel_, scoreNameLabel_, levelLabel_, levelNameLabel_, countLabel_, countNameLabel_,
@@ -297,6 +310,9 @@ void GUILayoutInGame::ArrangeForGame(GameType type) {
     const GameModeScreen* mode = FindModeScreen(type);
     const InGameArrangement arrangement = mode ? mode->inGame : InGameArrangement{};
     const GameType variant = GameVariant(type);
+    // The combo label is laid out again beside this game's field.
+    if (comboBlockLabel_)
+        comboBlockLabel_->OnLanguageChanged();
     if (variant == kVariantTutorial || variant == kVariantComboTutorial) {
         if (variant == kVariantComboTutorial && arrangement.comboBlock)
             Show(comboBlockLabel_, true);

@@ -15,6 +15,9 @@ class GUICtrlSprite;
 
 class GUILayoutInGame : public GameGUILayout, public GameDisplay {
 public:
+    // The game field, drawn rather than a control, takes room as a control would, less a gap.
+    static constexpr int32_t kFieldGap = 8;
+    int32_t RoomRightOf(const GUIControl* self, Point at, int32_t height) const override;
     static constexpr uint32_t kLayoutId = LayoutIds::kInGame;
     static constexpr uint32_t kBackgroundCool = ResourceIds::kGameBackgroundCool;
     static constexpr uint32_t kBackgroundWarm = ResourceIds::kGameBackgroundWarm;

@@ -10,6 +10,7 @@
 #include "Screens/GUILayoutModeOptions.h"
 #include "Screens/GameModeScreens.h"
 
+#include <algorithm>
 #include <string>
 
 GUILayoutPlayMode::GUILayoutPlayMode() : GameGUILayout(kLayoutId) {
@@ -73,8 +74,20 @@ void GUILayoutPlayMode::Update(float elapsedSeconds) {
         helpLabel_->SetText(u"");
         return;
     }
-    const std::u16string text(HelpText(hovered));
-    helpLabel_->SetText(GetGUIGraphics().WrapText(helpLabel_->GetFont(), Tr(text), helpArea_));
+    const std::u16string text = Tr(HelpText(hovered));
+    GUIGraphics& gfx = GetGUIGraphics();
+    const uint32_t font = helpLabel_->GetFont();
+    // A help longer than its place (a longer translation) grows upwards, as far as under the
+    // heading.
+    const std::u16string whole =
+        gfx.WrapText(font, text, {helpArea_.x, helpArea_.y, helpArea_.width, kScreenHeight});
+    const int32_t lineHeight = gfx.FontHeight(font);
+    const auto lines = static_cast<int32_t>(std::count(whole.begin(), whole.end(), u'\n')) + 1;
+    const int32_t bottom = helpArea_.y + helpArea_.height;
+    const int32_t needed = lineHeight + (lines - 1) * (lineHeight + lineHeight / 2);
+    const int32_t top = needed < helpArea_.height ? helpArea_.y : std::max(kHelpTop, bottom - needed - 1);
+    helpLabel_->SetPosition(helpArea_.x, top);
+    helpLabel_->SetText(gfx.WrapText(font, text, {helpArea_.x, top, helpArea_.width, bottom - top}));
 }
 
 void GUILayoutPlayMode::OnModeSelected(int32_t index, GUICtrlList*) {

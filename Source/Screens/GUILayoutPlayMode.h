@@ -14,6 +14,8 @@ class GUILayoutPlayMode : public GameGUILayout {
 public:
     static constexpr uint32_t kLayoutId = 4;
     static constexpr Point kHelpPosition{97, 380};
+    // A long help may grow up to here, under the heading.
+    static constexpr int32_t kHelpTop = 140;
 
     GUILayoutPlayMode();
 

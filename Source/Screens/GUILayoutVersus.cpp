@@ -21,6 +21,7 @@
 #include "Screens/FieldCanvas.h"
 #include "Screens/FieldPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -705,11 +706,17 @@ std::u16string GUILayoutVersus::WarningText(int side) const {
 std::u16string GUILayoutVersus::ResultText() const {
     if (!match_ || !match_->IsFinished())
         return u"";
-    // The line above the wells names both players: each name keeps at most a third of the screen.
-    constexpr int32_t kNameWidth = 300;
+    // The line above the wells names both players: each name keeps at most a third of the screen,
+    // and less when a long translation leaves less room.
+    int32_t nameWidth = 300;
+    if (resultLabel_ && resultLabel_->GetFont()) {
+        const int32_t rest = GetGUIGraphics().MeasureWidth(
+            resultLabel_->GetFont(), VersusOutcomeText(match_->Referee().Outcome(), u"", u""));
+        nameWidth = std::clamp((kScreenWidth - 2 * kHeadingMargin - rest) / 2, 40, nameWidth);
+    }
     return VersusOutcomeText(match_->Referee().Outcome(),
-                             FitToWidth(match_->Start().names[0], resultLabel_, kNameWidth),
-                             FitToWidth(match_->Start().names[1], resultLabel_, kNameWidth));
+                             FitToWidth(match_->Start().names[0], resultLabel_, nameWidth),
+                             FitToWidth(match_->Start().names[1], resultLabel_, nameWidth));
 }
 
 void GUILayoutVersus::RefreshLabels() {
@@ -723,7 +730,24 @@ void GUILayoutVersus::RefreshLabels() {
         set(warningLabels_[static_cast<size_t>(side)], WarningText(side));
         for (int which = 0; which < 3; ++which)
             set(readOutLabels_[static_cast<size_t>(side)][static_cast<size_t>(which)], ReadOut(side, which));
-        set(keysLabels_[static_cast<size_t>(side)], KeysText(side));
+        // A translation's longer lines wrap before the well.
+        GUICtrlLabel* keys = keysLabels_[static_cast<size_t>(side)];
+        std::u16string keysText = KeysText(side);
+        if (keys && keys->GetFont() && CurrentLanguage() != "en") {
+            int32_t& top = keysTops_[static_cast<size_t>(side)];
+            if (top < 0)
+                top = keys->y;
+            GUIGraphics& gfx = GetGUIGraphics();
+            keysText = gfx.WrapText(keys->GetFont(), keysText,
+                                    {keys->x, top, FieldAt(side).x - kPanelGap - keys->x, kScreenHeight});
+            // More lines start higher, so that the last stays on the screen.
+            const int32_t h = gfx.FontHeight(keys->GetFont());
+            const auto lines = static_cast<int32_t>(std::count(keysText.begin(), keysText.end(), u'\n')) + 1;
+            const int32_t y = std::min(top, kScreenHeight - kPanelGap - (h + (lines - 1) * (h + h / 2)));
+            if (keys->y != y)
+                keys->SetPosition(keys->x, y);
+        }
+        set(keys, keysText);
         set(sideResultLabels_[static_cast<size_t>(side)], SideResultText(side));
     }
     set(countdownLabel_, CountdownText());

@@ -56,6 +56,8 @@ public:
     static constexpr Point kLeftField{202, 61};
     static constexpr Point kRightField{712, 61};
     static constexpr int32_t kPanelTextWidth = 130;
+    // The least space between a panel's text and the well beside it.
+    static constexpr int32_t kPanelGap = 8;
     static constexpr int32_t kFieldWidth = 275;
     static constexpr int32_t kFieldHeight = 660;
     static constexpr Rect kRemoteView{770, 300, 110, 264};
@@ -184,6 +186,7 @@ private:
     std::array<GUICtrlLabel*, 2> sideLabels_{};
     std::array<std::array<GUICtrlLabel*, 3>, 2> readOutLabels_{}; // score, level, combo
     std::array<GUICtrlLabel*, 2> keysLabels_{};
+    std::array<int32_t, 2> keysTops_{-1, -1}; // where the layout puts the keys
     std::array<GUICtrlLabel*, 2> sideResultLabels_{};
     GUIControl* chooserBackground_ = nullptr;
     std::array<GUICtrlLabel*, 2> warningLabels_{};

@@ -72,6 +72,12 @@ void GameGUILayout::Draw() {
     }
 }
 
+Rect GameGUILayout::TextArea() const {
+    if (GetId() == kInGameLayoutId || GetId() == LayoutIds::kVersus)
+        return {0, 0, kScreenWidth, kScreenHeight};
+    return kPicture;
+}
+
 Rect GameGUILayout::ChannelNumberRect() const {
     if (GetId() == kInGameLayoutId || !channelFont_)
         return {};
@@ -86,14 +92,19 @@ void GameGUILayout::SetHeading(GUICtrlLabel* heading, const std::u16string& text
     if (!heading)
         return;
     GUIGraphics& gfx = GetGUIGraphics();
+    const int32_t room = kPicture.width - 2 * kHeadingMargin;
     uint32_t font = FontOrNone(ResourceIds::kTitleFont);
     const uint32_t small = FontOrNone(ResourceIds::kTitleFontSmall);
-    if (!font || (small && gfx.MeasureWidth(font, Tr(text)) > kPicture.width - 2 * kHeadingMargin))
+    if (!font || (small && gfx.MeasureWidth(font, Tr(text)) > room))
         font = small;
-    if (font)
-        heading->SetTextAndFont(text, font);
-    else
+    if (!font) {
         heading->SetText(text);
+    } else if (gfx.MeasureWidth(font, Tr(text)) > room) {
+        // Too long even for the smaller font: it takes two lines or more.
+        heading->SetTextAndFont(gfx.WrapText(font, Tr(text), {0, 0, room, kScreenHeight}), font);
+    } else {
+        heading->SetTextAndFont(text, font);
+    }
     CenterHorizontally(heading);
 }
 

@@ -36,12 +36,14 @@ public:
     // differs from the one drawn last.
     virtual void LookForChanges() {}
 
+    // The picture of the set; the in-game and versus screens use the whole screen.
+    Rect TextArea() const override;
     float TimeOnScreen() const { return timeOnScreen_; }
     // Where the channel number is drawn (centred on the channel display); empty on the in-game
     // screen, which shows none, and before the screen was entered.
     Rect ChannelNumberRect() const;
     // Gives a heading its text in the title font, or in the smaller title font when the text would
-    // not fit across the picture, and centres it.
+    // not fit across the picture (on two lines or more when it is longer still), and centres it.
     static void SetHeading(GUICtrlLabel* heading, const std::u16string& text);
     // The next effects volume after a press of S: full -> half -> off -> full.
     static float NextEffectsVolume(float volume);

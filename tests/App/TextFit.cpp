@@ -108,7 +108,7 @@ std::optional<Shown> Describe(const GUIControl& c) {
             return std::nullopt;
         s.text = label.GetShownText();
         s.isText = true;
-        s.place = TextExtent(label.GetFont(), s.text, {c.x, c.y});
+        s.place = TextExtent(label.GetShownFont(), s.text, {label.GetShownX(), c.y});
         if (!Inside(s.place, kScreen))
             s.cut = "runs off the screen";
         break;
@@ -116,7 +116,8 @@ std::optional<Shown> Describe(const GUIControl& c) {
     case kCtrlButton: {
         const auto& button = static_cast<const GUICtrlButton&>(c);
         s.text = button.GetShownCaption();
-        if (button.font && !s.text.empty() && gfx.MeasureWidth(button.font, s.text) > s.place.width)
+        if (const uint32_t font = button.GetCaptionFont();
+            font && !s.text.empty() && gfx.MeasureWidth(font, s.text) > s.place.width)
             s.cut = "is wider than its button";
         break;
     }
@@ -209,7 +210,7 @@ std::vector<TextFitFault> CheckMsgBoxText(const MsgBox& box, const std::u16strin
         if (control.get() != label)
             top = std::min(top, control->y);
     area.height = top - area.y;
-    const Rect place = TextExtent(label->GetFont(), label->GetText(), {label->x, label->y});
+    const Rect place = TextExtent(label->GetShownFont(), label->GetText(), {label->GetShownX(), label->y});
     if (!Inside(place, area))
         faults.push_back(
             {where, utf8, "the text " + Show(place) + " leaves the space above the buttons " + Show(area)});

@@ -72,11 +72,9 @@ TEST_F(DesignedTexts, EveryTextFitsItsPlaceOnEveryScreenAndInEveryBox) {
 }
 
 // In the made-up language that lengthens every looked-up text by 40 % with accented letters (about
-// as much longer as German runs): the screens that have no room for a longer translation show
-// before a translation does. Several screens have no room yet (fixed-width buttons, headings and
-// labels placed for their English width), so this walk is run by hand while they are given room:
-//   TextFitTests --gtest_also_run_disabled_tests --gtest_filter='*Made*'
-TEST_F(DesignedTexts, DISABLED_EveryTextFitsInAMadeUpLanguageFortyPercentLonger) {
+// as much longer as German runs): a screen with no room for a longer translation shows before a
+// translation does.
+TEST_F(DesignedTexts, EveryTextFitsInAMadeUpLanguageFortyPercentLonger) {
     CheckLanguages({"pseudo"});
 }
 
