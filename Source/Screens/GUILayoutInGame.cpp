@@ -108,9 +108,16 @@ std::u16string GUILayoutInGame::ReplayMatchText(int32_t sent, int32_t received, 
     std::u16string text =
         FormatText(Tr(u"Sent %d\nReceived %d"), static_cast<int64_t>(sent), static_cast<int64_t>(received));
     if (coming > 0)
-        text += u"\n" + (coming == 1 ? Tr(u"A row is coming!")
-                                     : FormatText(Tr(u"%d rows are coming!"), static_cast<int64_t>(coming)));
+        text += u"\n" + RowsComingText(coming);
     return text;
+}
+
+std::u16string GUILayoutInGame::RowsComingText(int32_t coming) {
+    if (coming <= 0)
+        return u"";
+    return coming == 1 ? Tr(u"A row is coming!")
+                       : FormatText(TrPlural(u"%d row is coming!", u"%d rows are coming!", coming),
+                                    static_cast<int64_t>(coming));
 }
 
 bool GUILayoutInGame::ReplayControlsShown() const {

@@ -67,6 +67,8 @@ public:
     // While a versus match's field plays: the attacks it sent, the rows that landed on it and
     // those on their way, as the player's panel showed them.
     static std::u16string ReplayMatchText(int32_t sent, int32_t received, int32_t coming);
+    // The warning of rows on their way to a match field, empty when none is.
+    static std::u16string RowsComingText(int32_t coming);
     static void SetReplaySpeed(int speed);
     bool ReplayControlsShown() const;
 

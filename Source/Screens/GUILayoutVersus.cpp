@@ -1,5 +1,7 @@
 #include "Screens/GUILayoutVersus.h"
 
+#include "Screens/GUILayoutInGame.h"
+
 #include "Core/Format.h"
 #include "Core/FrameSchedule.h"
 #include "Core/Logger.h"
@@ -695,12 +697,7 @@ std::u16string GUILayoutVersus::WarningText(int side) const {
     if (!match_ || match_->IsFinished())
         return u"";
     const std::vector<float> coming = match_->Referee().Warnings(side);
-    if (coming.empty())
-        return u"";
-    return coming.size() == 1
-               ? Tr(u"A row is coming!")
-               : FormatText(TrPlural(u"%d row is coming!", u"%d rows are coming!", coming.size()),
-                            static_cast<int64_t>(coming.size()));
+    return GUILayoutInGame::RowsComingText(static_cast<int32_t>(coming.size()));
 }
 
 std::u16string GUILayoutVersus::ResultText() const {
