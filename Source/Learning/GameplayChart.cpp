@@ -1,6 +1,7 @@
 #include "Learning/GameplayChart.h"
 
 #include "Core/Format.h"
+#include "Core/ResourceIds.h"
 #include "Core/Translate.h"
 #include "GUI/GUIGraphics.h"
 
@@ -55,6 +56,27 @@ void GameplayChart::DrawTextAt(uint32_t font, const std::u16string& text, int32_
         GetGUIGraphics().DrawText(font, text, {px, py});
 }
 
+std::pair<uint32_t, std::u16string> GameplayChart::FitHeading(GUIGraphics& gfx, uint32_t font,
+                                                              std::u16string heading, int32_t width) {
+    if (!font || gfx.MeasureWidth(font, heading) <= width)
+        return {font, std::move(heading)};
+    const uint32_t smaller = ResourceIds::SmallerFontOf(font);
+    if (smaller && gfx.HasFont(smaller))
+        font = smaller;
+    if (gfx.MeasureWidth(font, heading) <= width)
+        return {font, std::move(heading)};
+    const std::u16string ellipsis = u"\u2026";
+    std::u16string cut = heading;
+    while (!cut.empty() && gfx.MeasureWidth(font, cut + ellipsis) > width)
+        cut.pop_back();
+    // Whole words only, where there is a space to cut at.
+    if (cut.size() < heading.size() && heading[cut.size()] != u' ' && cut.find(u' ') != std::u16string::npos)
+        cut.erase(cut.rfind(u' '));
+    while (!cut.empty() && (cut.back() == u' ' || cut.back() == u','))
+        cut.pop_back();
+    return {font, cut + ellipsis};
+}
+
 void GameplayChart::DrawCentred(uint32_t font, const std::u16string& text, int32_t left, int32_t width,
                                 int32_t py) {
     if (!font)
@@ -85,7 +107,9 @@ void GameplayChart::DrawLine(Point from, Point to, uint32_t colour) {
 void GameplayChart::DrawPanel(const PrimeTally& tally, const std::u16string& heading,
                               const std::u16string& empty, int32_t left, int32_t top) {
     GUIGraphics& gfx = GetGUIGraphics();
-    DrawTextAt(headingFont_, heading, left, top);
+    // A long heading (a longer language, a large count) stays over its own panel.
+    const auto [font, shown] = FitHeading(gfx, headingFont_, heading, kPanelWidth);
+    DrawTextAt(font, shown, left, top);
     const Rect panel{left, top + kHeadingHeight, kPanelWidth, kPanelHeight};
     gfx.FillRect(panel, kPanelColour);
     gfx.DrawRectOutline(panel, kFrameColour);

@@ -8,6 +8,9 @@
 #include "Learning/GameplayStatistics.h"
 
 #include <string>
+#include <utility>
+
+class GUIGraphics;
 
 class GameplayChart : public GUIControl {
 public:
@@ -41,6 +44,10 @@ public:
     // The line under a panel that names its prime most often wrong by learning assistance's rule,
     // with the share of its uses that were mistakes; empty for none.
     static std::u16string WeakestText(const PrimeTally& tally);
+    // The font and text a heading is drawn with in `width` pixels: its own font when it fits, else
+    // the smaller font of the same face; what fits in neither is cut, with an ellipsis.
+    static std::pair<uint32_t, std::u16string> FitHeading(GUIGraphics& gfx, uint32_t font, std::u16string heading,
+                                                          int32_t width);
 
 private:
     void DrawPanel(const PrimeTally& tally, const std::u16string& heading, const std::u16string& empty,

@@ -162,18 +162,6 @@ std::vector<WindowMessage> Translate(const SDL_Event& event) {
     return out;
 }
 
-// Leaves only the newest of the queued mouse moves.
-void MergeMouseMoves() {
-    SDL_PumpEvents();
-    int pending = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
-    if (pending <= 1)
-        return;
-    std::vector<SDL_Event> moves(static_cast<size_t>(pending));
-    int taken = SDL_PeepEvents(moves.data(), pending, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
-    if (taken > 0)
-        SDL_PeepEvents(&moves[static_cast<size_t>(taken - 1)], 1, SDL_ADDEVENT, 0, 0);
-}
-
 volatile std::sig_atomic_t gTerminationRequested = 0;
 
 void OnTerminationSignal(int) {
@@ -337,18 +325,6 @@ void PlatformWindow::SetFullScreen(bool fullScreen) {
     if (!fullScreen)
         SDL_SetWindowSize(window_, kClientWidth * scale_, kClientHeight * scale_);
     fullScreen_ = fullScreen;
-}
-
-bool PlatformWindow::HasPendingEvent() {
-    MergeMouseMoves();
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-}
-
-std::vector<WindowMessage> PlatformWindow::TakeEvent() {
-    SDL_Event event;
-    if (SDL_PollEvent(&event) != 1)
-        return {};
-    return Translate(event);
 }
 
 int PlatformWindow::TakePendingEvents(std::vector<WindowMessage>& out, int limit) {

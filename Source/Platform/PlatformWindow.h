@@ -65,12 +65,6 @@ public:
 
     SDL_Window* Handle() const { return window_; }
 
-    // True when an event is waiting. Queued mouse moves are merged into the newest one first,
-    // as a desktop window system would, so a screen never works through stale pointer positions.
-    static bool HasPendingEvent();
-    // Takes one event off the queue and turns it into window messages (none when the event
-    // means nothing to the game; several for a burst of typed text).
-    static std::vector<WindowMessage> TakeEvent();
     // Takes every event waiting, at most `limit`, in the order they came, into window messages
     // appended to `out` (a run of mouse moves with nothing between them is one move, the newest).
     // Returns the number of events taken, those that mean nothing to the game included.

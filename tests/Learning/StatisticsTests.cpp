@@ -241,6 +241,36 @@ TEST_F(StatisticsScreen, GameplayPageDrawsOnlyWhenShown) {
     EXPECT_EQ(gfx.CountDrawn("Score of the last game"), 1);
 }
 
+// A panel's heading stays over its panel: the smaller font of its face first, then cut.
+TEST(GameplayStatistics, AHeadingTooWideForItsPanelTakesTheSmallerFontThenIsCut) {
+    FakeGUIGraphics gfx;
+    gfx.AddFont(ResourceIds::kLabelFont.id, 20, 10);
+    gfx.AddFont(ResourceIds::kSmallFont.id, 16, 8);
+    gfx.AddFont(7, 20, 10); // a font without a smaller one
+    const uint32_t label = ResourceIds::kLabelFont.id;
+    const uint32_t small = ResourceIds::kSmallFont.id;
+    struct Case {
+        uint32_t font;
+        std::u16string heading;
+        int32_t width;
+        uint32_t shownFont;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {label, u"Last 14 days (9)", 160, label, u"Last 14 days (9)"},
+        {label, u"Last 14 days (10)", 160, small, u"Last 14 days (10)"},
+        {label, u"Letzte 14 Tage, Kelvado und Ceiling", 160, small, u"Letzte 14 Tage\u2026"},
+        {7, u"Last 14 days (10)", 160, 7, u"Last 14 days\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow8(c.heading));
+        const auto [font, shown] = GameplayChart::FitHeading(gfx, c.font, c.heading, c.width);
+        EXPECT_EQ(font, c.shownFont);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(gfx.MeasureWidth(font, shown), c.width);
+    }
+}
+
 TEST(GameplayStatistics, WeakestPrimeNeedsEnoughAttempts) {
     struct Case {
         const char* what;

@@ -35,9 +35,8 @@ protected:
     }
     static std::vector<WindowMessage> DrainAll() {
         std::vector<WindowMessage> all;
-        while (PlatformWindow::HasPendingEvent())
-            for (const auto& m : PlatformWindow::TakeEvent())
-                all.push_back(m);
+        while (PlatformWindow::TakePendingEvents(all, 100) > 0) {
+        }
         return all;
     }
 };
@@ -75,19 +74,6 @@ TEST_F(PlatformWindowTest, TypedTextBecomesUtf16Characters) {
         units.push_back(msg.unit);
     }
     EXPECT_EQ(units, u"Zo\u00EB\U0001F600");
-}
-
-TEST_F(PlatformWindowTest, QueuedMouseMovesMergeIntoTheNewest) {
-    PushMotion(1, 1);
-    PushMotion(2, 2);
-    PushKey(SDL_KEYDOWN, SDLK_x);
-    PushMotion(300, 200);
-    auto m = DrainAll();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].kind, WindowMessage::Kind::KeyDown);
-    EXPECT_EQ(m[1].kind, WindowMessage::Kind::MouseMove);
-    EXPECT_EQ(m[1].x, 300);
-    EXPECT_EQ(m[1].y, 200);
 }
 
 // A frame takes every waiting event at once, in the order they came: a click between two runs of
