@@ -227,8 +227,8 @@ std::u16string GUILayoutViewStats::RecordingLine(const GameReplay& replay) {
         part(t.month + 1), part(t.dayOfMonth), part(t.hour), part(t.minute));
     // A match against another player: a match field's recording, or one kept with the mark its
     // history record carries.
-    const std::u16string game = replay.versus || IsVersusMark(replay.focusMark) ? Tr(u"Versus")
-                                                                                : Tr(GameTypeName(replay.type));
+    const std::u16string game =
+        replay.versus || IsVersusMark(replay.focusMark) ? Tr(u"Versus") : Tr(GameTypeName(replay.type));
     const auto seconds = static_cast<uint32_t>(std::max(replay.outcome.playTime, 0.0f));
     const std::u16string playTime = FormatText(u"%u:%02u", seconds / 60, seconds % 60);
     // TRANSLATORS: a line of the list of recorded games: the date, the game, its difficulty, the

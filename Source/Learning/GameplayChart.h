@@ -46,8 +46,8 @@ public:
     static std::u16string WeakestText(const PrimeTally& tally);
     // The font and text a heading is drawn with in `width` pixels: its own font when it fits, else
     // the smaller font of the same face; what fits in neither is cut, with an ellipsis.
-    static std::pair<uint32_t, std::u16string> FitHeading(GUIGraphics& gfx, uint32_t font, std::u16string heading,
-                                                          int32_t width);
+    static std::pair<uint32_t, std::u16string> FitHeading(GUIGraphics& gfx, uint32_t font,
+                                                          std::u16string heading, int32_t width);
 
 private:
     void DrawPanel(const PrimeTally& tally, const std::u16string& heading, const std::u16string& empty,
