@@ -22,7 +22,8 @@ extern char** environ;
 
 namespace {
 
-constexpr std::u16string_view kCaption = u"Welcome to Numberland!";
+// Shown on the title screen, in the player's language there.
+constexpr std::u16string_view kCaption = TrMark(u"Welcome to Numberland!");
 
 constexpr auto MakeScrambledCaption() {
     std::array<char16_t, kCaption.size() + 2> stored{};

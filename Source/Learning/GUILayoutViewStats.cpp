@@ -6,6 +6,7 @@
 #include "GUI/GUICtrlButton.h"
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlScrollList.h"
+#include "GUI/GUIGraphics.h"
 #include "GUI/GUIMgr.h"
 #include "GUI/MsgBox.h"
 #include "Learning/PlayerStatistics.h"
@@ -183,7 +184,8 @@ void GUILayoutViewStats::ShowRecordingList(std::vector<StoredReplay> recordings)
     if (recordingList_) {
         recordingList_->ClearItems();
         for (const StoredReplay& stored : replays_)
-            recordingList_->AddItem(RecordingLine(stored.replay));
+            recordingList_->AddItem(
+                RecordingLine(stored.replay, recordingList_->font, recordingList_->width));
         recordingList_->AfterLoad();
         // The newest is chosen until another is.
         recordingList_->selectedIndex = replays_.empty() ? -1 : 0;
@@ -217,7 +219,7 @@ void GUILayoutViewStats::WatchChosen() {
                     replays_[static_cast<size_t>(chosen)].path.string());
 }
 
-std::u16string GUILayoutViewStats::RecordingLine(const GameReplay& replay) {
+std::u16string GUILayoutViewStats::RecordingLine(const GameReplay& replay, uint32_t font, int32_t width) {
     const SessionTime& t = replay.startTime;
     const auto part = [](int value) { return static_cast<uint32_t>(std::clamp(value, 0, 99)); };
     const std::u16string date = FormatText(
@@ -231,11 +233,28 @@ std::u16string GUILayoutViewStats::RecordingLine(const GameReplay& replay) {
         replay.versus || IsVersusMark(replay.focusMark) ? Tr(u"Versus") : Tr(GameTypeName(replay.type));
     const auto seconds = static_cast<uint32_t>(std::max(replay.outcome.playTime, 0.0f));
     const std::u16string playTime = FormatText(u"%u:%02u", seconds / 60, seconds % 60);
+    const std::u16string difficulty = Tr(DifficultyName(static_cast<unsigned>(replay.difficulty)));
     // TRANSLATORS: a line of the list of recorded games: the date, the game, its difficulty, the
     // score and how long it was played (minutes:seconds).
-    return FormatText(Tr(u"%s  %s, %s, %u points, %s"), date, game,
-                      Tr(DifficultyName(static_cast<unsigned>(replay.difficulty))), replay.outcome.score,
-                      playTime);
+    std::u16string line =
+        FormatText(Tr(u"%s  %s, %s, %u points, %s"), date, game, difficulty, replay.outcome.score, playTime);
+    GUIGraphics& gfx = GetGUIGraphics();
+    if (!font || gfx.MeasureWidth(font, line) <= width)
+        return line;
+    // Too wide for the list (a longer language): the score without its word, then the game's name
+    // cut short.
+    std::u16string shortGame = game;
+    const auto compact = [&](const std::u16string& name) {
+        // TRANSLATORS: the same line when the one above is too wide for the list: the date, the
+        // game, its difficulty, the score and the play time.
+        return FormatText(Tr(u"%s  %s, %s, %u, %s"), date, name, difficulty, replay.outcome.score, playTime);
+    };
+    line = compact(shortGame);
+    while (gfx.MeasureWidth(font, line) > width && !shortGame.empty()) {
+        shortGame.pop_back();
+        line = compact(shortGame + u"\u2026");
+    }
+    return line;
 }
 
 void GUILayoutViewStats::Leave() {

@@ -68,8 +68,8 @@ public:
     GUICtrlScrollList* RecordingList() const { return recordingList_; }
     GUICtrlLabel* RecordingNote() const { return recordingNote_; }
     // A recording's line in the list: when it was played, the game, its difficulty, score and
-    // play time, in the player's language.
-    static std::u16string RecordingLine(const GameReplay& replay);
+    // play time, in the player's language; shortened to `width` pixels in `font` when one is given.
+    static std::u16string RecordingLine(const GameReplay& replay, uint32_t font = 0, int32_t width = 0);
     static constexpr const char16_t* kNoRecordingsText = TrMark(u"There are no recorded games to watch yet.");
 
 private:

@@ -662,8 +662,9 @@ std::u16string GUILayoutVersus::SideResultText(int side) const {
 }
 
 std::u16string GUILayoutVersus::KeysText(int side) const {
-    // Short lines: the panel under the read-outs is narrow.
-    if (!match_ || !match_->IsLocal(side))
+    // Short lines: the panel under the read-outs is narrow. On the results the buttons (and their
+    // keys) take over, and the field's keys would stand where Watch is.
+    if (!match_ || !match_->IsLocal(side) || match_->IsFinished())
         return u"";
     if (!BothHere())
         return Tr(u"Mouse, arrows\nSpace: take\nBksp: empty\nCtrl: faster\nEsc: leave");
