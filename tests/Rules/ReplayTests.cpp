@@ -9,6 +9,15 @@
 
 namespace {
 
+// The bytes with their checksum made right again after a change, so that the reader gets past it.
+std::vector<uint8_t> Resealed(std::vector<uint8_t> b) {
+    b.resize(b.size() - 4);
+    const uint32_t crc = Crc32(b.data(), b.size());
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    return b;
+}
+
 // Any menu a replay may be started from.
 constexpr int kStatisticsScreen = 12;
 
@@ -277,13 +286,6 @@ TEST_F(Replays, BytesRoundTripAndDamageIsRefusedWithAReason) {
     EXPECT_EQ(*read, replay);
 
     // The header is 8 + 2 bytes of magic and version, then the type word at offset 10.
-    const auto resealed = [](std::vector<uint8_t> b) {
-        b.resize(b.size() - 4);
-        const uint32_t crc = Crc32(b.data(), b.size());
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(crc >> (8 * i)));
-        return b;
-    };
     const size_t firstStep = bytes.size() - 4 - 27; // the steps are the last 27 bytes before the checksum
     struct Case {
         const char* what;
@@ -313,50 +315,50 @@ TEST_F(Replays, BytesRoundTripAndDamageIsRefusedWithAReason) {
         {"newer",
          [&](auto b) {
              b[8] = kReplayVersion + 1;
-             return resealed(b);
+             return Resealed(b);
          },
          "newer version"},
         {"a lesson",
          [&](auto b) {
              b[11] = 0x20;
-             return resealed(b);
+             return Resealed(b);
          },
          "can be replayed"},
         {"difficulty 10",
          [&](auto b) {
              b[12] = 10;
-             return resealed(b);
+             return Resealed(b);
          },
          "difficulty"},
         {"unknown step",
          [&](auto b) {
              b[firstStep] = 7;
-             return resealed(b);
+             return Resealed(b);
          },
          "unknown step kind"},
         {"a match event in a single player's game",
          [&](auto b) {
              b[firstStep] = 6;
-             return resealed(b);
+             return Resealed(b);
          },
          "match event"},
         {"a frame of NaN",
          [&](auto b) {
              b[firstStep + 4] = 0xFF;
              b[firstStep + 3] = 0xC0;
-             return resealed(b);
+             return Resealed(b);
          },
          "length is out of range"},
         {"steps announced",
          [&](auto b) {
              b[firstStep - 1] = 0x7F;
-             return resealed(b);
+             return Resealed(b);
          },
          "more steps"},
         {"trailing bytes",
          [&](auto b) {
              b.insert(b.end() - 4, 0);
-             return resealed(b);
+             return Resealed(b);
          },
          "bytes follow"},
     };
@@ -389,13 +391,6 @@ TEST_F(Replays, AMatchFieldsBytesRoundTripAndDamageIsRefusedWithAReason) {
     single.versus.reset();
     EXPECT_EQ(EncodeReplay(single)[8], kSinglePlayerReplayVersion);
 
-    const auto resealed = [](std::vector<uint8_t> b) {
-        b.resize(b.size() - 4);
-        const uint32_t crc = Crc32(b.data(), b.size());
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(crc >> (8 * i)));
-        return b;
-    };
     // The match block follows the sum block at offset 94 (no note): the other side's difficulty,
     // the limit, the side at 102, the field's place, the name's length at 107 and its 4 units,
     // then decided at 117, why at 118, the winner at 119 and who at 120.
@@ -418,7 +413,7 @@ TEST_F(Replays, AMatchFieldsBytesRoundTripAndDamageIsRefusedWithAReason) {
     for (const Case& c : cases) {
         std::vector<uint8_t> damaged = bytes;
         damaged[c.at] = c.value;
-        damaged = resealed(damaged);
+        damaged = Resealed(damaged);
         error.clear();
         EXPECT_FALSE(DecodeReplay(damaged.data(), damaged.size(), error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
@@ -427,7 +422,7 @@ TEST_F(Replays, AMatchFieldsBytesRoundTripAndDamageIsRefusedWithAReason) {
     for (size_t keep = 94; keep < 121; ++keep) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
         cut.resize(cut.size() + 4);
-        cut = resealed(cut);
+        cut = Resealed(cut);
         error.clear();
         EXPECT_FALSE(DecodeReplay(cut.data(), cut.size(), error)) << keep;
         EXPECT_FALSE(error.empty());
