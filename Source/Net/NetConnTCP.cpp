@@ -26,15 +26,8 @@ NetConnTCP::~NetConnTCP() {
 
 void NetConnTCP::Close() {
     stop_ = true;
-    SocketApi* api = SocketMgr::Instance().Api();
-    if (api && waker_ != kNoSocket)
-        api->Wake(waker_);
     if (listenThread_.joinable() && listenThread_.get_id() != std::this_thread::get_id())
         listenThread_.join();
-    if (api && waker_ != kNoSocket && !listenThread_.joinable()) {
-        api->Close(waker_);
-        waker_ = kNoSocket;
-    }
     socket_.Close();
     state_ = kIdle;
 }
@@ -60,16 +53,12 @@ void NetConnTCP::Update() {
         state_ = kIdle;
 }
 
-bool NetConnTCP::StartListenThread(const std::atomic<bool>& managerStop, std::function<void()> accepted) {
+bool NetConnTCP::StartListenThread(const std::atomic<bool>& managerStop) {
     // Listening starts here rather than on the thread, so that the connection is listening
     // (not idle) from the moment it is handed out.
     if (!socket_.StartListening())
         return false;
     state_ = kListening;
-    accepted_ = std::move(accepted);
-    SocketApi* api = SocketMgr::Instance().Api();
-    if (api && waker_ == kNoSocket)
-        waker_ = api->OpenWaker();
     try {
         listenThread_ = std::thread(&NetConnTCP::ListenLoop, this, &managerStop);
     } catch (const std::system_error&) {
@@ -94,16 +83,9 @@ void NetConnTCP::ListenLoop(const std::atomic<bool>* managerStop) {
         if (socket_.CheckIncoming()) {
             peerAccepted_ = true;
             state_ = kConnected;
-            if (accepted_)
-                accepted_();
             break;
         }
-        // Asleep until a peer knocks or Close wakes it; without a waker, on the manager's period.
-        SocketApi* api = SocketMgr::Instance().Api();
-        const SocketHandle listening = socket_.Handle();
-        if (!api || waker_ == kNoSocket || listening == kNoSocket ||
-            api->WaitAnyReadable({listening}, waker_, kLongestListenSleepMilliseconds) < 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(NetworkMgr::kPollMilliseconds));
+        std::this_thread::sleep_for(std::chrono::milliseconds(NetworkMgr::kPollMilliseconds));
     }
     if (!socket_.HasHandle())
         state_ = kIdle;

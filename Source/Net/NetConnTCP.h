@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 
 class NetConnTCP : public NetworkConnection {
@@ -18,7 +17,7 @@ public:
     NetConnTCP(uint16_t port, uint32_t remoteAddress, SocketConnectionTCP socket);
     ~NetConnTCP() override;
 
-    // Wakes the listen thread and waits for it to stop; then closes the socket.
+    // Stops the listen thread (it notices within one poll) and closes the socket.
     void Close() override;
     bool Send(const NetMsg& message) override { return socket_.Send(&message); }
     void Update() override;
@@ -26,22 +25,17 @@ public:
     SocketHandle ReadableHandle() const override {
         return state_ == kConnected ? socket_.Handle() : kNoSocket;
     }
-    // A connect is finished on the manager's period; a listener tells the manager itself when its
-    // peer is in.
-    bool PollsOnPeriod() const override { return state_ == kConnecting; }
+    // A connect is finished, and an accepted peer noticed, on the manager's period.
+    bool PollsOnPeriod() const override { return state_ == kConnecting || state_ == kListening; }
 
     State GetState() const { return state_; }
     uint32_t RemoteAddress() const { return remoteAddress_; }
     uint16_t BoundPort() const { return socket_.BoundPort(); }
     // Whether this listener accepted its peer (which may have gone again since).
     bool PeerAccepted() const { return peerAccepted_; }
-    // Starts listening and the thread that sleeps on the listening socket until the peer comes
-    // (then `accepted` is called on that thread), Close is called or `managerStop` is set (looked
-    // at least every kLongestListenSleepMilliseconds); false (logged, and the state stays idle)
-    // when listening failed or the thread could not start.
-    bool StartListenThread(const std::atomic<bool>& managerStop, std::function<void()> accepted = {});
-
-    static constexpr int kLongestListenSleepMilliseconds = 1000;
+    // Starts listening and the thread that waits for the peer; false (logged, and the state
+    // stays idle) when listening failed or the thread could not start.
+    bool StartListenThread(const std::atomic<bool>& managerStop);
 
 private:
     void ListenLoop(const std::atomic<bool>* managerStop);
@@ -52,9 +46,5 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> peerAccepted_{false};
     std::thread listenThread_;
-    // Ends the listen thread's sleep; kNoSocket when the system has none (it then looks on the
-    // manager's period).
-    SocketHandle waker_ = kNoSocket;
-    std::function<void()> accepted_;
     std::chrono::steady_clock::time_point connectDeadline_{};
 };

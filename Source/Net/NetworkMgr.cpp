@@ -84,9 +84,9 @@ void NetworkMgr::UpdateLoop() {
                     continue;
                 connection->Update();
                 const SocketHandle handle = connection->ReadableHandle();
-                if (connection->PollsOnPeriod())
+                if (connection->PollsOnPeriod() || handle == kNoSocket)
                     onPeriod = true;
-                else if (handle != kNoSocket)
+                else
                     readable.push_back(handle);
             }
         }
@@ -174,7 +174,7 @@ NetConnHandle<NetConnTCP> NetworkMgr::OpenTCPListener() {
     const bool bound = socket.HasHandle();
     NetConnHandle<NetConnTCP> connection(new NetConnTCP(port, 0, std::move(socket)));
     if (bound)
-        connection->StartListenThread(listenerStop_, [this] { WakeUpdateThread(); });
+        connection->StartListenThread(listenerStop_);
     Register(connection.get());
     return connection;
 }

@@ -82,8 +82,8 @@ TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
     ASSERT_NE(dynamic_cast<NetMsgGameClosed*>(heard.get()), nullptr);
     EXPECT_TRUE(slept(NetworkMgr::kLongestSleepMilliseconds, 1)) << "the datagram did not wake it";
 
-    // A connection still connecting is looked at on the period; once it is in, the thread goes
-    // back to sleeping on the sockets.
+    // A listener waiting for its peer is looked at on the period (it has no socket the thread
+    // could sleep on); once the peer is in, the thread goes back to sleeping on the sockets.
     auto host = manager.OpenTCPListener();
     api.ClearSleeps();
     const auto sleptFor = [&](int timeout) {
@@ -92,6 +92,8 @@ TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
                 return true;
         return false;
     };
+    EXPECT_TRUE(WaitUntil([&] { return sleptFor(NetworkMgr::kPollMilliseconds); }))
+        << "no periodic look while the listener waits";
     auto joining = manager.OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1));
     ASSERT_TRUE(WaitUntil([&] {
         return joining->GetState() == NetConnTCP::kConnected && host->GetState() == NetConnTCP::kConnected;
@@ -99,55 +101,6 @@ TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
     api.ClearSleeps();
     EXPECT_TRUE(WaitUntil([&] { return sleptFor(NetworkMgr::kLongestSleepMilliseconds); }))
         << "still looking on the period with every connection in place";
-    EXPECT_FALSE(sleptFor(NetworkMgr::kPollMilliseconds));
-}
-
-// A listener's thread sleeps on its listening socket: the peer knocking wakes it (and it wakes the
-// update thread, which then reads the peer's socket), and so does Close. Nothing looks on the
-// period while it waits.
-TEST_F(NetworkMgrTest, AWaitingListenerSleepsOnItsSocketUntilThePeerComesOrItIsClosed) {
-    NetworkMgr& manager = NetworkMgr::Instance();
-    LoopbackOnlySocketApi& api = LoopbackOnlySocketApi::Get();
-    api.ClearSleeps();
-    auto host = manager.OpenTCPListener();
-    ASSERT_EQ(host->GetState(), NetConnTCP::kListening);
-    // The listen thread is the only one that sleeps on one socket here (the update thread has
-    // none to sleep on).
-    const auto listenSleeps = [&](int result) {
-        int found = 0;
-        for (const auto& sleep : api.Sleeps())
-            if (sleep.sockets.size() == 1 && sleep.result == result &&
-                sleep.timeoutMilliseconds == NetConnTCP::kLongestListenSleepMilliseconds)
-                ++found;
-        return found;
-    };
-    const auto periodic = [&] {
-        for (const auto& sleep : api.Sleeps())
-            if (sleep.timeoutMilliseconds == NetworkMgr::kPollMilliseconds)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(WaitUntil([&] { return listenSleeps(0) > 0; }))
-        << "the listener does not sleep on its socket";
-    EXPECT_FALSE(periodic()) << "something looked on the period while the listener waited";
-    // Asleep in its second wait, it is woken by Close rather than by the time-out.
-    host->Close();
-    EXPECT_EQ(host->GetState(), NetConnTCP::kIdle);
-    EXPECT_EQ(listenSleeps(1), 1) << "Close did not wake the listener";
-
-    api.ClearSleeps();
-    auto other = manager.OpenTCPListener();
-    ASSERT_TRUE(WaitUntil([&] { return listenSleeps(0) > 0; }));
-    TcpPeer guest(other->BoundPort(), 500);
-    ASSERT_TRUE(guest.Connected());
-    ASSERT_TRUE(WaitUntil([&] { return other->GetState() == NetConnTCP::kConnected; }));
-    EXPECT_GE(listenSleeps(1), 1) << "the peer did not wake the listener";
-    NetMsgSendMeYourInfo hello;
-    ASSERT_TRUE(guest.Write(FrameOf(hello)));
-    std::unique_ptr<NetMsg> heard;
-    ASSERT_TRUE(WaitUntil([&] { return (heard = other->TakeMessage()) != nullptr; }));
-    EXPECT_NE(dynamic_cast<NetMsgSendMeYourInfo*>(heard.get()), nullptr);
-    EXPECT_FALSE(periodic());
 }
 
 // A queue on a clock the test moves.
