@@ -63,27 +63,30 @@ export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" KELVADO_NO
 export HOME="$work/home"   # tuxmath keeps its options and scores there
 mkdir -p "$HOME"
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-rss_kib() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
-# Per-thread CPU ticks as "tid name ticks" lines.
-thread_ticks() {
+# CPU time from the scheduler's own account (/proc/.../schedstat, nanoseconds on a CPU), not the
+# 10 ms clock ticks of /proc/.../stat: a game that wakes briefly now and then is mostly missed or
+# over-counted by ticks.
+# Per-thread CPU as "tid name nanoseconds" lines.
+thread_ns() {
   for t in /proc/"$1"/task/*; do
-    printf '%s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(awk '{ print $14 + $15 }' "$t/stat")"
+    printf '%s %s %s\n' "${t##*/}" "$(tr ' ' '_' <"$t/comm")" "$(awk '{ print $1 }' "$t/schedstat")"
   done 2>/dev/null
 }
-# CPU percent of one core over $seconds; per-thread figures into $work/threads.
+now_ns() { date +%s%N; }
+rss_kib() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
+# CPU percent of one core over $seconds (threads alive at both ends); per-thread figures into
+# $work/threads.
 measure_cpu() {
-  local pid=$1 before after
-  thread_ticks "$pid" >"$work/threads.before"
-  before=$(cpu_ticks "$pid")
+  local pid=$1 t0 t1
+  thread_ns "$pid" >"$work/threads.before"
+  t0=$(now_ns)
   sleep "$seconds"
-  after=$(cpu_ticks "$pid")
-  thread_ticks "$pid" >"$work/threads.after"
-  join <(sort "$work/threads.before") <(sort "$work/threads.after") |
-    awk -v t="$ticks" -v s="$seconds" '{ d = $5 - $3; if (d > 0) printf "    thread %-16s %.2f%%\n", $2, 100 * d / t / s }' \
-    >"$work/threads"
-  awk -v a="$before" -v b="$after" -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / t / s }'
+  thread_ns "$pid" >"$work/threads.after"
+  t1=$(now_ns)
+  join <(sort "$work/threads.before") <(sort "$work/threads.after") >"$work/threads.joined"
+  awk -v w=$((t1 - t0)) '{ d = $5 - $3; if (d > 0) printf "    thread %-16s %.3f%%\n", $2, 100 * d / w }' \
+    "$work/threads.joined" >"$work/threads"
+  awk -v w=$((t1 - t0)) '{ sum += $5 - $3 } END { printf "%.3f", 100 * sum / w }' "$work/threads.joined"
 }
 # Milliseconds from now until a window whose name matches $1 shows more than one colour.
 first_content_ms() { "$work/xtest_latency" --first-content "$1" --timeout 30; }
