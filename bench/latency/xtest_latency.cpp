@@ -59,6 +59,14 @@ struct Action {
     std::exit(2);
 }
 
+Rectangle ParseRectangle(const char* text, const char* what) {
+    Rectangle r;
+    if (std::sscanf(text, "%d,%d,%d,%d", &r.x, &r.y, &r.width, &r.height) != 4 || r.width <= 0 ||
+        r.height <= 0)
+        Fail(std::string("bad ") + what + ": " + text);
+    return r;
+}
+
 Action ParseAction(const std::string& text) {
     Action a;
     if (text.rfind("move:", 0) == 0) {
@@ -216,14 +224,6 @@ int FirstContent(const std::string& prefix, double timeoutSeconds) {
 }
 
 } // namespace
-
-Rectangle ParseRectangle(const char* text, const char* what) {
-    Rectangle r;
-    if (std::sscanf(text, "%d,%d,%d,%d", &r.x, &r.y, &r.width, &r.height) != 4 || r.width <= 0 ||
-        r.height <= 0)
-        Fail(std::string("bad ") + what + ": " + text);
-    return r;
-}
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--first-content")
