@@ -203,7 +203,7 @@ for who in tuxmath "${builds[@]}"; do
     report+=("$who: untouched game at difficulty 3, ${seconds} s: CPU ${game[$who]}% of one core")
     while read -r line; do report+=("$line"); done <"$work/threads"
     latency_field "$who" >"$work/field" # not in a subshell: it starts the game that stop_game ends
-    while read -r line; do report+=("$line"); done <"$work/field"
+    while IFS= read -r line; do report+=("$line"); done <"$work/field"
   fi
   stop_game
   report+=("$who: launch -> first frame: median ${start[$who]} ms of $runs")
