@@ -11,8 +11,9 @@
 # and prints the ratios against the goals. With a second build directory (say a build of the
 # previous version) that one is measured in the same run as well.
 #
-#   bench/versus_tuxmath.sh [build dir, default build/release] [baseline build dir] 
-#   env: SECONDS_IDLE (default 30), RUNS (default 5)
+#   bench/versus_tuxmath.sh [build dir, default build/release] [baseline build dir]
+#   env: SECONDS_IDLE (default 30), RUNS (default 5), LATENCY_ONLY=1 (only the input latency of
+#        this game: no tuxmath, no CPU, start-up or memory figures)
 #
 # Installs tuxmath (apt-get) and the XTest headers when they are missing. Sends no network traffic.
 set -euo pipefail
@@ -21,9 +22,10 @@ builds=("${1:-build/release}")
 [ -n "${2:-}" ] && builds+=("$2")
 seconds="${SECONDS_IDLE:-30}"
 runs="${RUNS:-5}"
+latency_only="${LATENCY_ONLY:-0}"
 
 need=()
-[ -x /usr/games/tuxmath ] || need+=(tuxmath)
+[ "$latency_only" = 1 ] || [ -x /usr/games/tuxmath ] || need+=(tuxmath)
 [ -f /usr/include/X11/extensions/XTest.h ] || need+=(libxtst-dev)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
@@ -110,6 +112,70 @@ start_tuxmath() {
   game_pid=$!
 }
 
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1.5; }
+# From the title to a Kelvado-mode game at difficulty 3.
+start_game() {
+  click 512 397 # Play
+  click 727 396 # Kelvado mode
+  click 780 199 # difficulty Easy -> Normal (3)
+  click 512 586 # Play
+}
+# Hover on the title of the game in $window, pointer resting at 20,20.
+latency_title() {
+  "$work/xtest_latency" --window "$window" --samples 40 --name hover-to-highlight \
+    --region 300,385,424,30 --on move:512,397 --off move:20,20
+}
+# Clicks and keys on the field are timed on a new start of build $1 with the field held still
+# (KELVADO_STILL_FIELD), so that only the input changes what the probe watches. The in-game
+# screen darkens its play area row by row for its first seconds: every probe first waits for
+# that area to hold still (--settle).
+latency_field() {
+  stop_game
+  export KELVADO_STILL_FIELD=1
+  start_kelvado "$1"
+  unset KELVADO_STILL_FIELD
+  first_content_ms Kelvado >/dev/null
+  window=$(window_of Kelvado)
+  local L="$work/xtest_latency --window $window --settle 389,61,275,660" out
+  sleep 1
+  start_game
+  xdotool mousemove --window "$window" 900 700
+  sleep 1
+  # A prime in the bottom row: the first of the columns whose click selects and whose right
+  # click lets go again.
+  for column in 2 1 3 0 4; do
+    x=$((415 + 55 * column))
+    if out=$($L --samples 30 --name click-to-selection --region $((x - 35)),640,70,95 \
+                --on "click:1:$x,700" --off "click:3:$x,700" 2>/dev/null); then
+      echo "  $out"; break
+    fi
+  done
+  # The first arrow key shows the cursor (column 3); the probe watches that column, into which
+  # Right moves the cursor and out of which Left takes it.
+  xdotool mousemove --window "$window" 1000 20
+  xdotool key --window "$window" Right
+  sleep 0.5
+  if ! out=$($L --samples 30 --name key-to-cursor --region 555,560,51,180 --on key:Right --off key:Left); then
+    out="key-to-cursor: no figure (the probe's complaint is above)"
+  fi
+  echo "  $out"
+}
+
+if [ "$latency_only" = 1 ]; then
+  for b in "${builds[@]}"; do
+    echo "$b:"
+    start_kelvado "$b"
+    first_content_ms Kelvado >/dev/null
+    window=$(window_of Kelvado)
+    xdotool mousemove --window "$window" 20 20
+    sleep 1
+    echo "  $(latency_title)"
+    latency_field "$b"
+    stop_game
+  done
+  exit 0
+fi
+
 declare -A idle game start rss
 report=()
 for who in tuxmath "${builds[@]}"; do
@@ -132,52 +198,15 @@ for who in tuxmath "${builds[@]}"; do
   report+=("$who: first screen, pointer still, ${seconds} s: CPU ${idle[$who]}% of one core, resident ${rss[$who]} KiB")
   while read -r line; do report+=("$line"); done <"$work/threads"
   if [ "$who" != tuxmath ]; then
-    L="$work/xtest_latency --window $window --samples 40"
-    report+=("  $($L --name hover-to-highlight --region 300,385,424,30 --on move:512,397 --off move:20,20)")
-    click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 1.5; }
-    start_game() {
-      click 512 397 # Play
-      click 727 396 # Kelvado mode
-      click 780 199 # difficulty Easy -> Normal (3)
-      click 512 586 # Play
-    }
+    report+=("  $(latency_title)")
     start_game
     xdotool mousemove --window "$window" 900 700
     sleep 2
     game[$who]=$(measure_cpu "$game_pid")
     report+=("$who: untouched game at difficulty 3, ${seconds} s: CPU ${game[$who]}% of one core")
     while read -r line; do report+=("$line"); done <"$work/threads"
-
-    # Clicks and keys on the field are timed on a field held still (KELVADO_STILL_FIELD), so
-    # that only the input changes what the probe watches.
-    stop_game
-    export KELVADO_STILL_FIELD=1
-    $launch
-    unset KELVADO_STILL_FIELD
-    first_content_ms "$name" >/dev/null
-    window=$(window_of "$name")
-    L="$work/xtest_latency --window $window --samples 40"
-    sleep 1
-    start_game
-    xdotool mousemove --window "$window" 900 700
-    sleep 1
-    # A prime in the bottom row: the first of the columns whose click selects and whose right
-    # click lets go again.
-    for column in 2 1 3 0 4; do
-      x=$((415 + 55 * column))
-      if out=$($L --samples 30 --name click-to-selection --region $((x - 35)),640,70,95 \
-                  --on "click:1:$x,700" --off "click:3:$x,700" 2>/dev/null); then
-        report+=("  $out"); break
-      fi
-    done
-    xdotool mousemove --window "$window" 1000 20
-    xdotool key --window "$window" Right
-    sleep 0.5
-    if out=$($L --samples 30 --name key-to-cursor --region 555,560,51,180 --on key:Right --off key:Left); then
-      report+=("  $out")
-    else
-      report+=("  key-to-cursor: no figure (the probe's complaint is above)")
-    fi
+    latency_field "$who" >"$work/field" # not in a subshell: it starts the game that stop_game ends
+    while IFS= read -r line; do report+=("$line"); done <"$work/field"
   fi
   stop_game
   report+=("$who: launch -> first frame: median ${start[$who]} ms of $runs")

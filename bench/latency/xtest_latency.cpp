@@ -7,12 +7,18 @@
 // which is read first, and every sample starts from that picture (a sample that finds the
 // rectangle changed before its input is not timed: "off" is sent again, the rest waited for, and
 // the sample counts as "disturbed"). For a game field that means a field held still
-// (KELVADO_STILL_FIELD=1).
+// (KELVADO_STILL_FIELD=1). A screen may also change by itself for a while after it opens: the
+// in-game screen darkens its play area one pixel row per frame, top to bottom, for its first
+// eleven seconds or so, and a probe that takes its resting picture before the darkening has
+// passed its rectangle finds that picture gone a few samples later, whatever the input does.
+// --settle names a larger rectangle (the whole play area) that must first hold still.
 //
 //   xtest_latency --window ID --region X,Y,W,H --on ACTION --off ACTION [--samples N] [--name TEXT]
-//                 [--min-pixels N]
+//                 [--min-pixels N] [--settle X,Y,W,H]
 //   ACTION: move:X,Y | click:BUTTON:X,Y | key:KEYSYM        (X, Y on the window)
 //   An answer is at least --min-pixels (default 20) pixels changed against the resting picture.
+//   --settle: after the first "off", waits (up to 30 s) until that rectangle has not changed for
+//   a second before reading the resting picture.
 //
 //   xtest_latency --first-content NAME_PREFIX [--timeout SECONDS]
 //   prints the milliseconds from its own start until a shown top-level window whose name starts
@@ -51,6 +57,14 @@ struct Action {
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "xtest_latency: %s\n", why.c_str());
     std::exit(2);
+}
+
+Rectangle ParseRectangle(const char* text, const char* what) {
+    Rectangle r;
+    if (std::sscanf(text, "%d,%d,%d,%d", &r.x, &r.y, &r.width, &r.height) != 4 || r.width <= 0 ||
+        r.height <= 0)
+        Fail(std::string("bad ") + what + ": " + text);
+    return r;
 }
 
 Action ParseAction(const std::string& text) {
@@ -217,6 +231,7 @@ int main(int argc, char** argv) {
                             argc >= 5 && std::string(argv[3]) == "--timeout" ? std::atof(argv[4]) : 30.0);
     ::Window id = 0;
     Rectangle region;
+    std::optional<Rectangle> settle;
     std::string on, off, name = "latency";
     int samples = 50;
     int minPixels = 20;
@@ -225,10 +240,11 @@ int main(int argc, char** argv) {
         const char* value = argv[i + 1];
         if (option == "--window")
             id = static_cast<::Window>(std::strtoul(value, nullptr, 0));
-        else if (option == "--region") {
-            if (std::sscanf(value, "%d,%d,%d,%d", &region.x, &region.y, &region.width, &region.height) != 4)
-                Fail("bad region");
-        } else if (option == "--on")
+        else if (option == "--region")
+            region = ParseRectangle(value, "region");
+        else if (option == "--settle")
+            settle = ParseRectangle(value, "settle rectangle");
+        else if (option == "--on")
             on = value;
         else if (option == "--off")
             off = value;
@@ -252,22 +268,27 @@ int main(int argc, char** argv) {
     Target window(display, id);
     const Action onAction = ParseAction(on), offAction = ParseAction(off);
 
-    // The resting picture: what the rectangle shows after "off" once it has stopped changing.
-    const auto rest = [&](double seconds) {
-        auto last = window.Read(region);
+    // What `area` shows once it has not changed for `still`; fails after `seconds`.
+    const auto holdStill = [&](const Rectangle& area, double seconds, std::chrono::milliseconds still,
+                               const char* where) {
+        auto last = window.Read(area);
         const auto until = Clock::now() + std::chrono::duration<double>(seconds);
         auto stillSince = Clock::now();
         while (Clock::now() < until) {
             Sleep(0.005);
-            auto now = window.Read(region);
+            auto now = window.Read(area);
             if (now != last) {
                 last = std::move(now);
                 stillSince = Clock::now();
-            } else if (Clock::now() - stillSince > std::chrono::milliseconds(300)) {
+            } else if (Clock::now() - stillSince > still) {
                 return last;
             }
         }
-        Fail(name + ": the region never holds still (something else moves there)");
+        Fail(name + ": the " + where + " never holds still (something else moves there)");
+    };
+    // The resting picture: what the rectangle shows after "off" once it has stopped changing.
+    const auto rest = [&](double seconds) {
+        return holdStill(region, seconds, std::chrono::milliseconds(300), "region");
     };
     // Polls until the rectangle is back to `picture`; false after `seconds`.
     const auto backTo = [&](const std::vector<unsigned long>& picture, double seconds) {
@@ -291,6 +312,8 @@ int main(int argc, char** argv) {
     };
 
     window.Send(offAction);
+    if (settle)
+        holdStill(*settle, 30.0, std::chrono::seconds(1), "settle rectangle");
     const std::vector<unsigned long> resting = rest(5.0);
     // The input must change the rectangle, and "off" must bring it back.
     window.Send(onAction);

@@ -3,7 +3,10 @@
 // Yes ends it on the results screen.
 #include "Screens/ScreenTestSupport.h"
 
+#include "Core/ScreenCodes.h"
 #include "GUI/GUICtrlLabel.h"
+#include "Rules/GameField.h"
+#include "Rules/GameLogic.h"
 #include "Rules/GameLogicAdd.h"
 #include "Rules/GameMgr.h"
 #include "Rules/ReplayPlayback.h"
@@ -195,6 +198,42 @@ TEST_F(GamePlayFlowTest, WatchOnTheResultsPlaysTheGameAgainAndComesBack) {
     EXPECT_EQ(gui.GetCurrentLayout(), results) << "back where Watch was pressed";
     EXPECT_EQ(results->TableLabels()[1]->GetText(), playTime) << "still the results of the game played";
     EXPECT_FALSE(GameMgr::Get().IsReplaying());
+}
+
+// A fast typist's arrows, or a held key's repeats, may all arrive between two frames: each one
+// moves the cursor, in the order pressed, and the key-ups in between change nothing.
+TEST_F(GamePlayFlowTest, ArrowKeysArrivingInOneFrameEachMoveTheCursor) {
+    PlayFromOptions(kModeKelvado);
+    ASSERT_TRUE(GameMgr::Get().IsRunning());
+    Frame();
+    const GameField& field = *GameMgr::Get().Logic()->GetField();
+    constexpr uint32_t kLeft = VirtualKey::kLeft, kRight = VirtualKey::kRight;
+    struct Case {
+        std::vector<uint32_t> keys;
+        bool released; // each key let go before the next, as typed; else held and repeating
+        int32_t column;
+    };
+    const Case cases[] = {
+        {{kRight}, true, 3},
+        {{kLeft, kLeft}, true, 1},
+        {{kRight, kRight, kLeft}, true, 2},
+        {{kRight, kLeft, kRight, kLeft, kRight}, true, 3},
+        {{kLeft, kLeft}, false, 1},
+        {{kRight, kRight, kRight, kRight}, false, 4}, // the last column stops it
+        {{kLeft, kRight, kLeft}, true, 3},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t key : c.keys) {
+            gui.PostKeyDown(key);
+            if (c.released)
+                gui.PostKeyUp(key);
+        }
+        if (!c.released)
+            gui.PostKeyUp(c.keys.back());
+        Frame();
+        EXPECT_EQ(field.CursorCellIndex().x, c.column) << testing::PrintToString(c.keys);
+    }
+    EXPECT_TRUE(field.CursorShown());
 }
 
 TEST_F(GamePlayFlowTest, MessageBoxesAreNumberedUntilClosed) {
