@@ -54,10 +54,9 @@ void NetConnTCP::Update() {
 }
 
 bool NetConnTCP::StartListenThread(const std::atomic<bool>& managerStop) {
-    // Listening starts here rather than on the thread, so that the connection is listening
-    // (not idle) from the moment it is handed out.
-    if (!socket_.StartListening())
+    if (!socket_.IsListening())
         return false;
+    // Listening from the moment it is handed out, not from when its thread first runs.
     state_ = kListening;
     try {
         listenThread_ = std::thread(&NetConnTCP::ListenLoop, this, &managerStop);

@@ -33,8 +33,8 @@ public:
     uint16_t BoundPort() const { return socket_.BoundPort(); }
     // Whether this listener accepted its peer (which may have gone again since).
     bool PeerAccepted() const { return peerAccepted_; }
-    // Starts listening and the thread that waits for the peer; false (logged, and the state
-    // stays idle) when listening failed or the thread could not start.
+    // Starts the thread that waits for the peer; false (and the state stays idle) when the socket
+    // is not listening (the socket manager said why) or the thread could not start (logged).
     bool StartListenThread(const std::atomic<bool>& managerStop);
 
 private:

@@ -15,6 +15,7 @@ constexpr SocketHandle kNoSocket = -1;
 // Socket error codes the network layer itself tests for.
 namespace SocketError {
 constexpr int kWouldBlock = 10035;
+constexpr int kAddressInUse = 10048;
 constexpr int kNotConnected = 10057;
 constexpr int kTimedOut = 10060;
 } // namespace SocketError

@@ -49,7 +49,11 @@ bool LoopbackOnlySocketApi::Allowed(uint32_t address, bool anyAllowed) {
 }
 
 bool LoopbackOnlySocketApi::Bind(SocketHandle socket, uint32_t address, uint16_t port) {
-    return Allowed(address, true) && inner().Bind(socket, address, port);
+    if (!Allowed(address, true) || !inner().Bind(socket, address, port))
+        return false;
+    if (afterBind)
+        afterBind(socket, port);
+    return true;
 }
 
 bool LoopbackOnlySocketApi::Connect(SocketHandle socket, uint32_t address, uint16_t port,
