@@ -148,6 +148,10 @@ private:
 // The port a bound socket got.
 uint16_t LocalPortOf(SocketHandle socket);
 
+// How often the one thread of this process with the name went to sleep of its own accord
+// (voluntary context switches, from /proc); -1 when there is no such thread or more than one.
+long ThreadSleeps(const std::string& name);
+
 // Bound to the address and wire port (0: any); a socket bound to a port on address 0 hears
 // broadcasts beside the game's own listener.
 class RawUdp {
