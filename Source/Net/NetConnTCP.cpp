@@ -26,8 +26,15 @@ NetConnTCP::~NetConnTCP() {
 
 void NetConnTCP::Close() {
     stop_ = true;
+    SocketApi* api = SocketMgr::Instance().Api();
+    if (api && waker_ != kNoSocket)
+        api->Wake(waker_);
     if (listenThread_.joinable() && listenThread_.get_id() != std::this_thread::get_id())
         listenThread_.join();
+    if (api && waker_ != kNoSocket && !listenThread_.joinable()) {
+        api->Close(waker_);
+        waker_ = kNoSocket;
+    }
     socket_.Close();
     state_ = kIdle;
 }
@@ -53,11 +60,14 @@ void NetConnTCP::Update() {
         state_ = kIdle;
 }
 
-bool NetConnTCP::StartListenThread(const std::atomic<bool>& managerStop) {
-    // Listening starts here rather than on the thread, so that the connection is listening
-    // (not idle) from the moment it is handed out.
-    if (!socket_.StartListening())
+bool NetConnTCP::StartListenThread(const std::atomic<bool>& managerStop, std::function<void()> peerIn) {
+    if (!socket_.IsListening())
         return false;
+    peerIn_ = std::move(peerIn);
+    SocketApi* api = SocketMgr::Instance().Api();
+    if (api && waker_ == kNoSocket)
+        waker_ = api->OpenWaker();
+    // Listening from the moment it is handed out, not from when its thread first runs.
     state_ = kListening;
     try {
         listenThread_ = std::thread(&NetConnTCP::ListenLoop, this, &managerStop);
@@ -71,7 +81,8 @@ bool NetConnTCP::StartListenThread(const std::atomic<bool>& managerStop) {
 }
 
 void NetConnTCP::ListenLoop(const std::atomic<bool>* managerStop) {
-    if (SocketApi* api = SocketMgr::Instance().Api())
+    SocketApi* api = SocketMgr::Instance().Api();
+    if (api)
         api->NameCurrentThread("kv-net-listen");
     while (!*managerStop && !stop_) {
         if (!socket_.HasHandle()) {
@@ -82,10 +93,18 @@ void NetConnTCP::ListenLoop(const std::atomic<bool>* managerStop) {
             break;
         if (socket_.CheckIncoming()) {
             peerAccepted_ = true;
+            // Connected before the update thread is woken, so that it finds a socket to read.
             state_ = kConnected;
+            if (peerIn_)
+                peerIn_();
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(NetworkMgr::kPollMilliseconds));
+        // Asleep until a caller knocks or Close wakes it. Only Close ends a listener that nobody
+        // calls, so there is nothing to look at on a period; without a waker there is.
+        const SocketHandle listening = socket_.Handle();
+        if (!api || waker_ == kNoSocket || listening == kNoSocket ||
+            api->WaitAnyReadable({listening}, waker_, kNoTimeout) < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(NetworkMgr::kPollMilliseconds));
     }
     if (!socket_.HasHandle())
         state_ = kIdle;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 class NetConnTCP : public NetworkConnection {
@@ -17,7 +18,7 @@ public:
     NetConnTCP(uint16_t port, uint32_t remoteAddress, SocketConnectionTCP socket);
     ~NetConnTCP() override;
 
-    // Stops the listen thread (it notices within one poll) and closes the socket.
+    // Wakes the listen thread and waits for it to stop; then closes the socket.
     void Close() override;
     bool Send(const NetMsg& message) override { return socket_.Send(&message); }
     void Update() override;
@@ -25,17 +26,24 @@ public:
     SocketHandle ReadableHandle() const override {
         return state_ == kConnected ? socket_.Handle() : kNoSocket;
     }
-    // A connect is finished, and an accepted peer noticed, on the manager's period.
-    bool PollsOnPeriod() const override { return state_ == kConnecting || state_ == kListening; }
+    // A connect is finished on the manager's period, and so is a connection whose socket was
+    // closed while messages were still coming in (it turns idle once they are delivered). A
+    // waiting listener has nothing for the update thread: its own thread tells when the peer is in.
+    bool PollsOnPeriod() const override {
+        const State state = state_;
+        return state == kConnecting || (state == kConnected && !socket_.HasHandle());
+    }
 
     State GetState() const { return state_; }
     uint32_t RemoteAddress() const { return remoteAddress_; }
     uint16_t BoundPort() const { return socket_.BoundPort(); }
     // Whether this listener accepted its peer (which may have gone again since).
     bool PeerAccepted() const { return peerAccepted_; }
-    // Starts listening and the thread that waits for the peer; false (logged, and the state
-    // stays idle) when listening failed or the thread could not start.
-    bool StartListenThread(const std::atomic<bool>& managerStop);
+    // Starts the thread that sleeps on the listening socket until the peer comes: the state is
+    // then kConnected, and after that `peerIn` is called on that thread. Close wakes the thread;
+    // `managerStop` ends it at its next wake. False (and the state stays idle) when the socket is
+    // not listening (the socket manager said why) or the thread could not start (logged).
+    bool StartListenThread(const std::atomic<bool>& managerStop, std::function<void()> peerIn = {});
 
 private:
     void ListenLoop(const std::atomic<bool>* managerStop);
@@ -46,5 +54,9 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> peerAccepted_{false};
     std::thread listenThread_;
+    // Ends the listen thread's sleep; kNoSocket when the system has none (the thread then looks
+    // on the manager's period).
+    SocketHandle waker_ = kNoSocket;
+    std::function<void()> peerIn_;
     std::chrono::steady_clock::time_point connectDeadline_{};
 };

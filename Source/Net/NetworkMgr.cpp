@@ -54,9 +54,13 @@ void NetworkMgr::Shutdown() {
     WakeUpdateThread();
     if (updateThread_.joinable())
         updateThread_.join();
-    if (const SocketHandle waker = waker_.exchange(kNoSocket); waker != kNoSocket)
-        if (SocketApi* api = SocketMgr::Instance().Api())
-            api->Close(waker);
+    {
+        // A listen thread may be waking the update thread just now (see WakeUpdateThread).
+        std::lock_guard guard(wakeLock_);
+        if (const SocketHandle waker = waker_.exchange(kNoSocket); waker != kNoSocket)
+            if (SocketApi* api = SocketMgr::Instance().Api())
+                api->Close(waker);
+    }
     std::vector<NetworkConnection*> closing;
     {
         std::lock_guard guard(connectionsLock_);
@@ -74,7 +78,9 @@ void NetworkMgr::UpdateLoop() {
     std::vector<SocketHandle> readable;
     while (!stop_) {
         // Every active connection gets its update; then the thread sleeps on their sockets, or
-        // for the fixed period while one of them has no socket to wait on.
+        // for the fixed period while one of them must be looked at on it. A connection with
+        // neither (a listener still waiting for its peer) wakes the thread itself when that
+        // changes.
         bool onPeriod = false;
         readable.clear();
         {
@@ -84,9 +90,9 @@ void NetworkMgr::UpdateLoop() {
                     continue;
                 connection->Update();
                 const SocketHandle handle = connection->ReadableHandle();
-                if (connection->PollsOnPeriod() || handle == kNoSocket)
+                if (connection->PollsOnPeriod())
                     onPeriod = true;
-                else
+                else if (handle != kNoSocket)
                     readable.push_back(handle);
             }
         }
@@ -103,10 +109,10 @@ void NetworkMgr::UpdateLoop() {
 }
 
 void NetworkMgr::WakeUpdateThread() {
-    {
-        std::lock_guard guard(wakeLock_);
-        wake_.notify_all();
-    }
+    // Under the lock, so that the waker is not closed (and its number given to another file)
+    // between looking it up and writing to it.
+    std::lock_guard guard(wakeLock_);
+    wake_.notify_all();
     const SocketHandle waker = waker_.load();
     if (SocketApi* api = SocketMgr::Instance().Api(); api && waker != kNoSocket)
         api->Wake(waker);
@@ -173,9 +179,10 @@ NetConnHandle<NetConnTCP> NetworkMgr::OpenTCPListener() {
     const uint16_t port = socket.BoundPort();
     const bool bound = socket.HasHandle();
     NetConnHandle<NetConnTCP> connection(new NetConnTCP(port, 0, std::move(socket)));
-    if (bound)
-        connection->StartListenThread(listenerStop_);
+    // Listed before its thread starts, so that the wake for its peer finds it on the list.
     Register(connection.get());
+    if (bound)
+        connection->StartListenThread(listenerStop_, [this] { WakeUpdateThread(); });
     return connection;
 }
 

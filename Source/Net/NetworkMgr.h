@@ -1,10 +1,11 @@
 #pragma once
 // The owner of the game's network connections. It starts the socket layer, keeps the list of
 // registered connections that its update thread updates under the list's lock whenever one of
-// their sockets has something to read (every 50 milliseconds while one of them is connecting or
-// listening), turns received frames into messages through a registry of message kinds, and makes the
-// four kinds of connection the multiplayer screens use. The screens own the connections they
-// make through handles that take them off the list when dropped; the manager only lists them.
+// their sockets has something to read (every 50 milliseconds while one of them is connecting; a
+// listener's own thread wakes it when the peer is in), turns received frames into messages through
+// a registry of message kinds, and makes the four kinds of connection the multiplayer screens use.
+// The screens own the connections they make through handles that take them off the list when
+// dropped; the manager only lists them.
 #include "Net/NetConnLAN.h"
 #include "Net/NetConnTCP.h"
 #include "Net/NetMsg.h"

@@ -11,10 +11,13 @@
 
 using SocketHandle = int;
 constexpr SocketHandle kNoSocket = -1;
+// A time-out that never passes.
+constexpr int kNoTimeout = -1;
 
 // Socket error codes the network layer itself tests for.
 namespace SocketError {
 constexpr int kWouldBlock = 10035;
+constexpr int kAddressInUse = 10048;
 constexpr int kNotConnected = 10057;
 constexpr int kTimedOut = 10060;
 } // namespace SocketError
@@ -74,8 +77,8 @@ public:
     virtual SocketHandle OpenWaker() { return kNoSocket; }
     virtual void Wake(SocketHandle /*waker*/) {}
     // Sleeps until one of `sockets` can be read from (data, a connection, the end of a stream,
-    // an error), `waker` is woken (which this takes back) or the time-out passes: 1 when
-    // something is ready or woke it, 0 on time-out, -1 on failure.
+    // an error), `waker` is woken (which this takes back) or the time-out passes (kNoTimeout
+    // never does): 1 when something is ready or woke it, 0 on time-out, -1 on failure.
     virtual int WaitAnyReadable(const std::vector<SocketHandle>& /*sockets*/, SocketHandle /*waker*/,
                                 int /*timeoutMilliseconds*/) {
         return -1;

@@ -18,6 +18,12 @@ SocketConnectionTCP SocketConnectionTCP::Connecting(SocketHandle handle) {
     return connection;
 }
 
+SocketConnectionTCP SocketConnectionTCP::Listening(SocketHandle handle, uint16_t boundPort) {
+    SocketConnectionTCP connection(handle, boundPort);
+    connection.listening_ = true;
+    return connection;
+}
+
 SocketConnectionTCP& SocketConnectionTCP::operator=(SocketConnectionTCP&& other) noexcept {
     SocketConnectionBase::operator=(std::move(other));
     listening_ = other.listening_;
@@ -94,22 +100,6 @@ bool SocketConnectionTCP::Send(const NetMsg* message) {
     // Lost, or a peer that stopped reading long ago: a frame cut short would garble the stream.
     CloseLocked();
     return false;
-}
-
-bool SocketConnectionTCP::StartListening() {
-    std::lock_guard guard(lock_);
-    if (listening_)
-        return true;
-    if (handle_ == kNoSocket)
-        return false;
-    LOG_NOTE(u"Listening on port %d for TCP connection", boundPort_);
-    if (!Api().Listen(handle_, 1)) {
-        LOG_ERROR(u"Failed to start listening : %s", SocketMgr::Instance().LastErrorText());
-        listening_ = false;
-        return false;
-    }
-    listening_ = true;
-    return true;
 }
 
 bool SocketConnectionTCP::CheckIncoming() {

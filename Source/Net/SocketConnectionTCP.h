@@ -15,6 +15,8 @@ public:
     SocketConnectionTCP& operator=(SocketConnectionTCP&& other) noexcept;
     // An outgoing connection whose connect is under way.
     static SocketConnectionTCP Connecting(SocketHandle handle);
+    // A socket listening at the port (host order).
+    static SocketConnectionTCP Listening(SocketHandle handle, uint16_t boundPort);
 
     // Where a connect under way stands, without waiting: 1 connected (logged), 0 still under way,
     // -1 failed (logged; the socket is closed).
@@ -24,8 +26,6 @@ public:
     bool IsConnecting() const;
 
     bool Send(const NetMsg* message) override;
-    // Starts listening (a backlog of one); true when already listening.
-    bool StartListening();
     // Accepts a waiting peer, which replaces the listening socket; true when one was accepted.
     bool CheckIncoming();
 

@@ -191,16 +191,27 @@ void SocketMgr::ForgetBroadcaster(uint16_t port) {
 }
 
 SocketConnectionTCP SocketMgr::OpenTCPListener() {
-    SocketHandle socket = api_ ? api_->OpenStream() : kNoSocket;
-    if (socket == kNoSocket) {
+    if (!api_) {
         LOG_ERROR(u"%s (%s)", u"Failed to create socket, error :", LastErrorText());
         return {};
     }
-    // A new listener must get its port back while the connections of the last one close.
-    api_->EnableAddressReuse(socket);
     int error = 0;
+    bool listenFailureLogged = false;
     for (uint32_t port = kFirstListenPort; port <= kLastListenPort; ++port) {
-        if (api_->Bind(socket, 0, PortToNetworkOrder(static_cast<uint16_t>(port)))) {
+        // A fresh socket for every port: one that failed to listen may stay bound to its port.
+        const SocketHandle socket = api_->OpenStream();
+        if (socket == kNoSocket) {
+            LOG_ERROR(u"%s (%s)", u"Failed to create socket, error :", LastErrorText());
+            return {};
+        }
+        // A new listener must get its port back while the connections of the last one close.
+        api_->EnableAddressReuse(socket);
+        // Listening at once: address reuse lets a second copy of the game bind the same port
+        // until one of them listens, and the copy that listens second would stay deaf. Whoever
+        // listens first keeps the port; the other goes on to the next one.
+        const uint16_t wirePort = PortToNetworkOrder(static_cast<uint16_t>(port));
+        const bool bound = api_->Bind(socket, 0, wirePort);
+        if (bound && api_->Listen(socket, kListenBacklog)) {
             // One line for the ports that were taken, however many.
             if (port == kFirstListenPort + 1u)
                 LOG_NOTE(u"Failed to bind socket (port %d) for listening for TCP connection : %s",
@@ -213,16 +224,23 @@ SocketConnectionTCP SocketMgr::OpenTCPListener() {
                 LOG_NOTE(u"A port for listening for TCP connection was free again after %u failed attempts",
                          failedListenAttempts_);
             failedListenAttempts_ = 0;
-            return SocketConnectionTCP(socket, static_cast<uint16_t>(port));
+            LOG_NOTE(u"Listening on port %d for TCP connection", port);
+            return SocketConnectionTCP::Listening(socket, static_cast<uint16_t>(port));
         }
         error = api_->LastError();
+        api_->Close(socket);
+        // Losing the port to a listener that came first is a taken port like any other; a listen
+        // that fails for another reason is worth a line of its own.
+        if (bound && error != SocketError::kAddressInUse && !listenFailureLogged) {
+            listenFailureLogged = true;
+            LOG_ERROR(u"Failed to start listening : %s", SocketErrorText(error));
+        }
     }
     // Tried again every few seconds while the ports stay taken: said once, not every time.
     if (failedListenAttempts_++ == 0)
         LOG_NOTE(u"Failed to bind socket (ports %d to %d, %u ports) for listening for TCP connection : %s",
                  kFirstListenPort, kLastListenPort, kLastListenPort - kFirstListenPort + 1u,
                  SocketErrorText(error));
-    api_->Close(socket);
     return {};
 }
 

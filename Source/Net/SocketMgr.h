@@ -19,6 +19,8 @@ public:
     static constexpr uint16_t kLastListenPort = 55730;
     // An outgoing connection gives up after this long (the host may have gone).
     static constexpr int kConnectTimeoutMilliseconds = 3000;
+    // A listener waits for one peer.
+    static constexpr int kListenBacklog = 1;
 
     static SocketMgr& Instance();
 
@@ -40,9 +42,10 @@ public:
     // The subnet's directed broadcast address: (address AND mask) OR NOT mask.
     uint32_t BroadcastAddress() const { return (localAddress_ & subnetMask_) | ~subnetMask_; }
 
-    // A TCP socket bound to every local address at the first free port from 55231 to 55730: a
-    // player may reach this computer through any of its networks (or, from a second copy, through
-    // 127.0.0.1). Only announcements keep to the chosen interface.
+    // A TCP socket listening on every local address at the first free port from 55231 to 55730:
+    // a player may reach this computer through any of its networks (or, from a second copy,
+    // through 127.0.0.1). Only announcements keep to the chosen interface. Without a handle when
+    // every port is taken.
     SocketConnectionTCP OpenTCPListener();
     // Starts connecting to the address (network order) and port (host order) without waiting;
     // the connection finishes it (SocketConnectionTCP::FinishConnect). Without a handle when the

@@ -513,13 +513,20 @@ TEST_F(PreGameTest, TheHostWaitsAgainWhenItsPlayerSendsGarbageOrLeaves) {
         const uint16_t port = preGame->Connection()->BoundPort();
         TcpPeer peer(port);
         ASSERT_TRUE(peer.Connected());
-        ASSERT_TRUE(FramesUntil([&] { return preGame->Connection()->GetState() == NetConnTCP::kConnected; }));
+        // The room takes the player in on its next frame. Garbage read, or a leave noticed, before
+        // that frame would make it a caller that came and went (see below), not a player who left.
+        ASSERT_TRUE(FramesUntil([&] { return NetLog::Get().Contains(u"Another player joined the game"); }));
         if (!c.sent.empty()) {
             ASSERT_TRUE(peer.Write(c.sent));
         }
         if (c.closes)
             peer.Close();
-        ASSERT_TRUE(FramesUntil([&] { return NetLog::Get().Contains(c.logged); }, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return NetLog::Get().Contains(c.logged); }, 0.02f)) << [] {
+            std::string lines;
+            for (const auto& line : NetLog::Get().Lines())
+                lines += ToUtf8(line) + "\n";
+            return lines;
+        }();
         EXPECT_EQ(preGame->Connection()->GetState(), NetConnTCP::kListening);
         EXPECT_EQ(preGame->OpponentName(), u"");
     }

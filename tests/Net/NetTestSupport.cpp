@@ -7,6 +7,8 @@
 
 #include "Net/NetFrameReader.h"
 
+#include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -49,7 +51,11 @@ bool LoopbackOnlySocketApi::Allowed(uint32_t address, bool anyAllowed) {
 }
 
 bool LoopbackOnlySocketApi::Bind(SocketHandle socket, uint32_t address, uint16_t port) {
-    return Allowed(address, true) && inner().Bind(socket, address, port);
+    if (!Allowed(address, true) || !inner().Bind(socket, address, port))
+        return false;
+    if (afterBind)
+        afterBind(socket, port);
+    return true;
 }
 
 bool LoopbackOnlySocketApi::Connect(SocketHandle socket, uint32_t address, uint16_t port,
@@ -239,6 +245,24 @@ uint16_t LocalPortOf(SocketHandle socket) {
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&at), &length) != 0)
         return 0;
     return SocketMgr::PortToHostOrder(at.sin_port);
+}
+
+long ThreadSleeps(const std::string& name) {
+    long sleeps = -1;
+    int found = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string taskName;
+        if (!std::getline(comm, taskName) || taskName != name)
+            continue;
+        ++found;
+        std::ifstream status(task.path() / "status");
+        const std::string field = "voluntary_ctxt_switches:";
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field, 0) == 0)
+                sleeps = std::stol(line.substr(field.size()));
+    }
+    return found == 1 ? sleeps : -1;
 }
 
 int LoopbackOnlySocketApi::WaitAnyReadable(const std::vector<SocketHandle>& sockets, SocketHandle waker,

@@ -33,7 +33,11 @@ public:
     SocketHandle OpenDatagram() override { return inner().OpenDatagram(); }
     bool EnableBroadcast(SocketHandle socket) override { return inner().EnableBroadcast(socket); }
     bool EnableAddressReuse(SocketHandle socket) override { return inner().EnableAddressReuse(socket); }
+    // Binds as the system does; after a bind that succeeded, calls afterBind on the binding thread.
     bool Bind(SocketHandle socket, uint32_t address, uint16_t port) override;
+    // A test's look between a bind and whatever follows it (a listen, say). It may bind again
+    // (it is then called again inside itself); only the test sets and clears it, never the hook.
+    std::function<void(SocketHandle socket, uint16_t port)> afterBind;
     bool Listen(SocketHandle socket, int backlog) override { return inner().Listen(socket, backlog); }
     SocketHandle Accept(SocketHandle socket) override { return inner().Accept(socket); }
     bool Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) override;
@@ -143,6 +147,10 @@ private:
 
 // The port a bound socket got.
 uint16_t LocalPortOf(SocketHandle socket);
+
+// How often the one thread of this process with the name went to sleep of its own accord
+// (voluntary context switches, from /proc); -1 when there is no such thread or more than one.
+long ThreadSleeps(const std::string& name);
 
 // Bound to the address and wire port (0: any); a socket bound to a port on address 0 hears
 // broadcasts beside the game's own listener.

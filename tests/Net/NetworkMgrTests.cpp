@@ -52,9 +52,9 @@ TEST_F(NetworkMgrTest, TheFirewallTestOpensAndClosesAUdpPairAndSendsNothing) {
     EXPECT_TRUE(ear.Receive(std::chrono::milliseconds(200)).empty());
 }
 
-// With nothing to read, the update thread sleeps on its connections' sockets (and, while one
-// still connects, on the fixed period) instead of looking at them again and again; what arrives
-// wakes it and is delivered.
+// With nothing to read, the update thread sleeps on its connections' sockets (on the fixed
+// period only while one still connects) instead of looking at them again and again; what
+// arrives wakes it and is delivered.
 TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
     NetworkMgr& manager = NetworkMgr::Instance();
     LoopbackOnlySocketApi& api = LoopbackOnlySocketApi::Get();
@@ -82,9 +82,12 @@ TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
     ASSERT_NE(dynamic_cast<NetMsgGameClosed*>(heard.get()), nullptr);
     EXPECT_TRUE(slept(NetworkMgr::kLongestSleepMilliseconds, 1)) << "the datagram did not wake it";
 
-    // A listener waiting for its peer is looked at on the period (it has no socket the thread
-    // could sleep on); once the peer is in, the thread goes back to sleeping on the sockets.
+    // Once a host and its peer are connected, the thread sleeps on the sockets again.
     auto host = manager.OpenTCPListener();
+    auto joining = manager.OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1));
+    ASSERT_TRUE(WaitUntil([&] {
+        return joining->GetState() == NetConnTCP::kConnected && host->GetState() == NetConnTCP::kConnected;
+    }));
     api.ClearSleeps();
     const auto sleptFor = [&](int timeout) {
         for (const auto& sleep : api.Sleeps())
@@ -92,15 +95,47 @@ TEST_F(NetworkMgrTest, TheUpdateThreadSleepsOnTheSocketsUntilSomethingArrives) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(WaitUntil([&] { return sleptFor(NetworkMgr::kPollMilliseconds); }))
-        << "no periodic look while the listener waits";
-    auto joining = manager.OpenTCPConnection(host->BoundPort(), Loopback(0, 0, 1));
-    ASSERT_TRUE(WaitUntil([&] {
-        return joining->GetState() == NetConnTCP::kConnected && host->GetState() == NetConnTCP::kConnected;
-    }));
-    api.ClearSleeps();
     EXPECT_TRUE(WaitUntil([&] { return sleptFor(NetworkMgr::kLongestSleepMilliseconds); }))
         << "still looking on the period with every connection in place";
+    EXPECT_FALSE(sleptFor(NetworkMgr::kPollMilliseconds));
+}
+
+// A host waiting for its peer costs nothing: neither its listen thread nor the update thread
+// wakes on a period meanwhile. The peer knocking wakes the listen thread, which wakes the update
+// thread at once (it would otherwise sleep on for up to a second), so the peer's first message
+// is delivered without delay; and Close wakes a listen thread that nobody called.
+TEST_F(NetworkMgrTest, AWaitingHostSleepsUntilItsPeerKnocks) {
+    NetworkMgr& manager = NetworkMgr::Instance();
+    auto host = manager.OpenTCPListener();
+    ASSERT_EQ(host->GetState(), NetConnTCP::kListening);
+    // Both asleep (the update thread went back to sleep after the listener was listed).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long listenBefore = ThreadSleeps("kv-net-listen");
+    const long updateBefore = ThreadSleeps("kv-net-update");
+    ASSERT_GE(listenBefore, 0) << "no listen thread";
+    ASSERT_GE(updateBefore, 0) << "no update thread";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Polling on the period would have woken each of them ten times.
+    EXPECT_LE(ThreadSleeps("kv-net-listen") - listenBefore, 1) << "the listen thread wakes on a period";
+    EXPECT_LE(ThreadSleeps("kv-net-update") - updateBefore, 1) << "the update thread wakes on a period";
+
+    const auto knocked = std::chrono::steady_clock::now();
+    TcpPeer peer(host->BoundPort());
+    ASSERT_TRUE(peer.Connected());
+    ASSERT_TRUE(peer.Write(FrameOf(NetMsgSendMeYourInfo())));
+    std::unique_ptr<NetMsg> heard;
+    ASSERT_TRUE(WaitUntil([&] { return (heard = host->TakeMessage()) != nullptr; }));
+    const auto took = std::chrono::steady_clock::now() - knocked;
+    EXPECT_EQ(host->GetState(), NetConnTCP::kConnected);
+    EXPECT_NE(dynamic_cast<NetMsgSendMeYourInfo*>(heard.get()), nullptr);
+    EXPECT_LT(took, std::chrono::milliseconds(200))
+        << "the peer was not noticed until the update thread woke";
+
+    auto idle = manager.OpenTCPListener();
+    ASSERT_EQ(idle->GetState(), NetConnTCP::kListening);
+    const auto closing = std::chrono::steady_clock::now();
+    idle.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(500));
 }
 
 // A queue on a clock the test moves.

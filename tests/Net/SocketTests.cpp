@@ -77,11 +77,16 @@ public:
     std::vector<NetInterfaceInfo> list;
     int error = 10050;
     int closed = 0;
+    int opened = 0;
     SocketHandle stream = kNoSocket; // what OpenStream gives
     bool bindable = false;           // whether Bind succeeds
+    bool listenable = false;         // whether Listen succeeds
     std::vector<uint32_t> boundAt;   // the address of every Bind call
     int LastError() override { return error; }
-    SocketHandle OpenStream() override { return stream; }
+    SocketHandle OpenStream() override {
+        opened += stream != kNoSocket ? 1 : 0;
+        return stream;
+    }
     SocketHandle OpenDatagram() override { return kNoSocket; }
     bool EnableBroadcast(SocketHandle) override { return false; }
     bool EnableAddressReuse(SocketHandle) override { return false; }
@@ -89,7 +94,7 @@ public:
         boundAt.push_back(address);
         return bindable;
     }
-    bool Listen(SocketHandle, int) override { return false; }
+    bool Listen(SocketHandle, int) override { return listenable; }
     SocketHandle Accept(SocketHandle) override { return kNoSocket; }
     bool Connect(SocketHandle, uint32_t, uint16_t, int) override { return false; }
     bool StartConnect(SocketHandle, uint32_t, uint16_t) override { return false; }
@@ -171,11 +176,13 @@ TEST(SocketAddresses, JoinAddressesAreEveryUpAddressThenThisComputer) {
 }
 
 // While every port of the range is taken the host tries again every few seconds: one line for
-// the whole stretch, with the count, not one line per port and try.
+// the whole stretch, with the count, not one line per port and try. A port is taken when its bind
+// fails, and also when its listen does (another copy of the game bound it at the same instant and
+// listened first); each port is tried on a socket of its own, closed again when it fails.
 TEST(SocketListen, PortsThatStayTakenAreLoggedOncePerStretch) {
     ScriptedApi api;
     api.stream = 7;
-    api.error = 10048;
+    api.error = SocketError::kAddressInUse;
     SocketMgr& sockets = SocketMgr::Instance();
     SocketApi* before = sockets.Api();
     sockets.SetApi(&api);
@@ -187,16 +194,36 @@ TEST(SocketListen, PortsThatStayTakenAreLoggedOncePerStretch) {
         NetLog::Get().Count(u"Failed to bind socket (ports 55231 to 55730, 500 ports) for listening for "
                             u"TCP connection : Address already in use."),
         1);
-    // Every port was tried on every local address.
+    // Every port was tried on every local address, each on a fresh socket.
     EXPECT_EQ(api.boundAt.size(), 3u * 500u);
     EXPECT_EQ(std::count(api.boundAt.begin(), api.boundAt.end(), 0u), 3 * 500);
+    EXPECT_EQ(api.opened, 3 * 500);
+    EXPECT_EQ(api.closed, api.opened);
 
+    // Bound, but another copy listens on every port first: still the same stretch, and no socket
+    // is left bound.
     api.bindable = true;
+    EXPECT_EQ(sockets.OpenTCPListener().BoundPort(), 0);
+    EXPECT_EQ(NetLog::Get().Count(u"Failed to bind socket"), 1);
+    EXPECT_FALSE(NetLog::Get().Contains(u"Failed to start listening"));
+    EXPECT_FALSE(NetLog::Get().Contains(u"Listening on port"));
+    EXPECT_EQ(api.closed, api.opened);
+
+    api.listenable = true;
     EXPECT_EQ(sockets.OpenTCPListener().BoundPort(), SocketMgr::kFirstListenPort);
-    EXPECT_TRUE(NetLog::Get().Contains(u"free again after 3 failed attempts"));
+    EXPECT_TRUE(NetLog::Get().Contains(u"free again after 4 failed attempts"));
+    EXPECT_TRUE(NetLog::Get().Contains(u"Listening on port 55231 for TCP connection"));
     api.bindable = false;
     sockets.OpenTCPListener();
     EXPECT_EQ(NetLog::Get().Count(u"Failed to bind socket"), 2) << "a new stretch is told again";
+
+    // A listen that fails for another reason than a taken port is told, once per try.
+    api.bindable = true;
+    api.listenable = false;
+    api.error = 10050;
+    NetLog::Get().Clear();
+    EXPECT_EQ(sockets.OpenTCPListener().BoundPort(), 0);
+    EXPECT_EQ(NetLog::Get().Count(u"Failed to start listening : Network is down."), 1);
     sockets.SetApi(before);
 }
 
@@ -353,6 +380,35 @@ TEST_F(SocketTest, ASecondListenerTakesTheNextFreePortAndNotesTheTakenOne) {
               1);
     first.reset();
     second.reset();
+}
+
+// Two copies of the game that start hosting at the same instant: the second binds the first
+// one's port between that one's bind and its listen. Each ends up listening on a port of its own,
+// and a player reaches each of them.
+TEST_F(SocketTest, TwoHostsStartingAtTheSameInstantListenOnTwoPorts) {
+    LoopbackOnlySocketApi& api = LoopbackOnlySocketApi::Get();
+    struct Unhook {
+        LoopbackOnlySocketApi& api;
+        ~Unhook() { api.afterBind = nullptr; }
+    } unhook{api};
+    NetConnHandle<NetConnTCP> second;
+    bool armed = true;
+    api.afterBind = [&](SocketHandle, uint16_t) {
+        if (std::exchange(armed, false))
+            second = NetworkMgr::Instance().OpenTCPListener(); // binds again, with the hook disarmed
+    };
+    auto first = NetworkMgr::Instance().OpenTCPListener();
+    api.afterBind = nullptr;
+    ASSERT_FALSE(armed) << "nothing was bound";
+    ASSERT_TRUE(second);
+    EXPECT_NE(first->BoundPort(), second->BoundPort());
+    for (NetConnTCP* host : {first.get(), second.get()}) {
+        SCOPED_TRACE(host->BoundPort());
+        ASSERT_EQ(host->GetState(), NetConnTCP::kListening);
+        TcpPeer peer(host->BoundPort());
+        EXPECT_TRUE(peer.Connected());
+        EXPECT_TRUE(WaitUntil([&] { return host->GetState() == NetConnTCP::kConnected; }));
+    }
 }
 
 // A host whose computer stopped answering must not freeze the game: the connect gives up.
