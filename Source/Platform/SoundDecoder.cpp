@@ -168,6 +168,8 @@ public:
         }
         channels_ = info->channels;
         rate_ = static_cast<int>(info->rate);
+        const ogg_int64_t total = ov_pcm_total(&file_, -1);
+        length_ = total > 0 ? static_cast<uint64_t>(total) : 0;
         return true;
     }
 
@@ -210,6 +212,15 @@ public:
         return true;
     }
 
+    uint64_t Length() const override { return length_; }
+
+    bool Seek(uint64_t frame) override {
+        if (!open_ || frame > length_ || ov_pcm_seek(&file_, static_cast<ogg_int64_t>(frame)) != 0)
+            return false;
+        ended_ = false;
+        return true;
+    }
+
 private:
     MemoryCursor cursor_;
     OggVorbis_File file_{};
@@ -217,6 +228,7 @@ private:
     bool ended_ = false;
     int channels_ = 0;
     int rate_ = 0;
+    uint64_t length_ = 0;
 };
 
 // A WAV "stream": decoded at once, then handed out block by block.
@@ -234,6 +246,13 @@ public:
     }
     bool Rewind() override {
         position_ = 0;
+        return true;
+    }
+    uint64_t Length() const override { return sound_.Frames(); }
+    bool Seek(uint64_t frame) override {
+        if (frame > sound_.Frames())
+            return false;
+        position_ = static_cast<size_t>(frame);
         return true;
     }
 
