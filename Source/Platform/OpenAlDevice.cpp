@@ -208,7 +208,7 @@ void OpenAlDevice::ResetChannel(Channel& channel) {
                     stream.decoderEnded = true;
                 }
             }
-            stream.queuedFrames = 0;
+            stream.queueLength = 0;
             stream.channelIndex = -1;
         }
     }
@@ -251,6 +251,25 @@ void OpenAlDevice::Update() {
         PumpStream(stream);
 }
 
+float OpenAlDevice::SecondsUntilRefill(const Stream& stream, const Channel& channel) const {
+    // The oldest buffer is marked played by the mixing period that finishes it: a little
+    // after its last frame, never before.
+    constexpr float kMixingSlack = 0.03f;
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED)
+        return 0.0f; // ran dry, or played to its end: due now
+    if (state != AL_PLAYING || stream.queueLength == 0) {
+        // Not started by the mixer yet: look again after half a block.
+        return static_cast<float>(kStreamBlockFrames) / 2.0f / static_cast<float>(channel.frequency);
+    }
+    ALint offset = 0;
+    alGetSourcei(channel.source, AL_SAMPLE_OFFSET, &offset);
+    const size_t oldest = stream.bufferFrames[BufferIndex(stream, stream.queue[0])];
+    const size_t left = oldest - std::min(oldest, static_cast<size_t>(std::max(offset, 0)));
+    return static_cast<float>(left) / static_cast<float>(channel.frequency) + kMixingSlack;
+}
+
 float OpenAlDevice::SecondsUntilUpdate() const {
     float seconds = std::numeric_limits<float>::infinity();
     for (const auto& [id, stream] : streams_) {
@@ -269,8 +288,10 @@ float OpenAlDevice::SecondsUntilUpdate() const {
                 std::min(seconds, static_cast<float>(std::max(0.0, frames / channel.frequency - elapsed)));
             continue;
         }
-        seconds = std::min(seconds, static_cast<float>(kStreamBlockFrames) / 2.0f /
-                                        static_cast<float>(stream.decoder->Rate()));
+        const Channel& channel = channels_[stream.channelIndex];
+        if (channel.paused || channel.frequency <= 0)
+            continue;
+        seconds = std::min(seconds, SecondsUntilRefill(stream, channel));
     }
     return seconds;
 }
@@ -368,11 +389,11 @@ void OpenAlDevice::DetachStream(Stream& stream) {
     stream.channelIndex = -1;
 }
 
-size_t& OpenAlDevice::FramesIn(Stream& stream, unsigned buffer) {
+int OpenAlDevice::BufferIndex(const Stream& stream, unsigned buffer) {
     int index = 0;
     while (index + 1 < kStreamBuffers && stream.buffers[index] != buffer)
         ++index;
-    return stream.bufferFrames[index];
+    return index;
 }
 
 bool OpenAlDevice::FillBuffer(Stream& stream, unsigned buffer) {
@@ -413,7 +434,7 @@ bool OpenAlDevice::FillBuffer(Stream& stream, unsigned buffer) {
             --stream.loopsLeft;
         rewoundEmpty = true;
     }
-    FramesIn(stream, buffer) = frames;
+    stream.bufferFrames[BufferIndex(stream, buffer)] = frames;
     if (frames == 0)
         return false;
     alBufferData(buffer, FormatFor(channels), scratch_.data(),
@@ -425,15 +446,27 @@ void OpenAlDevice::QueueInitialBuffers(Stream& stream, Channel& channel) {
     for (unsigned buffer : stream.buffers) {
         if (!FillBuffer(stream, buffer))
             break;
-        alSourceQueueBuffers(channel.source, 1, &buffer);
-        stream.queuedFrames += FramesIn(stream, buffer);
+        Enqueue(stream, channel, buffer);
     }
+}
+
+void OpenAlDevice::Enqueue(Stream& stream, Channel& channel, unsigned buffer) {
+    alSourceQueueBuffers(channel.source, 1, &buffer);
+    if (stream.queueLength < kStreamBuffers)
+        stream.queue[stream.queueLength++] = buffer;
+}
+
+size_t OpenAlDevice::QueuedFrames(const Stream& stream) {
+    size_t frames = 0;
+    for (int i = 0; i < stream.queueLength; ++i)
+        frames += stream.bufferFrames[BufferIndex(stream, stream.queue[i])];
+    return frames;
 }
 
 void OpenAlDevice::DropQueue(Stream& stream, Channel& channel) {
     alSourceStop(channel.source);
     alSourcei(channel.source, AL_BUFFER, 0);
-    stream.queuedFrames = 0;
+    stream.queueLength = 0;
 }
 
 double OpenAlDevice::HeardFrame(const Stream& stream, const Channel& channel, int& passesAhead) const {
@@ -446,8 +479,8 @@ double OpenAlDevice::HeardFrame(const Stream& stream, const Channel& channel, in
         // The offset counts from the first buffer still on the queue, played ones included.
         ALint offset = 0;
         alGetSourcei(channel.source, AL_SAMPLE_OFFSET, &offset);
-        ahead = stream.queuedFrames -
-                std::min<uint64_t>(stream.queuedFrames, static_cast<uint64_t>(std::max(offset, 0)));
+        const uint64_t queued = QueuedFrames(stream);
+        ahead = queued - std::min<uint64_t>(queued, static_cast<uint64_t>(std::max(offset, 0)));
     }
     if (ahead <= next || stream.passLength == 0)
         return static_cast<double>(next - std::min(ahead, next));
@@ -519,7 +552,7 @@ void OpenAlDevice::Resound(Stream& stream, Channel& channel) {
     // Decoding a queue's worth takes a moment; the music has moved on meanwhile.
     if (channel.frequency > 0) {
         const double late = (clock_() - start) * channel.frequency;
-        if (late >= 1.0 && late < static_cast<double>(stream.queuedFrames))
+        if (late >= 1.0 && late < static_cast<double>(QueuedFrames(stream)))
             alSourcei(channel.source, AL_SAMPLE_OFFSET, static_cast<ALint>(late));
     }
     alSourcePlay(channel.source);
@@ -553,12 +586,13 @@ void OpenAlDevice::PumpStream(Stream& stream) {
     while (processed-- > 0) {
         unsigned buffer = 0;
         alSourceUnqueueBuffers(channel.source, 1, &buffer);
-        size_t& frames = FramesIn(stream, buffer);
-        stream.queuedFrames -= std::min(stream.queuedFrames, frames);
-        if (FillBuffer(stream, buffer)) {
-            alSourceQueueBuffers(channel.source, 1, &buffer);
-            stream.queuedFrames += frames;
+        // OpenAL hands back the oldest buffer.
+        if (stream.queueLength > 0) {
+            std::copy(stream.queue + 1, stream.queue + stream.queueLength, stream.queue);
+            --stream.queueLength;
         }
+        if (FillBuffer(stream, buffer))
+            Enqueue(stream, channel, buffer);
     }
     ALint queued = 0;
     ALint state = AL_STOPPED;

@@ -44,8 +44,8 @@ public:
                                                       std::string& error) override;
     int ChannelCount() const override { return static_cast<int>(channels_.size()); }
     void Update() override;
-    // Half a block of the playing stream with the highest rate: a queue refilled that often never
-    // runs dry, and a machine with no music playing is never woken for it.
+    // When the oldest buffer of a playing stream will have played, so that each wake refills
+    // one; a machine with no music playing, or only silent music, is never woken for it.
     float SecondsUntilUpdate() const override;
 
     SoundSampleId CreateSample(const PcmSound& sound) override;
@@ -96,8 +96,9 @@ private:
         std::unique_ptr<PcmStreamDecoder> decoder;
         unsigned buffers[kStreamBuffers] = {};
         size_t bufferFrames[kStreamBuffers] = {}; // what each buffer holds
-        size_t queuedFrames = 0;                  // in the buffers on the source's queue
-        int channelIndex = -1;                    // the channel it plays on, -1 when not playing
+        unsigned queue[kStreamBuffers] = {};      // the buffers on the source's queue, oldest first
+        int queueLength = 0;
+        int channelIndex = -1; // the channel it plays on, -1 when not playing
         int loopCount = 0;
         int loopsLeft = 0;
         bool decoderEnded = false;
@@ -142,7 +143,10 @@ private:
     void Resound(Stream& stream, Channel& channel);
     Stream* SilentStreamOn(const Channel& channel);
     void EndSilently(Stream& stream);
-    static size_t& FramesIn(Stream& stream, unsigned buffer);
+    static int BufferIndex(const Stream& stream, unsigned buffer);
+    static size_t QueuedFrames(const Stream& stream);
+    float SecondsUntilRefill(const Stream& stream, const Channel& channel) const;
+    void Enqueue(Stream& stream, Channel& channel, unsigned buffer);
 
     Clock clock_;
     ALCdevice_struct* device_ = nullptr;

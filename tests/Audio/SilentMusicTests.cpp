@@ -123,7 +123,7 @@ TEST_F(SilentMusicTest, HeardAgainFromWhereItWouldBe) {
         ASSERT_EQ(log->seeks.size(), 1u);
         EXPECT_EQ(log->seeks[0], c.resumed);
         EXPECT_GT(log->framesRead, 0u) << "heard again, it decodes again";
-        EXPECT_LT(device.SecondsUntilUpdate(), 1.0f);
+        EXPECT_FALSE(std::isinf(device.SecondsUntilUpdate())) << "heard again, it wants refills";
         device.CloseStream(stream);
     }
 }
@@ -167,6 +167,21 @@ TEST_F(SilentMusicTest, SilencedWhilePlayingKeepsItsPlace) {
     // Two seconds on from what had been heard: between the start and the real time it played.
     EXPECT_GE(log->seeks[0], 2u * kRate);
     EXPECT_LE(log->seeks[0], 2u * kRate + static_cast<uint64_t>(played * kRate) + kRate / 10);
+}
+
+// A playing stream asks to be woken when its oldest buffer has played, and not before: each
+// wake has a buffer to refill.
+TEST_F(SilentMusicTest, RefillIsDueWhenTheOldestBufferHasPlayed) {
+    for (const int frequency : {kRate, 2 * kRate}) {
+        SCOPED_TRACE(frequency);
+        const SoundStreamId stream = Open(100000, -1);
+        const int channel = device.PlayStream(stream, false);
+        device.SetFrequency(channel, frequency);
+        const double block = static_cast<double>(OpenAlDevice::kStreamBlockFrames) / frequency;
+        EXPECT_GT(device.SecondsUntilUpdate(), block - 0.05);
+        EXPECT_LT(device.SecondsUntilUpdate(), block + 0.05);
+        device.CloseStream(stream);
+    }
 }
 
 // The music master at 0 silences every stream; it is heard again where it would be.
