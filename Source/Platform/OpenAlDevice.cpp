@@ -257,8 +257,8 @@ float OpenAlDevice::SecondsUntilRefill(const Stream& stream, const Channel& chan
     constexpr float kMixingSlack = 0.03f;
     ALint state = AL_STOPPED;
     alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED)
-        return 0.0f; // ran dry, or played to its end: due now
+    if (state == AL_STOPPED && (stream.queueLength > 0 || stream.decoderEnded))
+        return 0.0f; // ran dry, or played to its end: the update restarts or ends it
     if (state != AL_PLAYING || stream.queueLength == 0) {
         // Not started by the mixer yet: look again after half a block.
         return static_cast<float>(kStreamBlockFrames) / 2.0f / static_cast<float>(channel.frequency);
