@@ -32,6 +32,10 @@ public:
     // Fills up to maxFrames frames; returns the frames written, 0 at the end of the data.
     virtual size_t Read(int16_t* out, size_t maxFrames) = 0;
     virtual bool Rewind() = 0;
+    // Frames from the start to the end of the data; 0 when the decoder cannot tell.
+    virtual uint64_t Length() const { return 0; }
+    // Reads on from that frame; false when the decoder cannot get there (it stays where it was).
+    virtual bool Seek(uint64_t /*frame*/) { return false; }
 };
 
 using SoundSampleId = uint32_t; // 0: none
@@ -86,7 +90,9 @@ public:
 
     virtual void SetPaused(int channel, bool paused) = 0;
     virtual void SetLooping(int channel, bool looping) = 0;
-    // Channel volume 0 to 255 (clamped).
+    // Channel volume 0 to 255 (clamped). A stream channel mixed at gain 0 (its volume or the
+    // music master at 0) may stop decoding while it is silent; its place in the music runs on
+    // with time at its frequency, so it is heard from where it would be when its gain returns.
     virtual void SetVolume(int channel, int volume) = 0;
     // 0 for a stale or invalid channel.
     virtual int GetVolume(int channel) const = 0;

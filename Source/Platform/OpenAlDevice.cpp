@@ -9,6 +9,8 @@
 #include <AL/efx.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -33,6 +35,13 @@ std::unique_ptr<PcmStreamDecoder> OpenAlDevice::OpenSoundStream(const uint8_t* d
                                                                 std::string& error) {
     return ::OpenSoundStream(data, size, error);
 }
+
+OpenAlDevice::OpenAlDevice()
+    : OpenAlDevice([] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }) {}
+
+OpenAlDevice::OpenAlDevice(Clock clock) : clock_(std::move(clock)) {}
 
 OpenAlDevice::~OpenAlDevice() {
     Close();
@@ -187,8 +196,21 @@ void OpenAlDevice::ResetChannel(Channel& channel) {
     alSourceStop(channel.source);
     if (channel.kind == ChannelKind::Stream) {
         auto it = streams_.find(channel.stream);
-        if (it != streams_.end())
-            it->second.channelIndex = -1;
+        if (it != streams_.end()) {
+            Stream& stream = it->second;
+            if (stream.silent) {
+                // Played again later, it goes on from where it would be now.
+                stream.silent = false;
+                if (CatchUp(stream, channel)) {
+                    stream.seekPending = true;
+                    stream.seekFrame = static_cast<uint64_t>(std::llround(stream.silentFrame));
+                } else {
+                    stream.decoderEnded = true;
+                }
+            }
+            stream.queueLength = 0;
+            stream.channelIndex = -1;
+        }
     }
     alSourcei(channel.source, AL_BUFFER, 0);
     alSourcei(channel.source, AL_LOOPING, AL_FALSE);
@@ -229,13 +251,47 @@ void OpenAlDevice::Update() {
         PumpStream(stream);
 }
 
+float OpenAlDevice::SecondsUntilRefill(const Stream& stream, const Channel& channel) const {
+    // The oldest buffer is marked played by the mixing period that finishes it: a little
+    // after its last frame, never before.
+    constexpr float kMixingSlack = 0.03f;
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED && (stream.queueLength > 0 || stream.decoderEnded))
+        return 0.0f; // ran dry, or played to its end: the update restarts or ends it
+    if (state != AL_PLAYING || stream.queueLength == 0) {
+        // Not started by the mixer yet: look again after half a block.
+        return static_cast<float>(kStreamBlockFrames) / 2.0f / static_cast<float>(channel.frequency);
+    }
+    ALint offset = 0;
+    alGetSourcei(channel.source, AL_SAMPLE_OFFSET, &offset);
+    const size_t oldest = stream.bufferFrames[BufferIndex(stream, stream.queue[0])];
+    const size_t left = oldest - std::min(oldest, static_cast<size_t>(std::max(offset, 0)));
+    return static_cast<float>(left) / static_cast<float>(channel.frequency) + kMixingSlack;
+}
+
 float OpenAlDevice::SecondsUntilUpdate() const {
     float seconds = std::numeric_limits<float>::infinity();
     for (const auto& [id, stream] : streams_) {
         if (stream.channelIndex < 0 || !stream.decoder || stream.decoder->Rate() <= 0)
             continue;
-        seconds = std::min(seconds, static_cast<float>(kStreamBlockFrames) / 2.0f /
-                                        static_cast<float>(stream.decoder->Rate()));
+        if (stream.silent) {
+            // Nothing to refill; only a stream that stops after its last loop has a moment to keep.
+            const Channel& channel = channels_[stream.channelIndex];
+            if (stream.loopsLeft < 0 || channel.paused || channel.frequency <= 0)
+                continue;
+            const double frames =
+                static_cast<double>(stream.loopsLeft + 1) * static_cast<double>(stream.passLength) -
+                stream.silentFrame;
+            const double elapsed = clock_() - stream.silentSince;
+            seconds =
+                std::min(seconds, static_cast<float>(std::max(0.0, frames / channel.frequency - elapsed)));
+            continue;
+        }
+        const Channel& channel = channels_[stream.channelIndex];
+        if (channel.paused || channel.frequency <= 0)
+            continue;
+        seconds = std::min(seconds, SecondsUntilRefill(stream, channel));
     }
     return seconds;
 }
@@ -309,6 +365,7 @@ SoundStreamId OpenAlDevice::OpenStream(std::unique_ptr<PcmStreamDecoder> decoder
     alGenBuffers(kStreamBuffers, stream.buffers);
     if (alGetError() != AL_NO_ERROR)
         return 0;
+    stream.passLength = decoder->Length();
     stream.decoder = std::move(decoder);
     const SoundStreamId id = nextId_++;
     streams_.emplace(id, std::move(stream));
@@ -332,7 +389,21 @@ void OpenAlDevice::DetachStream(Stream& stream) {
     stream.channelIndex = -1;
 }
 
+int OpenAlDevice::BufferIndex(const Stream& stream, unsigned buffer) {
+    int index = 0;
+    while (index + 1 < kStreamBuffers && stream.buffers[index] != buffer)
+        ++index;
+    return index;
+}
+
 bool OpenAlDevice::FillBuffer(Stream& stream, unsigned buffer) {
+    if (stream.seekPending) {
+        stream.seekPending = false;
+        if (stream.decoder->Seek(stream.seekFrame))
+            stream.passFrame = stream.seekFrame;
+        else if (stream.decoder->Rewind())
+            stream.passFrame = 0;
+    }
     if (stream.decoderEnded)
         return false;
     const int channels = stream.decoder->Channels();
@@ -343,20 +414,27 @@ bool OpenAlDevice::FillBuffer(Stream& stream, unsigned buffer) {
         const size_t got =
             stream.decoder->Read(scratch_.data() + frames * channels, kStreamBlockFrames - frames);
         frames += got;
+        stream.passFrame += got;
         if (got > 0) {
             rewoundEmpty = false;
             continue;
         }
+        // The decoder's own idea of its length may be off by a little; the frames it gave are
+        // what the source plays.
+        if (stream.passFrame > 0)
+            stream.passLength = stream.passFrame;
         // End of the data: go round again while loops are left. A stream that yields nothing
         // right after a rewind would spin for ever, so it ends instead.
         if (stream.loopsLeft == 0 || rewoundEmpty || !stream.decoder->Rewind()) {
             stream.decoderEnded = true;
             break;
         }
+        stream.passFrame = 0;
         if (stream.loopsLeft > 0)
             --stream.loopsLeft;
         rewoundEmpty = true;
     }
+    stream.bufferFrames[BufferIndex(stream, buffer)] = frames;
     if (frames == 0)
         return false;
     alBufferData(buffer, FormatFor(channels), scratch_.data(),
@@ -368,21 +446,153 @@ void OpenAlDevice::QueueInitialBuffers(Stream& stream, Channel& channel) {
     for (unsigned buffer : stream.buffers) {
         if (!FillBuffer(stream, buffer))
             break;
-        alSourceQueueBuffers(channel.source, 1, &buffer);
+        Enqueue(stream, channel, buffer);
     }
+}
+
+void OpenAlDevice::Enqueue(Stream& stream, Channel& channel, unsigned buffer) {
+    alSourceQueueBuffers(channel.source, 1, &buffer);
+    if (stream.queueLength < kStreamBuffers)
+        stream.queue[stream.queueLength++] = buffer;
+}
+
+size_t OpenAlDevice::QueuedFrames(const Stream& stream) {
+    size_t frames = 0;
+    for (int i = 0; i < stream.queueLength; ++i)
+        frames += stream.bufferFrames[BufferIndex(stream, stream.queue[i])];
+    return frames;
+}
+
+void OpenAlDevice::DropQueue(Stream& stream, Channel& channel) {
+    alSourceStop(channel.source);
+    alSourcei(channel.source, AL_BUFFER, 0);
+    stream.queueLength = 0;
+}
+
+double OpenAlDevice::HeardFrame(const Stream& stream, const Channel& channel, int& passesAhead) const {
+    passesAhead = 0;
+    const uint64_t next = stream.seekPending ? stream.seekFrame : stream.passFrame;
+    uint64_t ahead = 0;
+    ALint state = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    if (state != AL_STOPPED) {
+        // The offset counts from the first buffer still on the queue, played ones included.
+        ALint offset = 0;
+        alGetSourcei(channel.source, AL_SAMPLE_OFFSET, &offset);
+        const uint64_t queued = QueuedFrames(stream);
+        ahead = queued - std::min<uint64_t>(queued, static_cast<uint64_t>(std::max(offset, 0)));
+    }
+    if (ahead <= next || stream.passLength == 0)
+        return static_cast<double>(next - std::min(ahead, next));
+    // The decoder has gone round since the frame being heard.
+    const uint64_t back = ahead - next;
+    passesAhead = static_cast<int>(1 + (back - 1) / stream.passLength);
+    return static_cast<double>(static_cast<uint64_t>(passesAhead) * stream.passLength - back);
+}
+
+void OpenAlDevice::FollowGain(Channel& channel) {
+    if (channel.kind != ChannelKind::Stream)
+        return;
+    auto it = streams_.find(channel.stream);
+    if (it == streams_.end())
+        return;
+    Stream& stream = it->second;
+    const bool silent = channel.volume == 0 || musicVolume_ == 0;
+    if (silent && !stream.silent)
+        GoSilent(stream, channel);
+    else if (!silent && stream.silent)
+        Resound(stream, channel);
+}
+
+void OpenAlDevice::GoSilent(Stream& stream, Channel& channel) {
+    // Without a known length the place in a looping stream cannot be found again; such a
+    // stream, and one whose last buffers are playing out, goes on unheard instead.
+    if (stream.passLength == 0 || stream.decoderEnded)
+        return;
+    int passesAhead = 0;
+    stream.silentFrame = HeardFrame(stream, channel, passesAhead);
+    if (stream.loopsLeft >= 0)
+        stream.loopsLeft += passesAhead;
+    DropQueue(stream, channel);
+    stream.seekPending = false;
+    stream.silentSince = clock_();
+    stream.silent = true;
+}
+
+bool OpenAlDevice::CatchUp(Stream& stream, const Channel& channel) {
+    const double now = clock_();
+    if (!channel.paused && channel.frequency > 0)
+        stream.silentFrame += (now - stream.silentSince) * channel.frequency;
+    stream.silentSince = now;
+    const double length = static_cast<double>(stream.passLength);
+    if (stream.silentFrame < length)
+        return true;
+    const double passes = std::floor(stream.silentFrame / length);
+    if (stream.loopsLeft >= 0) {
+        if (passes > stream.loopsLeft)
+            return false;
+        stream.loopsLeft -= static_cast<int>(passes);
+    }
+    stream.silentFrame = std::max(0.0, stream.silentFrame - passes * length);
+    return true;
+}
+
+void OpenAlDevice::Resound(Stream& stream, Channel& channel) {
+    const double start = clock_();
+    stream.silent = false;
+    if (!CatchUp(stream, channel)) {
+        EndSilently(stream);
+        return;
+    }
+    stream.seekPending = true;
+    stream.seekFrame = std::min(static_cast<uint64_t>(std::llround(stream.silentFrame)), stream.passLength);
+    if (channel.paused)
+        return; // queued when it is resumed
+    QueueInitialBuffers(stream, channel);
+    // Decoding a queue's worth takes a moment; the music has moved on meanwhile.
+    if (channel.frequency > 0) {
+        const double late = (clock_() - start) * channel.frequency;
+        if (late >= 1.0 && late < static_cast<double>(QueuedFrames(stream)))
+            alSourcei(channel.source, AL_SAMPLE_OFFSET, static_cast<ALint>(late));
+    }
+    alSourcePlay(channel.source);
+}
+
+OpenAlDevice::Stream* OpenAlDevice::SilentStreamOn(const Channel& channel) {
+    if (channel.kind != ChannelKind::Stream)
+        return nullptr;
+    auto it = streams_.find(channel.stream);
+    return it != streams_.end() && it->second.silent ? &it->second : nullptr;
+}
+
+void OpenAlDevice::EndSilently(Stream& stream) {
+    stream.silent = false;
+    stream.decoderEnded = true;
+    DetachStream(stream);
 }
 
 void OpenAlDevice::PumpStream(Stream& stream) {
     if (stream.channelIndex < 0)
         return;
     Channel& channel = channels_[stream.channelIndex];
+    if (stream.silent) {
+        // A stream with loops to count ends when its time is up, heard or not.
+        if (stream.loopsLeft >= 0 && !CatchUp(stream, channel))
+            EndSilently(stream);
+        return;
+    }
     ALint processed = 0;
     alGetSourcei(channel.source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
         unsigned buffer = 0;
         alSourceUnqueueBuffers(channel.source, 1, &buffer);
+        // OpenAL hands back the oldest buffer.
+        if (stream.queueLength > 0) {
+            std::copy(stream.queue + 1, stream.queue + stream.queueLength, stream.queue);
+            --stream.queueLength;
+        }
         if (FillBuffer(stream, buffer))
-            alSourceQueueBuffers(channel.source, 1, &buffer);
+            Enqueue(stream, channel, buffer);
     }
     ALint queued = 0;
     ALint state = AL_STOPPED;
@@ -407,6 +617,8 @@ int OpenAlDevice::PlayStream(SoundStreamId id, bool paused) {
     if (stream.decoderEnded) {
         // Played to its end before: start from the beginning.
         stream.decoder->Rewind();
+        stream.passFrame = 0;
+        stream.seekPending = false;
         stream.decoderEnded = false;
         stream.loopsLeft = stream.loopCount;
     }
@@ -421,8 +633,9 @@ int OpenAlDevice::PlayStream(SoundStreamId id, bool paused) {
     channel.paused = paused;
     stream.channelIndex = index;
     ApplyGain(channel);
+    FollowGain(channel);
     // A stream started paused decodes nothing yet: its loop count may still change before it runs.
-    if (!paused) {
+    if (!paused && !stream.silent) {
         QueueInitialBuffers(stream, channel);
         alSourcePlay(channel.source);
     }
@@ -444,15 +657,21 @@ void OpenAlDevice::RewindStream(SoundStreamId id) {
     MakeCurrent();
     Stream& stream = it->second;
     stream.decoder->Rewind();
+    stream.passFrame = 0;
+    stream.seekPending = false;
     stream.decoderEnded = false;
     stream.loopsLeft = stream.loopCount;
+    if (stream.silent) {
+        stream.silentFrame = 0.0;
+        stream.silentSince = clock_();
+        return;
+    }
     if (stream.channelIndex >= 0) {
         // Playing: drop what is queued and carry on from the start.
         Channel& channel = channels_[stream.channelIndex];
         ALint state = AL_STOPPED;
         alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
-        alSourceStop(channel.source);
-        alSourcei(channel.source, AL_BUFFER, 0);
+        DropQueue(stream, channel);
         QueueInitialBuffers(stream, channel);
         if (state == AL_PLAYING)
             alSourcePlay(channel.source);
@@ -473,6 +692,14 @@ void OpenAlDevice::SetPaused(int handle, bool paused) {
     Channel* channel = Resolve(handle);
     if (!channel || channel->paused == paused)
         return;
+    if (Stream* silent = SilentStreamOn(*channel)) {
+        // Nothing is queued: only the clock of its place in the music stops or starts.
+        if (!CatchUp(*silent, *channel))
+            EndSilently(*silent);
+        else
+            channel->paused = paused;
+        return;
+    }
     channel->paused = paused;
     if (paused) {
         alSourcePause(channel->source);
@@ -502,6 +729,7 @@ void OpenAlDevice::SetVolume(int handle, int volume) {
         return;
     channel->volume = std::clamp(volume, 0, kMaxVolume);
     ApplyGain(*channel);
+    FollowGain(*channel);
 }
 
 int OpenAlDevice::GetVolume(int handle) const {
@@ -537,6 +765,10 @@ void OpenAlDevice::SetFrequency(int handle, int hertz) {
     Channel* channel = Resolve(handle);
     if (!channel || channel->baseRate <= 0)
         return;
+    if (Stream* silent = SilentStreamOn(*channel); silent && !CatchUp(*silent, *channel)) {
+        EndSilently(*silent);
+        return;
+    }
     // OpenAL plays at pitch = wanted rate / the sound's own rate; keep it within what it mixes.
     channel->frequency = std::clamp(hertz, 1, channel->baseRate * 16);
     alSourcef(channel->source, AL_PITCH, static_cast<float>(channel->frequency) / channel->baseRate);
@@ -567,8 +799,10 @@ void OpenAlDevice::SetMusicMasterVolume(int volume) {
     if (!context_)
         return;
     MakeCurrent();
-    for (const Channel& channel : channels_) {
-        if (channel.kind == ChannelKind::Stream)
+    for (Channel& channel : channels_) {
+        if (channel.kind == ChannelKind::Stream) {
             ApplyGain(channel);
+            FollowGain(channel);
+        }
     }
 }

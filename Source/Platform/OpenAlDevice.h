@@ -1,10 +1,12 @@
 #pragma once
 // The sound device on OpenAL Soft: one source per channel, samples as single buffers, streams
-// through a small queue of buffers that Update keeps filled.
+// through a small queue of buffers that Update keeps filled. A stream mixed at gain 0 gives its
+// queue back and decodes nothing; only its place in the music moves on with the clock.
 #include "Audio/AudioDevice.h"
 
 #include <string>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,7 +21,12 @@ public:
     static constexpr int kStreamBuffers = 4;
     static constexpr size_t kStreamBlockFrames = 8192;
 
-    OpenAlDevice() = default;
+    // Seconds on a steady clock: what a silent stream's place in the music follows.
+    using Clock = std::function<double()>;
+
+    OpenAlDevice();
+    // Tests drive the clock by hand.
+    explicit OpenAlDevice(Clock clock);
     ~OpenAlDevice() override;
     OpenAlDevice(const OpenAlDevice&) = delete;
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;
@@ -37,8 +44,8 @@ public:
                                                       std::string& error) override;
     int ChannelCount() const override { return static_cast<int>(channels_.size()); }
     void Update() override;
-    // Half a block of the playing stream with the highest rate: a queue refilled that often never
-    // runs dry, and a machine with no music playing is never woken for it.
+    // When the oldest buffer of a playing stream will have played, so that each wake refills
+    // one; a machine with no music playing, or only silent music, is never woken for it.
     float SecondsUntilUpdate() const override;
 
     SoundSampleId CreateSample(const PcmSound& sound) override;
@@ -88,10 +95,25 @@ private:
     struct Stream {
         std::unique_ptr<PcmStreamDecoder> decoder;
         unsigned buffers[kStreamBuffers] = {};
+        size_t bufferFrames[kStreamBuffers] = {}; // what each buffer holds
+        unsigned queue[kStreamBuffers] = {};      // the buffers on the source's queue, oldest first
+        int queueLength = 0;
         int channelIndex = -1; // the channel it plays on, -1 when not playing
         int loopCount = 0;
         int loopsLeft = 0;
         bool decoderEnded = false;
+        // The frame of the music the decoder gives next, and the frames in one pass through it
+        // (0 while unknown).
+        uint64_t passFrame = 0;
+        uint64_t passLength = 0;
+        // The decoder is to move to seekFrame before it reads again.
+        bool seekPending = false;
+        uint64_t seekFrame = 0;
+        // Silent: nothing queued, nothing decoded; silentFrame (frames into the current pass, at
+        // silentSince) moves on at the channel's frequency while it is not paused.
+        bool silent = false;
+        double silentFrame = 0.0;
+        double silentSince = 0.0;
     };
 
     void MakeCurrent() const;
@@ -108,7 +130,25 @@ private:
     bool FillBuffer(Stream& stream, unsigned buffer);
     void QueueInitialBuffers(Stream& stream, Channel& channel);
     void PumpStream(Stream& stream);
+    // Empties the source's queue.
+    void DropQueue(Stream& stream, Channel& channel);
+    // The frame of the current pass being heard now, and the passes the decoder has begun
+    // beyond it (loops it must give back).
+    double HeardFrame(const Stream& stream, const Channel& channel, int& passesAhead) const;
+    // Goes silent or back to sound as the channel's gain says.
+    void FollowGain(Channel& channel);
+    void GoSilent(Stream& stream, Channel& channel);
+    // Where the silent stream is by now; false when it has played to its end meanwhile.
+    bool CatchUp(Stream& stream, const Channel& channel);
+    void Resound(Stream& stream, Channel& channel);
+    Stream* SilentStreamOn(const Channel& channel);
+    void EndSilently(Stream& stream);
+    static int BufferIndex(const Stream& stream, unsigned buffer);
+    static size_t QueuedFrames(const Stream& stream);
+    float SecondsUntilRefill(const Stream& stream, const Channel& channel) const;
+    void Enqueue(Stream& stream, Channel& channel, unsigned buffer);
 
+    Clock clock_;
     ALCdevice_struct* device_ = nullptr;
     ALCcontext_struct* context_ = nullptr;
     std::vector<Channel> channels_;

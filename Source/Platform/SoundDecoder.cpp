@@ -142,6 +142,35 @@ long TellMemory(void* source) {
     return static_cast<long>(static_cast<MemoryCursor*>(source)->position);
 }
 
+// One decoded sample exactly as vorbisfile's own 16-bit output gives it (scaled, clipped,
+// rounded to the nearest, ties to even), in a form the compiler turns into vector code:
+// converting whole blocks this way costs a fraction of vorbisfile's sample-by-sample loop.
+inline int16_t Sample16(float value) {
+    float scaled = value * 32768.0f;
+    scaled = scaled >= -32768.0f ? scaled : -32768.0f; // NaN too
+    scaled = scaled > 32767.0f ? 32767.0f : scaled;
+    // Adding and taking away 1.5 x 2^23 leaves no bits below the point: float arithmetic
+    // rounds to the nearest, ties to even, for every value this small.
+    constexpr float kRounder = 12582912.0f;
+    scaled = (scaled + kRounder) - kRounder;
+    return static_cast<int16_t>(static_cast<int>(scaled));
+}
+
+void ToPcm16(float* const* pcm, int channels, size_t frames, int16_t* out) {
+    if (channels == 1) {
+        const float* mono = pcm[0];
+        for (size_t i = 0; i < frames; ++i)
+            out[i] = Sample16(mono[i]);
+        return;
+    }
+    const float* left = pcm[0];
+    const float* right = pcm[1];
+    for (size_t i = 0; i < frames; ++i) {
+        out[2 * i] = Sample16(left[i]);
+        out[2 * i + 1] = Sample16(right[i]);
+    }
+}
+
 class VorbisStreamDecoder final : public PcmStreamDecoder {
 public:
     VorbisStreamDecoder(const uint8_t* data, size_t size) { cursor_ = {data, size, 0}; }
@@ -168,6 +197,8 @@ public:
         }
         channels_ = info->channels;
         rate_ = static_cast<int>(info->rate);
+        const ogg_int64_t total = ov_pcm_total(&file_, -1);
+        length_ = total > 0 ? static_cast<uint64_t>(total) : 0;
         return true;
     }
 
@@ -178,11 +209,10 @@ public:
         size_t frames = 0;
         int errors = 0;
         while (frames < maxFrames && !ended_) {
-            const size_t wantBytes =
-                std::min<size_t>((maxFrames - frames) * channels_ * sizeof(int16_t), 1 << 16);
+            const int want = static_cast<int>(std::min<size_t>(maxFrames - frames, 1 << 14));
             int link = 0;
-            const long got = ov_read(&file_, reinterpret_cast<char*>(out + frames * channels_),
-                                     static_cast<int>(wantBytes), 0, 2, 1, &link);
+            float** pcm = nullptr;
+            const long got = ov_read_float(&file_, &pcm, want, &link);
             if (got == 0) {
                 ended_ = true;
             } else if (got < 0) {
@@ -197,7 +227,8 @@ public:
                     ended_ = true;
                     break;
                 }
-                frames += static_cast<size_t>(got) / (channels_ * sizeof(int16_t));
+                ToPcm16(pcm, channels_, static_cast<size_t>(got), out + frames * channels_);
+                frames += static_cast<size_t>(got);
             }
         }
         return frames;
@@ -210,6 +241,15 @@ public:
         return true;
     }
 
+    uint64_t Length() const override { return length_; }
+
+    bool Seek(uint64_t frame) override {
+        if (!open_ || frame > length_ || ov_pcm_seek(&file_, static_cast<ogg_int64_t>(frame)) != 0)
+            return false;
+        ended_ = false;
+        return true;
+    }
+
 private:
     MemoryCursor cursor_;
     OggVorbis_File file_{};
@@ -217,6 +257,7 @@ private:
     bool ended_ = false;
     int channels_ = 0;
     int rate_ = 0;
+    uint64_t length_ = 0;
 };
 
 // A WAV "stream": decoded at once, then handed out block by block.
@@ -234,6 +275,13 @@ public:
     }
     bool Rewind() override {
         position_ = 0;
+        return true;
+    }
+    uint64_t Length() const override { return sound_.Frames(); }
+    bool Seek(uint64_t frame) override {
+        if (frame > sound_.Frames())
+            return false;
+        position_ = static_cast<size_t>(frame);
         return true;
     }
 

@@ -3,8 +3,11 @@
 #include "SynthSounds.h"
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -130,6 +133,86 @@ TEST(OpenSoundStream, RejectsWhatIsNotASound) {
     error.clear();
     EXPECT_EQ(OpenSoundStream(nullptr, 0, error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// Every sample of a stream, read in blocks of the given size.
+std::vector<int16_t> ReadAll(PcmStreamDecoder& decoder, size_t block) {
+    std::vector<int16_t> all;
+    std::vector<int16_t> part(block * decoder.Channels());
+    while (size_t got = decoder.Read(part.data(), block))
+        all.insert(all.end(), part.begin(), part.begin() + static_cast<long>(got * decoder.Channels()));
+    return all;
+}
+
+// The stream's 16-bit samples are exactly those of vorbisfile's own 16-bit reader, loud parts
+// that clip included.
+TEST(OpenSoundStream, VorbisSamplesMatchVorbisfilesOwn) {
+    for (const int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        std::vector<int16_t> loud = Tone(30000, channels, 44100, 3000.0, 1.0);
+        const std::vector<int16_t> quiet = Tone(30000, channels, 44100, 220.0, 0.01);
+        loud.insert(loud.end(), quiet.begin(), quiet.end());
+        std::vector<uint8_t> ogg = MakeOgg(loud, channels, 44100);
+
+        std::vector<int16_t> expected;
+        {
+            // Read straight through, without seeking.
+            struct Source {
+                const std::vector<uint8_t>* bytes;
+                size_t at;
+            } source{&ogg, 0};
+            const ov_callbacks callbacks{[](void* out, size_t size, size_t count, void* from) -> size_t {
+                                             auto* src = static_cast<Source*>(from);
+                                             const size_t n =
+                                                 std::min(size * count, src->bytes->size() - src->at);
+                                             std::memcpy(out, src->bytes->data() + src->at, n);
+                                             src->at += n;
+                                             return size ? n / size : 0;
+                                         },
+                                         nullptr, nullptr, nullptr};
+            OggVorbis_File file;
+            ASSERT_EQ(ov_open_callbacks(&source, &file, nullptr, 0, callbacks), 0);
+            std::vector<char> block(4096);
+            int link = 0;
+            long got = 0;
+            while ((got = ov_read(&file, block.data(), static_cast<int>(block.size()), 0, 2, 1, &link)) > 0) {
+                const size_t at = expected.size();
+                expected.resize(at + static_cast<size_t>(got) / 2);
+                std::memcpy(expected.data() + at, block.data(), static_cast<size_t>(got));
+            }
+            ov_clear(&file);
+        }
+        std::string error;
+        std::unique_ptr<PcmStreamDecoder> decoder = OpenSoundStream(ogg.data(), ogg.size(), error);
+        ASSERT_TRUE(decoder) << error;
+        const std::vector<int16_t> got = ReadAll(*decoder, 1000);
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
+        EXPECT_TRUE(std::count(got.begin(), got.end(), int16_t{32767}) > 0) << "the fixture never clips";
+    }
+}
+
+// A stream moved to a frame reads on exactly as one read from the start would there.
+TEST(OpenSoundStream, SeekReadsOnFromThatFrame) {
+    const std::vector<int16_t> tone = Tone(20000, 2, 22050, 440.0, 0.5);
+    for (const std::vector<uint8_t>& payload : {MakeOgg(tone, 2, 22050), MakeWav(tone, 2, 22050)}) {
+        std::string error;
+        std::unique_ptr<PcmStreamDecoder> decoder = OpenSoundStream(payload.data(), payload.size(), error);
+        ASSERT_TRUE(decoder) << error;
+        EXPECT_EQ(decoder->Length(), 20000u);
+        const std::vector<int16_t> whole = ReadAll(*decoder, 4096);
+        ASSERT_EQ(whole.size(), 40000u);
+        for (const uint64_t frame :
+             {uint64_t{0}, uint64_t{1}, uint64_t{9999}, uint64_t{19999}, uint64_t{20000}}) {
+            ASSERT_TRUE(decoder->Seek(frame)) << frame;
+            const std::vector<int16_t> rest = ReadAll(*decoder, 777);
+            EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + static_cast<long>(frame * 2),
+                                   whole.end()))
+                << "from " << frame;
+            EXPECT_EQ(rest.size(), whole.size() - frame * 2) << "from " << frame;
+        }
+        EXPECT_FALSE(decoder->Seek(20001));
+    }
 }
 
 } // namespace
