@@ -161,9 +161,9 @@ void GUIGraphicsMgr::ReloadSpriteImage(uint32_t spriteId) {
     RefSprite* sprite = cache->Sprite(spriteId);
     if (!sprite)
         return;
-    ImageHandle image = ResourceMgr::Get().GetImage(sprite->ImageID());
-    if (image)
-        ReloadImage(image.Get(), false);
+    // Decoding waits until the picture is drawn again: a screen that is left may not be shown
+    // again for a long time.
+    GraphicsMgr::Get().ReleaseImage(sprite->Image());
 }
 
 void GUIGraphicsMgr::ReleaseResources() {
