@@ -2,7 +2,6 @@
 
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/RefSprite.h"
-#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
 #include "Resources/ResourceMgr.h"
 

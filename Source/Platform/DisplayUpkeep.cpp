@@ -43,6 +43,8 @@ void DisplayUpkeep::Present() {
         ReloadAllImages(false);
         graphics.ClearSurfacesLost();
         rebuildBackground_();
+        // Every image came back; those the frame does not show go again.
+        graphics.ReleaseUnshownAfterNextFrame();
         LOG_NOTE(u"Image data reloaded.");
     }
     if (graphics.Present(false))
@@ -53,6 +55,7 @@ void DisplayUpkeep::Present() {
     graphics.Init(&window_, fullScreen);
     ReloadAllImages(true);
     rebuildBackground_();
+    graphics.ReleaseUnshownAfterNextFrame();
 }
 
 void DisplayUpkeep::ToggleFullScreen() {
@@ -72,4 +75,5 @@ void DisplayUpkeep::ToggleFullScreen() {
                   u"screen mode");
     ReloadAllImages(true);
     rebuildBackground_();
+    graphics.ReleaseUnshownAfterNextFrame();
 }
