@@ -69,7 +69,8 @@ public:
     // Drawing goes into the image behind the sprite until ResetRenderTarget.
     virtual bool SetRenderTargetToSpriteImage(uint32_t spriteId) = 0;
     virtual void ResetRenderTarget() = 0;
-    // Reads the image behind the sprite again from its data file, wiping what was painted on it.
+    // Gives the image behind the sprite its picture from the data file back, wiping what was
+    // painted on it (at the latest when it is next drawn).
     virtual void ReloadSpriteImage(uint32_t spriteId) = 0;
 
     // Drops whatever the port holds of the resources (called before the resources go away).

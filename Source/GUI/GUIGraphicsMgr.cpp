@@ -2,7 +2,6 @@
 
 #include "Graphics/GraphicsMgr.h"
 #include "Graphics/RefSprite.h"
-#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
 #include "Resources/ResourceMgr.h"
 
@@ -161,9 +160,9 @@ void GUIGraphicsMgr::ReloadSpriteImage(uint32_t spriteId) {
     RefSprite* sprite = cache->Sprite(spriteId);
     if (!sprite)
         return;
-    ImageHandle image = ResourceMgr::Get().GetImage(sprite->ImageID());
-    if (image)
-        ReloadImage(image.Get(), false);
+    // Decoding waits until the picture is drawn again: a screen that is left may not be shown
+    // again for a long time.
+    GraphicsMgr::Get().ReleaseImage(sprite->Image());
 }
 
 void GUIGraphicsMgr::ReleaseResources() {

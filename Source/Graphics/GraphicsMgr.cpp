@@ -3,10 +3,12 @@
 #include "Graphics/GraphicsPayloads.h"
 #include "Graphics/NullDisplay.h"
 #include "Graphics/RefSprite.h"
+#include "Graphics/ResourceFactories.h"
 #include "Graphics/TCFont.h"
 #include "Graphics/TCImage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 struct ImageInfo {
@@ -80,10 +82,43 @@ bool GraphicsMgr::Init(PlatformWindow* window, bool fullScreen) {
 }
 
 void GraphicsMgr::Terminate() {
+    target_ = nullptr;
+    releaseAfterFrame_ = false;
+    releasedBytes_ = 0;
     if (!backEnd_)
         return;
     backEnd_->Shutdown();
     backEnd_.reset();
+}
+
+void GraphicsMgr::Prepare(TCImage* image) {
+    DecodeIfReleased(image);
+    if (!target_)
+        image->SetLastShownFrame(frame_);
+}
+
+void GraphicsMgr::DecodeIfReleased(TCImage* image) {
+    if (DisplaySurface* surface = image->Surface(); surface && surface->IsReleased())
+        ReloadImage(image, false);
+}
+
+void GraphicsMgr::ReleaseImage(TCImage* image) {
+    DisplaySurface* surface = image ? image->Surface() : nullptr;
+    if (!surface || image == target_)
+        return;
+    if (!surface->IsReleased()) {
+        const ImageSize size = surface->Size();
+        releasedBytes_ += size_t(size.width) * size_t(size.height) * size_t(surface->BitsPerPixel() / 8);
+        surface->Release();
+    }
+    image->SetPixelsAsDecoded(true);
+}
+
+void GraphicsMgr::ReleaseUnshownImages() {
+    for (TCImage* image : LoadedImages()) {
+        if (image->PixelsAsDecoded() && image->LastShownFrame() != frame_)
+            ReleaseImage(image);
+    }
 }
 
 bool GraphicsMgr::DrawCachedText(const CachedFontDraw* text) {
@@ -92,6 +127,7 @@ bool GraphicsMgr::DrawCachedText(const CachedFontDraw* text) {
     TCImage* image = text->Font()->Image();
     if (!image)
         return false;
+    Prepare(image);
     for (const CachedFontDraw::Entry& entry : text->Entries())
         backEnd_->Blit(entry.dest.x, entry.dest.y, image, entry.source);
     return true;
@@ -101,6 +137,7 @@ bool GraphicsMgr::DrawText(TCFont* font, std::u16string_view text, Point point) 
     if (!backEnd_ || !font || !font->Image())
         return false;
     TCImage* image = font->Image();
+    Prepare(image);
     WalkText(*font, text, point,
              [&](Point dest, const Rect& source) { backEnd_->Blit(dest.x, dest.y, image, source); });
     return true;
@@ -110,6 +147,7 @@ bool GraphicsMgr::DrawTextClipped(TCFont* font, std::u16string_view text, Point 
     if (!backEnd_ || !font || !font->Image())
         return false;
     TCImage* image = font->Image();
+    Prepare(image);
     WalkTextClipped(*font, text, point, clip,
                     [&](Point dest, const Rect& source) { backEnd_->Blit(dest.x, dest.y, image, source); });
     return true;
@@ -136,16 +174,23 @@ std::unique_ptr<CachedFontDraw> GraphicsMgr::LayoutText(TCFont* font, std::u16st
 }
 
 bool GraphicsMgr::BlitStretched(const Rect& dest, TCImage* image, const Rect& source, uint32_t effects) {
-    return backEnd_ && image && backEnd_->BlitStretched(dest, image, source, effects);
+    if (!backEnd_ || !image)
+        return false;
+    Prepare(image);
+    return backEnd_->BlitStretched(dest, image, source, effects);
 }
 
 bool GraphicsMgr::Blit(Point point, TCImage* image, const Rect& source) {
-    return backEnd_ && image && backEnd_->Blit(point.x, point.y, image, source);
+    if (!backEnd_ || !image)
+        return false;
+    Prepare(image);
+    return backEnd_->Blit(point.x, point.y, image, source);
 }
 
 bool GraphicsMgr::DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t effects) {
     if (!backEnd_ || !sprite || !sprite->Image())
         return false;
+    Prepare(sprite->Image());
     const Rect frame = sprite->FrameRect(0);
     return backEnd_->BlitStretched({point.x, point.y, frame.width, frame.height}, sprite->Image(), frame,
                                    effects);
@@ -154,18 +199,21 @@ bool GraphicsMgr::DrawSpriteWithEffects(Point point, RefSprite* sprite, uint32_t
 bool GraphicsMgr::DrawSprite(Point point, RefSprite* sprite) {
     if (!backEnd_ || !sprite || !sprite->Image())
         return false;
+    Prepare(sprite->Image());
     return backEnd_->Blit(point.x, point.y, sprite->Image(), sprite->FrameRect(0));
 }
 
 bool GraphicsMgr::DrawSpriteFrameStretched(const Rect& dest, RefSprite* sprite, uint32_t frame) {
     if (!backEnd_ || !sprite || !sprite->Image())
         return false;
+    Prepare(sprite->Image());
     return backEnd_->BlitStretched(dest, sprite->Image(), sprite->FrameRect(frame), 0);
 }
 
 bool GraphicsMgr::DrawSpriteCropped(const Rect& rect, RefSprite* sprite) {
     if (!backEnd_ || !sprite || !sprite->Image())
         return false;
+    Prepare(sprite->Image());
     Rect frame = sprite->FrameRect(0);
     frame.width = std::min(frame.width, rect.width);
     frame.height = std::min(frame.height, rect.height);
@@ -181,14 +229,28 @@ bool GraphicsMgr::FillRect(const Rect& rect, uint32_t colour) {
 }
 
 bool GraphicsMgr::Recolour(TCImage* image, const Rect& rect, const RecolourFunction& function) {
-    return backEnd_ && image && backEnd_->Recolour(image, rect, function);
+    if (!backEnd_ || !image)
+        return false;
+    DecodeIfReleased(image);
+    if (!backEnd_->Recolour(image, rect, function))
+        return false;
+    image->SetPixelsAsDecoded(false);
+    return true;
 }
 
 bool GraphicsMgr::SetRenderTarget(TCImage* image) {
-    return backEnd_ && image && backEnd_->SetRenderTarget(image);
+    if (!backEnd_ || !image)
+        return false;
+    DecodeIfReleased(image);
+    if (!backEnd_->SetRenderTarget(image))
+        return false;
+    image->SetPixelsAsDecoded(false);
+    target_ = image;
+    return true;
 }
 
 void GraphicsMgr::ResetRenderTarget() {
+    target_ = nullptr;
     if (backEnd_)
         backEnd_->ResetRenderTarget();
 }
@@ -219,7 +281,10 @@ bool GraphicsMgr::ReloadImageData(TCImage* image, MemoryInBuffer& data) {
     ImageInfo info;
     if (!backEnd_ || !image || !ReadImageHeader(data, info))
         return false;
-    return backEnd_->ReloadSurface(image, info.size, info.format, RestOf(data));
+    if (!backEnd_->ReloadSurface(image, info.size, info.format, RestOf(data)))
+        return false;
+    image->SetPixelsAsDecoded(true);
+    return true;
 }
 
 bool GraphicsMgr::RecreateImage(TCImage* image, MemoryInBuffer& data) {
@@ -229,6 +294,7 @@ bool GraphicsMgr::RecreateImage(TCImage* image, MemoryInBuffer& data) {
         return false;
     image->TakeSurface();
     image->SetSurface(backEnd_->CreateSurface(info.size, info.format, RestOf(data)));
+    image->SetPixelsAsDecoded(true);
     return image->Surface() != nullptr;
 }
 
@@ -244,6 +310,9 @@ bool GraphicsMgr::Present(bool clearAfter) {
         return true;
     if (!backEnd_->Present())
         return false;
+    if (std::exchange(releaseAfterFrame_, false))
+        ReleaseUnshownImages();
+    ++frame_;
     if (clearAfter) {
         const ScreenInfo screen = backEnd_->GetScreenInfo();
         backEnd_->FillRect({0, 0, screen.width, screen.height}, 0xFF);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class PlatformWindow;
@@ -106,13 +107,34 @@ public:
     // display gave no reason.
     const std::u16string& InitFailure() const { return initFailure_; }
 
+    // Once the next frame is shown, every loaded image that frame did not draw on the screen
+    // gives its pixels back, if they are just its decoded picture; drawing it again later decodes
+    // it again. A screen asks for this when its picture has settled: what only the screen change
+    // showed, or only went into the screen's own background, need not stay in memory.
+    void ReleaseUnshownAfterNextFrame() { releaseAfterFrame_ = true; }
+    // Gives the image's pixels back now, whatever was painted into them: the next drawing (or
+    // painting into it) decodes its picture again. Not while it is the render target.
+    void ReleaseImage(TCImage* image);
+    // Bytes of pixels given back since the last call, for the platform to return to the system.
+    size_t TakeReleasedBytes() { return std::exchange(releasedBytes_, 0); }
+
 private:
     GraphicsMgr();
     ~GraphicsMgr() override;
+
+    // Before an image is drawn: pixels it gave back are decoded again, and a drawing on the
+    // screen (not into another image) marks it as shown in the frame being made.
+    void Prepare(TCImage* image);
+    void DecodeIfReleased(TCImage* image);
+    void ReleaseUnshownImages();
 
     std::unique_ptr<DisplayBackEnd> backEnd_;
     std::u16string initFailure_;
     BackEndFactory factory_;
     DepthBackEndFactory defaultFactory_ = nullptr;
     int displayDepth_ = 32;
+    TCImage* target_ = nullptr;
+    uint64_t frame_ = 1; // the frame being made; images start as shown in frame 0
+    bool releaseAfterFrame_ = false;
+    size_t releasedBytes_ = 0;
 };

@@ -139,7 +139,60 @@ std::unique_ptr<SrcImgData> MakeImageSource(uint32_t format, std::span<const uin
     }
 }
 
+namespace {
+// The same pixels as pulling them from a BitmapRLESrcData, a run at a time instead of a pixel at a
+// time: pictures are decoded again whenever a screen shows them after they were let go.
+void DecodeRunLength(std::span<const uint8_t> encoded, const DestImageData& dest) {
+    if (!dest.base || dest.width <= 0 || dest.height <= 0)
+        return;
+    size_t at = 0;
+    auto readWord = [&](uint32_t& word) {
+        if (encoded.size() - at < 4)
+            return false;
+        word = LittleEndian::ReadU32(encoded.subspan(at, 4));
+        at += 4;
+        return true;
+    };
+    int32_t column = 0, row = 0;
+    uint8_t* pixel = dest.base;
+    // Writes one pixel; false once the picture is full.
+    auto put = [&](uint32_t value) {
+        pixel[dest.redOffset] = uint8_t(value >> 16);
+        pixel[dest.greenOffset] = uint8_t(value >> 8);
+        pixel[dest.blueOffset] = uint8_t(value);
+        pixel += dest.bytesPerPixel;
+        if (++column < dest.width)
+            return true;
+        column = 0;
+        if (++row == dest.height)
+            return false;
+        pixel = dest.base + size_t(row) * size_t(dest.pitch);
+        return true;
+    };
+    for (;;) {
+        uint32_t header = 0, value = 0;
+        if (!readWord(header))
+            return;
+        const bool literal = (header & 0x80000000u) != 0;
+        // A run of count 0 still delivers its one pixel.
+        const uint32_t count = std::max<uint32_t>(header & 0x7FFFFFFFu, 1);
+        if (!literal && !readWord(value))
+            return;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (literal && !readWord(value))
+                return;
+            if (!put(value))
+                return;
+        }
+    }
+}
+} // namespace
+
 void DecodeImage(uint32_t format, std::span<const uint8_t> encoded, const DestImageData& dest) {
+    if (format == kImageRunLength) {
+        DecodeRunLength(encoded, dest);
+        return;
+    }
     std::unique_ptr<SrcImgData> source = MakeImageSource(format, encoded, dest.width, dest.height);
     if (source)
         dest.Pull(*source);

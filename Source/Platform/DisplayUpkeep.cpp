@@ -7,9 +7,23 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 // These lines belong to the game's window, as the window's own do.
 constexpr const char16_t* kLogSource = u"Source/Application";
+
+// Pictures given back after a frame leave free pages in the middle of the heap, which the
+// allocator would otherwise keep; the system gets them back now.
+void ReturnReleasedPictures(GraphicsMgr& graphics) {
+    if (graphics.TakeReleasedBytes() == 0)
+        return;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 } // namespace
 
 DisplayUpkeep::DisplayUpkeep(PlatformWindow& window, std::function<void()> rebuildBackground)
@@ -18,6 +32,7 @@ DisplayUpkeep::DisplayUpkeep(PlatformWindow& window, std::function<void()> rebui
 void DisplayUpkeep::Present() {
     GraphicsMgr& graphics = GraphicsMgr::Get();
     if (graphics.Present(false)) {
+        ReturnReleasedPictures(graphics);
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             LOG_NOTE(u"First frame presented");
@@ -28,6 +43,8 @@ void DisplayUpkeep::Present() {
         ReloadAllImages(false);
         graphics.ClearSurfacesLost();
         rebuildBackground_();
+        // Every image came back; those the frame does not show go again.
+        graphics.ReleaseUnshownAfterNextFrame();
         LOG_NOTE(u"Image data reloaded.");
     }
     if (graphics.Present(false))
@@ -38,6 +55,7 @@ void DisplayUpkeep::Present() {
     graphics.Init(&window_, fullScreen);
     ReloadAllImages(true);
     rebuildBackground_();
+    graphics.ReleaseUnshownAfterNextFrame();
 }
 
 void DisplayUpkeep::ToggleFullScreen() {
@@ -57,4 +75,5 @@ void DisplayUpkeep::ToggleFullScreen() {
                   u"screen mode");
     ReloadAllImages(true);
     rebuildBackground_();
+    graphics.ReleaseUnshownAfterNextFrame();
 }

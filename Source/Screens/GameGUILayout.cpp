@@ -40,8 +40,15 @@ void GameGUILayout::Enter() {
 void GameGUILayout::Update(float elapsedSeconds) {
     GUILayout::Update(elapsedSeconds);
     PlayerNotices::Get().Update();
-    if (timeOnScreen_ < kStaticSeconds && timeOnScreen_ + elapsedSeconds > kStaticSeconds)
+    if (timeOnScreen_ < kStaticSeconds && timeOnScreen_ + elapsedSeconds > kStaticSeconds) {
         CacheStaticControls();
+        // The picture has settled: the static, the frame now painted into the background and
+        // whatever the screens before used need not stay decoded.
+        GraphicsMgr::Get().ReleaseUnshownAfterNextFrame();
+    }
+    // When the channel number has gone, so has the font it was shown in.
+    if (timeOnScreen_ < kChannelSeconds && timeOnScreen_ + elapsedSeconds >= kChannelSeconds)
+        GraphicsMgr::Get().ReleaseUnshownAfterNextFrame();
     timeOnScreen_ += elapsedSeconds;
     // The static flickers with a new frame each time; the channel number goes at its time.
     if (timeOnScreen_ < kStaticSeconds)

@@ -1,6 +1,7 @@
 // The GUI's drawing port on the real graphics and resource managers (null display): resources are
-// found by id, static controls are painted into the background image's pixels, and releasing the
-// background reads the image back from its data file.
+// found by id, static controls are painted into the background image's pixels, releasing the
+// background gives it back its picture from the data file, and a settled picture keeps only the
+// images it shows.
 #include "GUITestSupport.h"
 
 #include "GUI/GUICtrlButton.h"
@@ -21,6 +22,8 @@ using namespace testsupport;
 
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kYellow = 0xFFFF00;
 
 std::vector<uint8_t> SpritePayload(uint32_t imageId, int32_t w, int32_t h) {
     std::vector<uint8_t> out;
@@ -55,6 +58,10 @@ protected:
             {151, 0, u"red image", ImagePayload(8, 8, 0, RawRgb(std::vector<uint32_t>(64, kRed)))},
             {160, 4, u"background", SpritePayload(150, 64, 32)},
             {161, 4, u"button", SpritePayload(151, 8, 8)},
+            {152, 0, u"green image", ImagePayload(8, 8, 0, RawRgb(std::vector<uint32_t>(64, kGreen)))},
+            {153, 0, u"spare image", ImagePayload(16, 4, 0, RawRgb(std::vector<uint32_t>(64, kYellow)))},
+            {162, 4, u"frame", SpritePayload(152, 8, 8)},
+            {163, 4, u"spare", SpritePayload(153, 16, 4)},
             {170, 3, u"font", FontPayload(151)},
         };
         std::string path = (dir / "gui_test.rdb").string();
@@ -74,6 +81,9 @@ protected:
     uint32_t ImagePixel(uint32_t imageId, int32_t x, int32_t y) {
         TCImage* image = ResourceMgr::Get().GetImage(imageId).Get();
         return static_cast<MemorySurface*>(image->Surface())->PixelAt(x, y);
+    }
+    bool Released(uint32_t imageId) {
+        return ResourceMgr::Get().GetImage(imageId).Get()->Surface()->IsReleased();
     }
 
     NullGraphics graphics;
@@ -116,8 +126,57 @@ TEST_F(GUIGraphicsMgrTest, StaticControlsArePaintedIntoTheImageUntilReleased) {
     EXPECT_EQ(graphics.ScreenPixel(40, 20), blue);
     EXPECT_EQ(graphics.ScreenPixel(115, 107), red); // the label's second glyph
 
+    // Painted into again straight away (a change of language), it starts from its picture.
     layout.ReleaseBackground();
+    layout.CacheStaticControls();
+    EXPECT_EQ(ImagePixel(150, 12, 12), red);
+    EXPECT_EQ(ImagePixel(150, 30, 12), blue);
+
+    // Drawn as it is, it shows the picture from its data file again.
+    layout.ReleaseBackground();
+    port.DrawSprite({0, 0}, 160);
+    EXPECT_EQ(graphics.ScreenPixel(12, 12), blue);
     EXPECT_EQ(ImagePixel(150, 12, 12), blue);
+}
+
+TEST_F(GUIGraphicsMgrTest, ASettledPictureKeepsOnlyTheImagesItShows) {
+    // The green frame goes into the background only; the spare image is loaded and never drawn.
+    GUILayout layout(3);
+    layout.BuildFromBlock(
+        {3,
+         {SpriteRecord(u"background", 0, 0, 160, true), ButtonRecord(u"frame", 10, 10, 162, true),
+          LabelRecord(u"live", 100, 100, u"AA", 170)}});
+    layout.Enter();
+    ASSERT_TRUE(port.HasSprite(163));
+    layout.CacheStaticControls();
+    GraphicsMgr& manager = GraphicsMgr::Get();
+    const uint32_t green = graphics.Pixel(kGreen);
+
+    // Unasked, a frame lets nothing go.
+    layout.Draw();
+    ASSERT_TRUE(manager.Present(false));
+    EXPECT_FALSE(Released(152));
+    EXPECT_EQ(manager.TakeReleasedBytes(), 0u);
+
+    manager.ReleaseUnshownAfterNextFrame();
+    layout.Draw();
+    ASSERT_TRUE(manager.Present(false));
+    EXPECT_TRUE(Released(152));
+    EXPECT_TRUE(Released(153));
+    EXPECT_FALSE(Released(150)); // it holds the painted frame
+    EXPECT_FALSE(Released(151)); // the label's glyphs
+    EXPECT_EQ(manager.TakeReleasedBytes(), (8u * 8u + 16u * 4u) * 4u);
+
+    // The picture does not change, and the next frame lets nothing more go.
+    layout.Draw();
+    EXPECT_EQ(graphics.ScreenPixel(12, 12), green);
+    ASSERT_TRUE(manager.Present(false));
+    EXPECT_EQ(manager.TakeReleasedBytes(), 0u);
+
+    // Drawn again, an image is decoded again.
+    port.DrawSprite({200, 200}, 163);
+    EXPECT_FALSE(Released(153));
+    EXPECT_EQ(graphics.ScreenPixel(215, 203), graphics.Pixel(kYellow));
 }
 
 } // namespace

@@ -95,6 +95,22 @@ TEST(ImageSources, RunLengthEdgeCases) {
     }
 }
 
+TEST(ImageSources, RunLengthDecodesAsThePixelByPixelSourceDoes) {
+    // Repeat runs (one of count 0, one longer than a row), a literal run and a run longer than
+    // what is left, cut at every length: into a padded 24-bit bitmap of 3 x 3, decoding gives
+    // the bytes pulling the same data through BitmapRLESrcData gives.
+    const std::vector<uint8_t> stream = Words({0x00000000, 0x00102030, 0x00000004, 0x00405060, 0x80000002,
+                                               0x00708090, 0x00A0B0C0, 0x00000009, 0x00D0E0F0});
+    for (size_t length = 0; length <= stream.size(); ++length) {
+        const std::span<const uint8_t> cut(stream.data(), length);
+        std::vector<uint8_t> decoded(3 * 12, 0xEE), pulled(3 * 12, 0xEE);
+        DecodeImage(kImageRunLength, cut, {decoded.data(), 12, 3, 2, 1, 0, 3, 3});
+        BitmapRLESrcData source(MemoryInBuffer(cut.data(), cut.size()));
+        DestImageData{pulled.data(), 12, 3, 2, 1, 0, 3, 3}.Pull(source);
+        EXPECT_EQ(decoded, pulled) << "cut after " << length << " bytes";
+    }
+}
+
 TEST(ImageSources, UnknownFormatWritesNothing) {
     Canvas canvas(2, 1);
     DecodeImage(7, RawRgb({0x123456, 0x123456}), canvas.Dest());

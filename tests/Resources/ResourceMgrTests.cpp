@@ -269,8 +269,9 @@ TEST_F(ResourceFiles, ReloadAllImagesRewritesOrRecreatesSurfaces) {
     GraphicsMgr& graphics = GraphicsMgr::Get();
 
     graphics.ReleaseImageSurfaces(LoadedImages());
-    EXPECT_FALSE(graphics.Blit({0, 0}, image.Get(), {0, 0, 1, 1}));
+    EXPECT_TRUE(image->Surface()->IsReleased());
     ReloadAllImages(false);
+    EXPECT_FALSE(image->Surface()->IsReleased());
     ASSERT_TRUE(graphics.Blit({0, 0}, image.Get(), {0, 0, 1, 1}));
     EXPECT_EQ(gfx_.ScreenPixel(0, 0), gfx_.Pixel(0x204060));
 
