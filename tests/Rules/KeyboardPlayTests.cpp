@@ -188,6 +188,52 @@ TEST_F(KeyboardPlay, AnAdditionIsClearedWithTheKeyboardAloneTheSumBeingAColumnRi
     EXPECT_TRUE(field.selection.empty());
 }
 
+// An addition field at rest stands still, the cursor shown or not, and lets the loop sleep; a
+// selection and the blocks that slide in after a clear wake it again until all is at rest.
+TEST_F(KeyboardPlay, AnAdditionFieldAtRestLetsTheLoopSleepUntilSomethingMoves) {
+    constexpr float kLong = std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(d.Start(kModeAddition, 2, 11));
+    GameFieldAdd& field = AddField(d);
+    d.Step();
+    EXPECT_EQ(field.SecondsUnchanged(), 0.0f) << "the blocks are sliding in";
+    d.Step(120);
+    Keys({kUp});
+    ASSERT_TRUE(field.CursorShown());
+    ASSERT_NE(field.SumBlock(), nullptr);
+    EXPECT_EQ(field.SecondsUnchanged(), kLong);
+    const auto positions = [&field] {
+        std::vector<Point> at;
+        for (const GameFieldBlockAdd* block : AllAddends(field))
+            at.push_back(field.ScreenPosition(*block));
+        return at;
+    };
+    const std::vector<Point> still = positions();
+    const Rect cursor = field.CursorScreenRect();
+    d.Step(60);
+    EXPECT_EQ(positions(), still);
+    EXPECT_EQ(field.CursorScreenRect(), cursor);
+
+    const std::vector<GameFieldBlockAdd*> addends = FindAddends(field, field.SumBlock()->value);
+    ASSERT_FALSE(addends.empty());
+    for (const GameFieldBlockAdd* block : addends) {
+        const Point middle = field.ToFieldPoint(MiddleOf(field, *block));
+        CursorTo(middle.x / kBlockPixels, middle.y / kBlockPixels);
+        Keys({kEnter});
+        EXPECT_EQ(field.SecondsUnchanged(), 0.0f) << "the selection's frames animate";
+    }
+    CursorTo(GameFieldAdd::kColumns, field.CursorCellIndex().y);
+    Keys({kSpace});
+    ASSERT_EQ(AddLogic(d).stats.sumsCleared, 1u);
+    int frames = 0;
+    for (; field.SecondsUnchanged() == 0.0f && frames < 600; ++frames)
+        d.Step();
+    EXPECT_GT(frames, 1) << "the field is topped up and the new blocks slide in";
+    EXPECT_EQ(field.SecondsUnchanged(), kLong);
+    EXPECT_EQ(field.blockCount, GameFieldAdd::kFullCount);
+    for (const GameFieldBlockAdd* block : AllAddends(field))
+        EXPECT_FALSE(block->falling);
+}
+
 // The main loop sleeps as long as the field says its picture stays as it is. A cursor on view is
 // part of that picture, but a field that stands still keeps it still too.
 TEST_F(KeyboardPlay, AShownCursorLetsAStillFieldSleep) {
