@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 GameFieldBlockProduct::GameFieldBlockProduct(int32_t v, bool product) {
     value = v;
@@ -145,6 +146,23 @@ Rect GameField::CursorScreenRect() const {
     const int32_t bottom = std::max(cell.y, 0);
     const int32_t top = std::min(cell.y + cell.height, rect.height);
     return {rect.x + cell.x, rect.y + rect.height - top, cell.width, std::max(0, top - bottom)};
+}
+
+float GameField::CursorSecondsUnchanged(float pixelsPerSecond) const {
+    if (!cursorShown)
+        return std::numeric_limits<float>::infinity();
+    const float phase = RowPhase();
+    // A row passed the edge since FollowRise last looked: the next update moves the cursor up.
+    if (phase < lastPhase - kBlockSize / 2)
+        return 0.0f;
+    if (!(pixelsPerSecond > 0.0f))
+        return std::numeric_limits<float>::infinity();
+    // The cell stands at the phase rounded to the nearest pixel, halves away from zero (the phase
+    // is never above 0): it moves once the phase climbs past the next half pixel. When the phase
+    // passes 0 the next row starts below and the cursor is drawn a cell lower until FollowRise
+    // steps it up a row (on the top row it stays there).
+    const float pixels = std::min(std::ceil(phase - 0.5f) + 0.5f - phase, -phase);
+    return pixels / pixelsPerSecond;
 }
 
 bool GameField::IsSelected(const GameFieldBlock* block) const {

@@ -104,6 +104,9 @@ public:
     Point CursorScreenPoint() const;
     // The cursor's cell on the screen, cut to the field's height.
     Rect CursorScreenRect() const;
+    // How many seconds of play the cursor surely stays where it is drawn while the grid's rows
+    // rise `pixelsPerSecond` (none: it stays); 0 while it is due to follow a row that has risen.
+    float CursorSecondsUnchanged(float pixelsPerSecond) const;
 
     // The grid column under a point in field coordinates, or -1 for a point outside the field's
     // visible rectangle: the strip left of it (which division toward zero would give to column 0),

@@ -5,6 +5,7 @@
 #include "Rules/GameMgr.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr float kGravity = 700.0f; // pixels per second squared
@@ -236,6 +237,19 @@ void GameFieldAdd::Update(float seconds) {
     for (int c = 0; c < kColumns; ++c)
         if (changed[static_cast<size_t>(c)])
             SettleColumn(lower[static_cast<size_t>(c)], false);
+}
+
+float GameFieldAdd::SecondsUnchanged() const {
+    // Selection frames animate and blocks slide in every frame; a field short of blocks or of a
+    // sum is topped up at the next update. Nothing rises here, so the cursor stays where keys put it.
+    if (!selection.empty() || blockCount < kFullCount || !sumBlock)
+        return 0.0f;
+    for (const auto* half : {&upper, &lower})
+        for (const Stack& stack : *half)
+            for (const auto& block : stack)
+                if (block->falling)
+                    return 0.0f;
+    return std::numeric_limits<float>::infinity();
 }
 
 void GameFieldAdd::PlaceAtRest() {

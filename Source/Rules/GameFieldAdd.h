@@ -57,6 +57,7 @@ public:
     bool IsToppedOut() override { return false; } // an addition field never fills up
     bool Init() override;
     void Update(float seconds) override;
+    float SecondsUnchanged() const override;
     void Clear() override;
     void RemoveBlock(GameFieldBlock* block) override;
     GameFieldBlock* BlockAt(Point fieldPoint) override;

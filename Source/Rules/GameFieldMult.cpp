@@ -210,7 +210,7 @@ void GameFieldMult::Update(float seconds) {
 }
 
 float GameFieldMult::SecondsUnchanged() const {
-    if (!selection.empty() || CursorShown() || shakeOffset != Point{} || DangerLevel() > 0.6f)
+    if (!selection.empty() || shakeOffset != Point{} || DangerLevel() > 0.6f)
         return 0.0f;
     bool waiting = blocks.empty();
     for (const auto& block : blocks) {
@@ -219,8 +219,11 @@ float GameFieldMult::SecondsUnchanged() const {
         if (block->y < 0)
             waiting = true;
     }
-    if (!waiting || !(riseSpeed > 0.0f))
-        return std::numeric_limits<float>::infinity(); // nothing rises, nothing falls
+    // The keyboard's cursor rides up with the rows; keys that move it wake the loop themselves.
+    const float rising = waiting ? riseSpeed : 0.0f;
+    const float cursor = CursorSecondsUnchanged(rising);
+    if (!(rising > 0.0f))
+        return cursor; // nothing rises, nothing falls
     // A block shows at its height cut toward zero: below the edge it moves on screen when it
     // reaches the next whole pixel, above it when it passes one. Resting blocks that are not
     // pushed only make this earlier than it need be.
@@ -229,7 +232,7 @@ float GameFieldMult::SecondsUnchanged() const {
         const float y = block->y;
         pixels = std::min(pixels, y < 0 ? std::ceil(y) - y : std::floor(y) + 1.0f - y);
     }
-    return pixels / riseSpeed;
+    return std::min(pixels / riseSpeed, cursor);
 }
 
 void GameFieldMult::Shake(float seconds) {

@@ -68,6 +68,7 @@ void GUILayoutInGame::Enter() {
     }
     darkenRow_ = kDarkenTop;
     darkenStep_ = 1;
+    darkenSeconds_ = -1.0;
     // Every key reaches the game through its control.
     GUIControl* field = AddControl(std::make_unique<GameFieldControl>(GameMgr::Get()));
     SetFocus(field);
@@ -169,6 +170,7 @@ void GUILayoutInGame::Leave() {
 void GUILayoutInGame::RebuildBackground() {
     GameGUILayout::RebuildBackground();
     darkenRow_ = kDarkenTop;
+    darkenSeconds_ = -1.0;
 }
 
 void GUILayoutInGame::Update(float elapsedSeconds) {
@@ -182,7 +184,7 @@ void GUILayoutInGame::Update(float elapsedSeconds) {
         FrameSchedule::Get().Ticking();
     if (darkenRow_ >= kDarkenTop && darkenRow_ <= kDarkenBottom)
         FrameSchedule::Get().Animating();
-    DarkenNextRow();
+    DarkenDueRows(elapsedSeconds);
     UpdateNoteFlash(elapsedSeconds);
     if (GameMgr::Get().IsReplaying())
         RefreshReplayLabel(); // the keys change the playback too
@@ -215,18 +217,27 @@ uint64_t GUILayoutInGame::PictureFingerprint() const {
     return print.Value();
 }
 
-void GUILayoutInGame::DarkenNextRow() {
+void GUILayoutInGame::DarkenDueRows(float elapsedSeconds) {
     if (darkenRow_ < kDarkenTop || darkenRow_ > kDarkenBottom)
+        return;
+    darkenSeconds_ = darkenSeconds_ < 0.0 ? 0.0 : darkenSeconds_ + static_cast<double>(elapsedSeconds);
+    // A step at the start and one more every 10 ms: a slow frame catches up on several rows,
+    // and the sweep ends about 6.6 s after it began at any frame rate. The small allowance keeps
+    // sums of frame times such as 3 x 0.01 from falling a hair short of their step.
+    const double steps = std::floor(darkenSeconds_ / kDarkenRowSeconds + 1e-3) + 1.0;
+    const double due = std::min(static_cast<double>(kDarkenTop) + steps * darkenStep_, kDarkenBottom + 1.0);
+    if (darkenRow_ >= due)
         return;
     GUICtrlSprite* background = BackgroundControl();
     if (!background)
         return;
     SpriteHandle sprite = ResourceMgr::Get().GetSprite(background->GetSprite());
-    if (sprite && sprite->Image()) {
-        GraphicsMgr::Get().Recolour(sprite->Image(), {kDarkenLeft, darkenRow_, kDarkenWidth, 1},
-                                    [](uint32_t colour) { return (colour >> 1) & 0x7F7F7Fu; });
+    TCImage* image = sprite ? sprite->Image() : nullptr;
+    for (; darkenRow_ < due && darkenRow_ <= kDarkenBottom; darkenRow_ += darkenStep_) {
+        if (image)
+            GraphicsMgr::Get().Recolour(image, {kDarkenLeft, darkenRow_, kDarkenWidth, 1},
+                                        [](uint32_t colour) { return (colour >> 1) & 0x7F7F7Fu; });
     }
-    darkenRow_ += darkenStep_;
 }
 
 void GUILayoutInGame::UpdateNoteFlash(float elapsedSeconds) {

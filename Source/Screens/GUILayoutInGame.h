@@ -23,11 +23,13 @@ public:
     static constexpr uint32_t kBackgroundWarm = ResourceIds::kGameBackgroundWarm;
     static constexpr uint32_t kFontCool = ResourceIds::kHudCoolFont;
     static constexpr uint32_t kFontWarm = ResourceIds::kHudWarmFont;
-    // The play area of the background that darkens, one row per frame.
+    // The play area of the background that darkens from the top, one row every 10 ms of play
+    // on the screen (the pace of a 100 Hz frame), whatever the display's rate.
     static constexpr int32_t kDarkenLeft = 389;
     static constexpr int32_t kDarkenWidth = 275;
     static constexpr int32_t kDarkenTop = 61;
     static constexpr int32_t kDarkenBottom = 720;
+    static constexpr double kDarkenRowSeconds = 0.01;
     static constexpr float kFlashSeconds = 1.625f;
 
     GUILayoutInGame();
@@ -77,7 +79,8 @@ public:
     uint32_t BackgroundSprite() const { return backgroundSprite_; }
 
 private:
-    void DarkenNextRow();
+    // Darkens every row that is due after `elapsedSeconds` more of the sweep.
+    void DarkenDueRows(float elapsedSeconds);
     // Shows the replay's label and buttons over the field while a replay plays, hides them else.
     void ArrangeReplayControls();
     void RefreshReplayLabel();
@@ -109,7 +112,10 @@ private:
     GUICtrlButton* replaySpeedButtons_[3] = {};
 
     int32_t darkenRow_ = -1;
-    int32_t darkenStep_ = 1;
+    int32_t darkenStep_ = 1; // rows per 10 ms
+    // Seconds the sweep has run; negative until the first update after it (re)starts, which
+    // darkens the top row whatever time the frame before took.
+    double darkenSeconds_ = -1.0;
     float flashTime_ = -1;
     uint32_t backgroundSprite_ = 0;
 };

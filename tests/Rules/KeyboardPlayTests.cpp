@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -184,6 +186,127 @@ TEST_F(KeyboardPlay, AnAdditionIsClearedWithTheKeyboardAloneTheSumBeingAColumnRi
     Keys({kSpace});
     EXPECT_EQ(AddLogic(d).stats.sumsCleared, 1u);
     EXPECT_TRUE(field.selection.empty());
+}
+
+// An addition field at rest stands still, the cursor shown or not, and lets the loop sleep; a
+// selection and the blocks that slide in after a clear wake it again until all is at rest.
+TEST_F(KeyboardPlay, AnAdditionFieldAtRestLetsTheLoopSleepUntilSomethingMoves) {
+    constexpr float kLong = std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(d.Start(kModeAddition, 2, 11));
+    GameFieldAdd& field = AddField(d);
+    d.Step();
+    EXPECT_EQ(field.SecondsUnchanged(), 0.0f) << "the blocks are sliding in";
+    d.Step(120);
+    Keys({kUp});
+    ASSERT_TRUE(field.CursorShown());
+    ASSERT_NE(field.SumBlock(), nullptr);
+    EXPECT_EQ(field.SecondsUnchanged(), kLong);
+    const auto positions = [&field] {
+        std::vector<Point> at;
+        for (const GameFieldBlockAdd* block : AllAddends(field))
+            at.push_back(field.ScreenPosition(*block));
+        return at;
+    };
+    const std::vector<Point> still = positions();
+    const Rect cursor = field.CursorScreenRect();
+    d.Step(60);
+    EXPECT_EQ(positions(), still);
+    EXPECT_EQ(field.CursorScreenRect(), cursor);
+
+    const std::vector<GameFieldBlockAdd*> addends = FindAddends(field, field.SumBlock()->value);
+    ASSERT_FALSE(addends.empty());
+    for (const GameFieldBlockAdd* block : addends) {
+        const Point middle = field.ToFieldPoint(MiddleOf(field, *block));
+        CursorTo(middle.x / kBlockPixels, middle.y / kBlockPixels);
+        Keys({kEnter});
+        EXPECT_EQ(field.SecondsUnchanged(), 0.0f) << "the selection's frames animate";
+    }
+    CursorTo(GameFieldAdd::kColumns, field.CursorCellIndex().y);
+    Keys({kSpace});
+    ASSERT_EQ(AddLogic(d).stats.sumsCleared, 1u);
+    int frames = 0;
+    for (; field.SecondsUnchanged() == 0.0f && frames < 600; ++frames)
+        d.Step();
+    EXPECT_GT(frames, 1) << "the field is topped up and the new blocks slide in";
+    EXPECT_EQ(field.SecondsUnchanged(), kLong);
+    EXPECT_EQ(field.blockCount, GameFieldAdd::kFullCount);
+    for (const GameFieldBlockAdd* block : AllAddends(field))
+        EXPECT_FALSE(block->falling);
+}
+
+// The main loop sleeps as long as the field says its picture stays as it is. A cursor on view is
+// part of that picture, but a field that stands still keeps it still too.
+TEST_F(KeyboardPlay, AShownCursorLetsAStillFieldSleep) {
+    StartScripted({{P(2)}, {P(3)}, {P(5)}, {X(30)}, {P(7)}});
+    Keys({kUp, kRight});
+    ASSERT_TRUE(d.Field().CursorShown());
+    d.Step(30);
+    EXPECT_EQ(d.Field().SecondsUnchanged(), std::numeric_limits<float>::infinity());
+}
+
+// On a rising field the cursor rides up with the rows: the quiet span the field reports must end
+// no later than the cursor's frame next moves on screen, and still be long enough to sleep.
+TEST(KeyboardPlayRise, TheFieldWakesTheLoopNoLaterThanTheCursorNextMoves) {
+    ProductTableFolder table(CompositesUpTo(1500));
+    struct Case {
+        const char* name;
+        int difficulty;
+        bool fastRise;
+        int rowsUp; // from the bottom row
+        float seconds;
+    };
+    const Case cases[] = {
+        {"slow rise, bottom row", 1, false, 0, 3.0f},
+        {"difficulty 7, second row", 7, false, 1, 3.0f},
+        {"fast rise past whole rows", 3, true, 0, 4.0f},
+        {"fast rise, top row", 3, true, 20, 4.0f},
+    };
+    constexpr double kStep = 0.002; // far finer than any display frame
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDriver d;
+        ASSERT_TRUE(d.Start(kModeKelvado, c.difficulty, 7));
+        d.Settle();
+        d.PressKey(kDown); // shows the cursor on the bottom row
+        d.Step();
+        for (int r = 0; r < c.rowsUp; ++r) {
+            d.PressKey(kUp);
+            d.Step();
+        }
+        if (c.fastRise)
+            d.PressKey(kKeyControl);
+        ASSERT_TRUE(d.Field().CursorShown());
+        struct Look {
+            double at;
+            float quiet;
+            Rect cursor;
+        };
+        std::vector<Look> looks;
+        bool jumped = false; // a row passed the edge: the cursor moved by more than a pixel
+        for (int step = 0; step * kStep < c.seconds && d.mgr.IsRunning(); ++step) {
+            looks.push_back({step * kStep, d.Field().SecondsUnchanged(), d.Field().CursorScreenRect()});
+            d.Step(1, static_cast<float>(kStep));
+            jumped = jumped || std::abs(d.Field().CursorScreenRect().y - looks.back().cursor.y) > 1;
+        }
+        ASSERT_TRUE(d.mgr.IsRunning());
+        int moves = 0;
+        float longest = 0.0f;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            longest = std::max(longest, looks[i].quiet);
+            size_t next = i + 1;
+            while (next < looks.size() && looks[next].cursor == looks[i].cursor)
+                ++next;
+            if (next == looks.size())
+                continue;
+            moves += next == i + 1;
+            ASSERT_LE(looks[i].quiet, looks[next].at - looks[i].at + 1e-4)
+                << "at " << looks[i].at << " s the cursor moved before the promised quiet span ended";
+        }
+        EXPECT_GE(moves, 5) << "the cursor never rode up";
+        // A fast rise moves the rows a pixel every few milliseconds; a slow one lets it sleep.
+        EXPECT_GT(longest, c.fastRise ? kStep : 3 * GameDriver::kFrame) << "the loop could never sleep";
+        EXPECT_EQ(jumped, c.fastRise) << "only the fast rise lifts the rows a whole cell";
+    }
 }
 
 } // namespace

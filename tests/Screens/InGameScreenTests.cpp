@@ -2,7 +2,15 @@
 
 #include "GUI/GUICtrlLabel.h"
 #include "GUI/GUICtrlSprite.h"
+#include "Graphics/ResourceFactories.h"
+#include "Resources/RdbBuilder.h"
 #include "Screens/GUILayoutInGame.h"
+#include "shared/ProgramDirectory.h"
+#include "shared/TextConv.h"
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -180,12 +188,105 @@ TEST_F(InGameTest, AFlashingNoteSwapsItsFontEightTimesASecondThenMatchesTheBackg
     EXPECT_EQ(note->GetFont(), settled); // and stays
 }
 
-TEST_F(InGameTest, ThePlayAreaDarkensOneRowPerFrameFromTopToBottom) {
+TEST_F(InGameTest, ThePlayAreaDarkensOneRowEvery10MillisecondsFromTopToBottom) {
     Enter();
     EXPECT_EQ(screen->DarkenRow(), 62); // the entering frame darkened row 61
     for (int frame = 0; frame < 700; ++frame)
         NextFrame(0.01f);
     EXPECT_EQ(screen->DarkenRow(), 721); // rows 61 to 720, then idle
+}
+
+// Both backgrounds as real pictures of one grey, so that the darkening shows in their pixels.
+class InGameDarkeningTest : public InGameTest {
+protected:
+    static constexpr uint32_t kGrey = 0x808080;
+    static constexpr int32_t kWidth = GUILayoutInGame::kDarkenLeft + GUILayoutInGame::kDarkenWidth + 1;
+    static constexpr int32_t kHeight = GUILayoutInGame::kDarkenBottom + 2;
+    static constexpr uint32_t kImage = 150;
+
+    void SetUp() override {
+        InGameTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("kv_darken_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        SetProgramDirectoryForTesting(FromUtf8(dir.string() + "/"));
+        ResourceMgr::Get().ResetForTesting();
+        RegisterResourceFactories(nullptr, nullptr);
+        std::vector<uint8_t> sprite;
+        for (uint32_t v : {1u, kImage, 1u, 0u, 0u, uint32_t(kWidth), uint32_t(kHeight)})
+            testsupport::PutU32(sprite, v);
+        const std::vector<testsupport::RdbItem> items = {
+            {kImage, 0, u"background image",
+             testsupport::ImagePayload(
+                 kWidth, kHeight, 0,
+                 testsupport::RawRgb(std::vector<uint32_t>(size_t(kWidth) * kHeight, kGrey)))},
+            {GUILayoutInGame::kBackgroundCool, 4, u"cool", sprite},
+            {GUILayoutInGame::kBackgroundWarm, 4, u"warm", sprite},
+        };
+        const std::string path = (dir / "darken_test.rdb").string();
+        testsupport::WriteFile(path, testsupport::BuildRdb(items));
+        ResourceMgr::Get().ReadResourceFile(FromUtf8(path));
+    }
+    void TearDown() override {
+        ResourceMgr::Get().Terminate();
+        ResourceMgr::Get().ResetForTesting();
+        SetProgramDirectoryForTesting(u"");
+        std::filesystem::remove_all(dir);
+        InGameTest::TearDown();
+    }
+    uint32_t Pixel(int32_t x, int32_t y) {
+        TCImage* image = ResourceMgr::Get().GetImage(kImage).Get();
+        return static_cast<MemorySurface*>(image->Surface())->PixelAt(x, y);
+    }
+
+    testsupport::NullGraphics graphics;
+    std::filesystem::path dir;
+};
+
+TEST_F(InGameDarkeningTest, TheSweepFollowsTimeNotFrames) {
+    // The same rows are dark after the same time on the screen at 100, 60 or 20 frames a second:
+    // one at entering and one more every 10 ms, rows 61 to 720 over about 6.6 s.
+    const std::pair<float, int32_t> expected[] = {
+        {0.05f, 67}, {1.0f, 162}, {6.55f, 717}, {6.6f, 721}, {8.0f, 721}};
+    Install(std::make_unique<GameGUILayout>(9), {});
+    for (const float frame : {0.01f, 1.0f / 60.0f, 0.05f}) {
+        SCOPED_TRACE(frame);
+        gui.SwitchToLayout(9);
+        NextFrame();
+        Enter();
+        EXPECT_EQ(screen->DarkenRow(), 62);
+        int frames = 0;
+        for (const auto& [seconds, row] : expected) {
+            while (frames < std::lround(seconds / frame)) {
+                NextFrame(frame);
+                ++frames;
+            }
+            EXPECT_EQ(screen->DarkenRow(), row) << "after " << seconds << " s";
+        }
+    }
+}
+
+TEST_F(InGameDarkeningTest, EveryRowOfThePlayAreaIsHalvedOnceWhateverTheFrames) {
+    Enter(); // the frame before entering took long: only the top row is due
+    EXPECT_EQ(Pixel(500, 61), graphics.Pixel(0x404040));
+    EXPECT_EQ(Pixel(500, 62), graphics.Pixel(kGrey));
+    // Slow frames and a stall: several rows at once, none twice, none left out.
+    for (int frame = 0; frame < 60; ++frame)
+        NextFrame(0.05f);
+    NextFrame(0.3f);
+    while (screen->DarkenRow() <= GUILayoutInGame::kDarkenBottom)
+        NextFrame(0.05f);
+    NextFrame(0.05f);
+    const uint32_t halved = graphics.Pixel(0x404040);
+    const uint32_t grey = graphics.Pixel(kGrey);
+    for (int32_t y = GUILayoutInGame::kDarkenTop; y <= GUILayoutInGame::kDarkenBottom; ++y) {
+        ASSERT_EQ(Pixel(GUILayoutInGame::kDarkenLeft, y), halved) << "row " << y;
+        ASSERT_EQ(Pixel(GUILayoutInGame::kDarkenLeft + GUILayoutInGame::kDarkenWidth - 1, y), halved)
+            << "row " << y;
+    }
+    EXPECT_EQ(Pixel(500, GUILayoutInGame::kDarkenTop - 1), grey);
+    EXPECT_EQ(Pixel(500, GUILayoutInGame::kDarkenBottom + 1), grey);
+    EXPECT_EQ(Pixel(GUILayoutInGame::kDarkenLeft - 1, 300), grey);
+    EXPECT_EQ(Pixel(GUILayoutInGame::kDarkenLeft + GUILayoutInGame::kDarkenWidth, 300), grey);
 }
 
 TEST_F(InGameTest, TutorialNoteWrapsBesideTheFieldAndHidesWhenEmpty) {
