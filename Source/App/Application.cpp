@@ -376,9 +376,9 @@ void Application::OpenPracticeSetFromCommandLine(const CommandLine* commandLine)
     }
 }
 
-int Application::PumpEvents() {
+int Application::PumpEvents(bool askWindowSystem) {
     std::vector<WindowMessage> messages;
-    const int taken = PlatformWindow::TakePendingEvents(messages, kEventsPerFrame);
+    const int taken = PlatformWindow::TakePendingEvents(messages, kEventsPerFrame, askWindowSystem);
     for (const WindowMessage& message : messages)
         HandleWindowMessage(message);
     return taken;
@@ -409,9 +409,11 @@ void Application::RunLoop(double maxSeconds) {
         if (now >= maxSeconds)
             break;
         const double wait = std::min(pacer.WaitSeconds(now), maxSeconds - now);
-        if (wait > 0.0)
+        const bool waited = wait > 0.0;
+        if (waited)
             PlatformWindow::WaitForEvent(static_cast<uint32_t>(std::ceil(wait * 1000.0)));
-        if (PumpEvents() > 0)
+        // The wait has brought in what the window system had; a loop that did not wait asks.
+        if (PumpEvents(!waited) > 0)
             pacer.InputArrived();
 
         const uint64_t counter = PlatformWindow::PerformanceCounter();
@@ -455,7 +457,7 @@ void Application::Frame(float frameSeconds, float audioSeconds, bool drawDue) {
             FrameSchedule::Get().Animating();
     }
     if (screen)
-        screen->LookForChanges();
+        screen->LookForChanges(drawDue || FrameSchedule::Get().ChangedThisFrame());
     if (!drawDue && !FrameSchedule::Get().ChangedThisFrame())
         return;
     ++framesDrawn_;

@@ -60,8 +60,9 @@ public:
     uint64_t FramesDrawn() const { return framesDrawn_; }
     // The window message handler: turns a window message into input, a toggle request or a close.
     void HandleWindowMessage(const WindowMessage& message);
-    // Handles every waiting window event in order; the number of events taken.
-    int PumpEvents();
+    // Handles every waiting window event in order; the number of events taken. `askWindowSystem`
+    // as for PlatformWindow::TakePendingEvents.
+    int PumpEvents(bool askWindowSystem = true);
 
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }

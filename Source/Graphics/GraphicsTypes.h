@@ -1,5 +1,6 @@
 #pragma once
 // Small value types shared by the graphics manager, its back ends and the image decoders.
+#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -41,6 +42,31 @@ constexpr uint32_t kMagentaRgb = 0xFF00FF;
 constexpr uint32_t PackRgb(uint32_t red, uint32_t green, uint32_t blue) {
     return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
 }
+
+// Where one colour channel lies in a display pixel. Packing keeps an 8-bit value's top bits;
+// unpacking widens them back to 8 bits by repeating them into the low ones.
+struct PixelChannel {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    constexpr explicit PixelChannel(uint32_t channelMask)
+        : mask(channelMask), shift(channelMask ? std::countr_zero(channelMask) : 0),
+          bits(std::popcount(channelMask)) {}
+
+    constexpr uint32_t Pack(uint8_t value) const {
+        return bits == 0 ? 0 : (uint32_t(value) >> (8 - bits) << shift) & mask;
+    }
+    constexpr uint8_t Unpack(uint32_t pixel) const {
+        if (bits == 0)
+            return 0;
+        const uint32_t value = (pixel & mask) >> shift;
+        uint32_t wide = value << (8 - bits);
+        for (int filled = bits; filled < 8; filled += bits)
+            wide |= value << (8 - bits) >> filled;
+        return uint8_t(wide);
+    }
+};
 
 // A display pixel layout: 32-bit XRGB8888 or 16-bit RGB565.
 struct PixelFormat {

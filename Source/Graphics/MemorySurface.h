@@ -58,6 +58,19 @@ public:
         return pixels_.data();
     }
     const uint8_t* Pixels() const { return pixels_.data(); }
+    // Writing access to `area` for code that leaves every pixel equal to `key` as it was (a
+    // recolouring): what is known about the key pixels stays, so the next blit need not look
+    // for them all over again. Such code tells of any key pixel it made with KeyPixelWritten.
+    uint8_t* RewriteArea(const Rect& area, uint32_t key) {
+        if (keyKnown_ && knownKey_ != key)
+            keyKnown_ = false;
+        NoteWrite(area);
+        return pixels_.data();
+    }
+    void KeyPixelWritten() {
+        if (keyKnown_)
+            hasKey_ = true;
+    }
 
     uint32_t PixelAt(int32_t x, int32_t y) const;
     // Whether any pixel equals the colour key. Worked out on first use after a change, so a

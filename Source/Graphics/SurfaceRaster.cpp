@@ -95,6 +95,37 @@ void StretchRows(MemorySurface& to, const Rect& dest, const Rect& area, const Me
     }
 }
 
+// The background darkens a row at a time while a game starts, one row every display frame: the
+// channels' places are worked out once, not for every pixel.
+template <typename Pixel>
+void RecolourRows(MemorySurface& surface, const Rect& area, const RecolourFunction& function) {
+    const PixelFormat& format = surface.Format();
+    const PixelChannel red(format.redMask), green(format.greenMask), blue(format.blueMask);
+    const uint32_t channels = format.redMask | format.greenMask | format.blueMask;
+    const Pixel key = Pixel(format.ColourKey());
+    const size_t pitch = size_t(surface.Pitch());
+    // Magenta pixels are left alone, and the key is magenta.
+    uint8_t* const pixels = surface.RewriteArea(area, key);
+    bool madeKey = false;
+    for (int32_t y = area.y; y < area.y + area.height; ++y) {
+        Pixel* row = reinterpret_cast<Pixel*>(pixels + size_t(y) * pitch);
+        for (int32_t x = area.x; x < area.x + area.width; ++x) {
+            const Pixel old = row[x];
+            const uint32_t colour = PackRgb(red.Unpack(old), green.Unpack(old), blue.Unpack(old));
+            if (colour == kMagentaRgb)
+                continue;
+            const uint32_t result = function(colour);
+            // Bits outside the colour channels stay as they were.
+            const Pixel value = Pixel((old & ~channels) | red.Pack(uint8_t(result)) |
+                                      green.Pack(uint8_t(result >> 8)) | blue.Pack(uint8_t(result >> 16)));
+            madeKey = madeKey || value == key;
+            row[x] = value;
+        }
+    }
+    if (madeKey)
+        surface.KeyPixelWritten();
+}
+
 } // namespace
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -238,23 +269,10 @@ void Recolour(MemorySurface& surface, const Rect& rect, const RecolourFunction& 
     const Rect area = Intersect(rect, {0, 0, surface.Width(), surface.Height()});
     if (area.IsEmpty() || surface.IsReleased())
         return;
-    const PixelFormat& format = surface.Format();
-    for (int32_t y = area.y; y < area.y + area.height; ++y) {
-        for (int32_t x = area.x; x < area.x + area.width; ++x) {
-            uint8_t red, green, blue;
-            format.ToRgb(surface.PixelAt(x, y), red, green, blue);
-            const uint32_t colour = PackRgb(red, green, blue);
-            if (colour == kMagentaRgb)
-                continue;
-            const uint32_t result = function(colour);
-            const uint32_t old = surface.PixelAt(x, y);
-            const uint32_t channels = format.redMask | format.greenMask | format.blueMask;
-            // Bits outside the colour channels stay as they were.
-            surface.SetPixel(x, y,
-                             (old & ~channels) | format.FromRgb(uint8_t(result), uint8_t(result >> 8),
-                                                                uint8_t(result >> 16)));
-        }
-    }
+    if (surface.Format().bitsPerPixel == 16)
+        RecolourRows<uint16_t>(surface, area, function);
+    else
+        RecolourRows<uint32_t>(surface, area, function);
 }
 
 } // namespace SurfaceRaster

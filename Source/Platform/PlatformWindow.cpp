@@ -327,8 +327,9 @@ void PlatformWindow::SetFullScreen(bool fullScreen) {
     fullScreen_ = fullScreen;
 }
 
-int PlatformWindow::TakePendingEvents(std::vector<WindowMessage>& out, int limit) {
-    SDL_PumpEvents();
+int PlatformWindow::TakePendingEvents(std::vector<WindowMessage>& out, int limit, bool askWindowSystem) {
+    if (askWindowSystem)
+        SDL_PumpEvents();
     int taken = 0;
     SDL_Event event;
     while (taken < limit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {

@@ -67,8 +67,11 @@ public:
 
     // Takes every event waiting, at most `limit`, in the order they came, into window messages
     // appended to `out` (a run of mouse moves with nothing between them is one move, the newest).
-    // Returns the number of events taken, those that mean nothing to the game included.
-    static int TakePendingEvents(std::vector<WindowMessage>& out, int limit);
+    // Returns the number of events taken, those that mean nothing to the game included. Without
+    // `askWindowSystem` only the events already brought in are taken: right after a
+    // WaitForEvent, which brings in everything the window system has before it returns, asking
+    // again would only cost a round of system calls.
+    static int TakePendingEvents(std::vector<WindowMessage>& out, int limit, bool askWindowSystem = true);
     // Sleeps until an event waits or the time is up; true when an event waits. Other threads
     // end the wait early with WakeUp.
     static bool WaitForEvent(uint32_t timeoutMilliseconds);

@@ -190,11 +190,18 @@ void GUILayoutInGame::Update(float elapsedSeconds) {
         RefreshReplayLabel(); // the keys change the playback too
 }
 
-void GUILayoutInGame::LookForChanges() {
+void GUILayoutInGame::LookForChanges(bool drawnAnyway) {
+    // While the background darkens every frame is drawn: painting the field once more just to
+    // fingerprint it would be wasted.
+    if (drawnAnyway) {
+        pictureKnown_ = false;
+        return;
+    }
     const uint64_t picture = PictureFingerprint();
-    if (picture != lastPicture_)
+    if (!pictureKnown_ || picture != lastPicture_)
         FrameSchedule::Get().Changed();
     lastPicture_ = picture;
+    pictureKnown_ = true;
 }
 
 uint64_t GUILayoutInGame::PictureFingerprint() const {

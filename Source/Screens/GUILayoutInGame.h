@@ -42,7 +42,7 @@ public:
     void RebuildBackground() override;
     // The field, the read-outs and the darkening background are compared with what was drawn
     // last: only a frame that shows something new is drawn.
-    void LookForChanges() override;
+    void LookForChanges(bool drawnAnyway) override;
 
     // What the game logic shows.
     void ShowScore(uint32_t score) override;
@@ -91,6 +91,7 @@ private:
     uint64_t PictureFingerprint() const;
 
     uint64_t lastPicture_ = 0;
+    bool pictureKnown_ = false; // lastPicture_ is the picture of the last frame
     GUICtrlLabel* scoreLabel_ = nullptr;
     GUICtrlLabel* scoreNameLabel_ = nullptr;
     GUICtrlLabel* levelLabel_ = nullptr;

@@ -33,8 +33,9 @@ public:
     virtual void RebuildBackground();
     // Called once a frame after every update, before the frame is drawn or skipped. A screen
     // that asks only to be ticked says here (FrameSchedule::Changed) whether its picture
-    // differs from the one drawn last.
-    virtual void LookForChanges() {}
+    // differs from the one drawn last. When the frame is `drawnAnyway` (something animates) the
+    // screen need not look, as long as it does not take its next picture for this one.
+    virtual void LookForChanges(bool drawnAnyway) { (void)drawnAnyway; }
 
     // The picture of the set; the in-game and versus screens use the whole screen.
     Rect TextArea() const override;

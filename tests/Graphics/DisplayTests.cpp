@@ -235,18 +235,50 @@ TEST_P(Display, RenderTargetReceivesDrawingClippedToTheImage) {
 }
 
 TEST_P(Display, KeyPixelsDrawnIntoAnOpaqueImageBecomeTransparent) {
-    // The first blit learns that the image has no magenta; drawing magenta into it must undo that.
-    auto image = gfx.MakeImage(2, 1, {kRed, kBlue}, 103);
+    // The first blit learns that the image has no magenta; putting magenta into it must undo that.
+    struct Case {
+        const char* name;
+        std::function<void(TCImage*)> makeMagenta; // turns the image's second pixel magenta
+    };
+    const Case cases[] = {
+        {"drawn into",
+         [this](TCImage* image) {
+             ASSERT_TRUE(mgr.SetRenderTarget(image));
+             mgr.FillRect({1, 0, 1, 1}, mgr.GetScreenInfo().colourKey);
+             mgr.ResetRenderTarget();
+         }},
+        {"recoloured",
+         [this](TCImage* image) {
+             ASSERT_TRUE(mgr.Recolour(image, {1, 0, 1, 1}, [](uint32_t) { return kMagentaRgb; }));
+         }},
+    };
+    for (const Case& c : cases) {
+        auto image = gfx.MakeImage(2, 1, {kRed, kBlue}, 103);
+        Clear();
+        mgr.Blit({0, 0}, image.get(), {0, 0, 2, 1});
+        EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kBlue)) << c.name;
+        c.makeMagenta(image.get());
+        Clear();
+        mgr.Blit({0, 0}, image.get(), {0, 0, 2, 1});
+        EXPECT_EQ(gfx.ScreenPixel(0, 0), gfx.Pixel(kRed)) << c.name;
+        EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kWhite)) << c.name;
+    }
+}
+
+TEST_P(Display, RecolourHandsEachChannelToItsPlace) {
+    // Red and blue swap places. The colours are exact at 16 bits too (the low bits of each
+    // channel repeat its top bits), so both depths must give exactly the swapped colours.
+    const std::vector<uint32_t> colours = {0x8400FF, 0x008284, 0xFFFF00, 0x000000};
+    auto image = gfx.MakeImage(4, 1, colours);
+    ASSERT_TRUE(mgr.Recolour(image.get(), {0, 0, 4, 1},
+                             [](uint32_t colour) { return PackRgb(colour >> 16, colour >> 8, colour); }));
     Clear();
-    mgr.Blit({0, 0}, image.get(), {0, 0, 2, 1});
-    EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kBlue));
-    ASSERT_TRUE(mgr.SetRenderTarget(image.get()));
-    mgr.FillRect({1, 0, 1, 1}, mgr.GetScreenInfo().colourKey);
-    mgr.ResetRenderTarget();
-    Clear();
-    mgr.Blit({0, 0}, image.get(), {0, 0, 2, 1});
-    EXPECT_EQ(gfx.ScreenPixel(0, 0), gfx.Pixel(kRed));
-    EXPECT_EQ(gfx.ScreenPixel(1, 0), gfx.Pixel(kWhite));
+    mgr.Blit({0, 0}, image.get(), {0, 0, 4, 1});
+    for (int32_t x = 0; x < 4; ++x) {
+        const uint32_t c = colours[size_t(x)];
+        const uint32_t swapped = (c & 0xFF) << 16 | (c & 0xFF00) | c >> 16;
+        EXPECT_EQ(gfx.ScreenPixel(x, 0), gfx.Pixel(swapped)) << std::hex << c;
+    }
 }
 
 TEST_P(Display, SixteenBitImagesConvertThroughTheBitmapPath) {
