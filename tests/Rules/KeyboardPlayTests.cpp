@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -42,6 +43,20 @@ protected:
             Keys({kUp});
         for (int r = at.y; r > row; --r)
             Keys({kDown});
+    }
+    // Selects with the keys the addends that make the addition field's sum, calling `afterEach`
+    // after each press of Enter; the addends selected.
+    std::vector<GameFieldBlockAdd*> SelectTheSumsAddends(GameFieldAdd& field,
+                                                         const std::function<void()>& afterEach = {}) {
+        std::vector<GameFieldBlockAdd*> addends = FindAddends(field, field.SumBlock()->value);
+        for (const GameFieldBlockAdd* block : addends) {
+            const Point middle = field.ToFieldPoint(MiddleOf(field, *block));
+            CursorTo(middle.x / kBlockPixels, middle.y / kBlockPixels);
+            Keys({kEnter});
+            if (afterEach)
+                afterEach();
+        }
+        return addends;
     }
     std::vector<int32_t> SelectedValues() const {
         std::vector<int32_t> values;
@@ -173,13 +188,8 @@ TEST_F(KeyboardPlay, AnAdditionIsClearedWithTheKeyboardAloneTheSumBeingAColumnRi
     d.Step(120); // the field fills and comes to rest
     GameFieldAdd& field = AddField(d);
     ASSERT_NE(field.SumBlock(), nullptr);
-    const std::vector<GameFieldBlockAdd*> addends = FindAddends(field, field.SumBlock()->value);
+    const std::vector<GameFieldBlockAdd*> addends = SelectTheSumsAddends(field);
     ASSERT_FALSE(addends.empty());
-    for (const GameFieldBlockAdd* block : addends) {
-        const Point middle = field.ToFieldPoint(MiddleOf(field, *block));
-        CursorTo(middle.x / kBlockPixels, middle.y / kBlockPixels);
-        Keys({kEnter});
-    }
     EXPECT_EQ(field.selection.size(), addends.size());
     Keys({kRight, kRight, kRight, kRight, kRight, kRight});
     EXPECT_EQ(field.CursorCellIndex().x, GameFieldAdd::kColumns);
@@ -213,14 +223,9 @@ TEST_F(KeyboardPlay, AnAdditionFieldAtRestLetsTheLoopSleepUntilSomethingMoves) {
     EXPECT_EQ(positions(), still);
     EXPECT_EQ(field.CursorScreenRect(), cursor);
 
-    const std::vector<GameFieldBlockAdd*> addends = FindAddends(field, field.SumBlock()->value);
+    const std::vector<GameFieldBlockAdd*> addends = SelectTheSumsAddends(
+        field, [&field] { EXPECT_EQ(field.SecondsUnchanged(), 0.0f) << "the selection's frames animate"; });
     ASSERT_FALSE(addends.empty());
-    for (const GameFieldBlockAdd* block : addends) {
-        const Point middle = field.ToFieldPoint(MiddleOf(field, *block));
-        CursorTo(middle.x / kBlockPixels, middle.y / kBlockPixels);
-        Keys({kEnter});
-        EXPECT_EQ(field.SecondsUnchanged(), 0.0f) << "the selection's frames animate";
-    }
     CursorTo(GameFieldAdd::kColumns, field.CursorCellIndex().y);
     Keys({kSpace});
     ASSERT_EQ(AddLogic(d).stats.sumsCleared, 1u);
