@@ -84,6 +84,7 @@ void NetConnTCP::ListenLoop(const std::atomic<bool>* managerStop) {
     SocketApi* api = SocketMgr::Instance().Api();
     if (api)
         api->NameCurrentThread("kv-net-listen");
+    bool woken = false;
     while (!*managerStop && !stop_) {
         if (!socket_.HasHandle()) {
             state_ = kIdle;
@@ -99,11 +100,16 @@ void NetConnTCP::ListenLoop(const std::atomic<bool>* managerStop) {
                 peerIn_();
             break;
         }
+        // Woken by a caller that could not be taken in (no descriptors left, say): the caller
+        // still waits, so the next sleep would end at once; not at full speed, then.
+        if (woken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(NetworkMgr::kPollMilliseconds));
         // Asleep until a caller knocks or Close wakes it. Only Close ends a listener that nobody
         // calls, so there is nothing to look at on a period; without a waker there is.
         const SocketHandle listening = socket_.Handle();
-        if (!api || waker_ == kNoSocket || listening == kNoSocket ||
-            api->WaitAnyReadable({listening}, waker_, kNoTimeout) < 0)
+        woken = api && waker_ != kNoSocket && listening != kNoSocket &&
+                api->WaitAnyReadable({listening}, waker_, kNoTimeout) >= 0;
+        if (!woken)
             std::this_thread::sleep_for(std::chrono::milliseconds(NetworkMgr::kPollMilliseconds));
     }
     if (!socket_.HasHandle())

@@ -257,8 +257,10 @@ float OpenAlDevice::SecondsUntilRefill(const Stream& stream, const Channel& chan
     constexpr float kMixingSlack = 0.03f;
     ALint state = AL_STOPPED;
     alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    // Ran dry, or played to its end: the next update restarts or ends it. Not at once: a source
+    // that will not start again (a sound card gone) must not keep the loop from sleeping.
     if (state == AL_STOPPED && (stream.queueLength > 0 || stream.decoderEnded))
-        return 0.0f; // ran dry, or played to its end: the update restarts or ends it
+        return kMixingSlack;
     if (state != AL_PLAYING || stream.queueLength == 0) {
         // Not started by the mixer yet: look again after half a block.
         return static_cast<float>(kStreamBlockFrames) / 2.0f / static_cast<float>(channel.frequency);
@@ -268,6 +270,11 @@ float OpenAlDevice::SecondsUntilRefill(const Stream& stream, const Channel& chan
     const size_t oldest = stream.bufferFrames[BufferIndex(stream, stream.queue[0])];
     const size_t left = oldest - std::min(oldest, static_cast<size_t>(std::max(offset, 0)));
     return static_cast<float>(left) / static_cast<float>(channel.frequency) + kMixingSlack;
+}
+
+void OpenAlDevice::StopSourceAsTheSystemWould(int channel) {
+    if (const Channel* entry = Resolve(channel))
+        alSourceStop(entry->source);
 }
 
 float OpenAlDevice::SecondsUntilUpdate() const {

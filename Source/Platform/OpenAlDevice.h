@@ -47,6 +47,9 @@ public:
     // When the oldest buffer of a playing stream will have played, so that each wake refills
     // one; a machine with no music playing, or only silent music, is never woken for it.
     float SecondsUntilUpdate() const override;
+    // Stops a channel's source as OpenAL does when the sound card goes away (what was queued
+    // stays queued); for tests of what the game does then.
+    void StopSourceAsTheSystemWould(int channel);
 
     SoundSampleId CreateSample(const PcmSound& sound) override;
     void FreeSample(SoundSampleId sample) override;

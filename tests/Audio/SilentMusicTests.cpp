@@ -184,6 +184,18 @@ TEST_F(SilentMusicTest, RefillIsDueWhenTheOldestBufferHasPlayed) {
     }
 }
 
+// A stream whose source stopped (its sound card gone, say) is looked at again shortly, not at
+// once: a source that will not start again must not keep the game's loop from sleeping.
+TEST_F(SilentMusicTest, AStoppedSourceIsLookedAtAgainShortlyNotAtOnce) {
+    const SoundStreamId stream = Open(100000, -1);
+    const int channel = device.PlayStream(stream, false);
+    device.Update();
+    device.StopSourceAsTheSystemWould(channel);
+    EXPECT_GT(device.SecondsUntilUpdate(), 0.01f);
+    EXPECT_LT(device.SecondsUntilUpdate(), 0.1f) << "a stream that ran dry waits to be restarted";
+    device.CloseStream(stream);
+}
+
 // The music master at 0 silences every stream; it is heard again where it would be.
 TEST_F(SilentMusicTest, MusicVolumeAtZeroSilencesToo) {
     device.SetMusicMasterVolume(0);

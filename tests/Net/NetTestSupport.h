@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -39,7 +40,17 @@ public:
     // (it is then called again inside itself); only the test sets and clears it, never the hook.
     std::function<void(SocketHandle socket, uint16_t port)> afterBind;
     bool Listen(SocketHandle socket, int backlog) override { return inner().Listen(socket, backlog); }
-    SocketHandle Accept(SocketHandle socket) override { return inner().Accept(socket); }
+    // While failAccepts is set, every accept fails (as when no descriptor is left), counted in
+    // failedAccepts.
+    SocketHandle Accept(SocketHandle socket) override {
+        if (failAccepts) {
+            ++failedAccepts;
+            return kNoSocket;
+        }
+        return inner().Accept(socket);
+    }
+    std::atomic<bool> failAccepts{false};
+    std::atomic<int> failedAccepts{0};
     bool Connect(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMilliseconds) override;
     bool StartConnect(SocketHandle socket, uint32_t address, uint16_t port) override;
     int ConnectProgress(SocketHandle socket) override { return inner().ConnectProgress(socket); }

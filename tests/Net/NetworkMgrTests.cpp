@@ -138,6 +138,28 @@ TEST_F(NetworkMgrTest, AWaitingHostSleepsUntilItsPeerKnocks) {
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(500));
 }
 
+// A caller the host cannot take in (no descriptor left, say) keeps knocking; the listen thread
+// tries again now and then rather than at full speed, and takes the caller in once it can.
+TEST_F(NetworkMgrTest, AHostThatCannotTakeACallerInTriesAgainCalmly) {
+    LoopbackOnlySocketApi& api = LoopbackOnlySocketApi::Get();
+    struct Restore {
+        LoopbackOnlySocketApi& api;
+        ~Restore() { api.failAccepts = false; }
+    } restore{api};
+    auto host = NetworkMgr::Instance().OpenTCPListener();
+    ASSERT_EQ(host->GetState(), NetConnTCP::kListening);
+    api.failedAccepts = 0;
+    api.failAccepts = true;
+    TcpPeer peer(host->BoundPort());
+    ASSERT_TRUE(peer.Connected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GE(api.failedAccepts.load(), 1) << "the knock was not heard";
+    // One try on the period would be ten; a thread that spins makes thousands.
+    EXPECT_LE(api.failedAccepts.load(), 30);
+    api.failAccepts = false;
+    EXPECT_TRUE(WaitUntil([&] { return host->GetState() == NetConnTCP::kConnected; }));
+}
+
 // A queue on a clock the test moves.
 class QueueOnClock : public NetworkConnection {
 public:
