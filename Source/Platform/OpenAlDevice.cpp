@@ -234,13 +234,14 @@ int OpenAlDevice::ClaimChannel() {
     return -1;
 }
 
-void OpenAlDevice::ApplyGain(const Channel& channel) {
+void OpenAlDevice::ApplyGain(Channel& channel) {
     float gain = static_cast<float>(channel.volume) / kMaxVolume;
     if (channel.kind == ChannelKind::Sample)
         gain *= static_cast<float>(masterVolume_) / kMaxVolume;
     else if (channel.kind == ChannelKind::Stream)
         gain *= static_cast<float>(musicVolume_) / kMaxVolume;
     alSourcef(channel.source, AL_GAIN, gain);
+    FollowGain(channel);
 }
 
 void OpenAlDevice::Update() {
@@ -640,7 +641,6 @@ int OpenAlDevice::PlayStream(SoundStreamId id, bool paused) {
     channel.paused = paused;
     stream.channelIndex = index;
     ApplyGain(channel);
-    FollowGain(channel);
     // A stream started paused decodes nothing yet: its loop count may still change before it runs.
     if (!paused && !stream.silent) {
         QueueInitialBuffers(stream, channel);
@@ -736,7 +736,6 @@ void OpenAlDevice::SetVolume(int handle, int volume) {
         return;
     channel->volume = std::clamp(volume, 0, kMaxVolume);
     ApplyGain(*channel);
-    FollowGain(*channel);
 }
 
 int OpenAlDevice::GetVolume(int handle) const {
@@ -795,7 +794,7 @@ void OpenAlDevice::SetEffectsMasterVolume(int volume) {
     if (!context_)
         return;
     MakeCurrent();
-    for (const Channel& channel : channels_) {
+    for (Channel& channel : channels_) {
         if (channel.kind == ChannelKind::Sample)
             ApplyGain(channel);
     }
@@ -807,9 +806,7 @@ void OpenAlDevice::SetMusicMasterVolume(int volume) {
         return;
     MakeCurrent();
     for (Channel& channel : channels_) {
-        if (channel.kind == ChannelKind::Stream) {
+        if (channel.kind == ChannelKind::Stream)
             ApplyGain(channel);
-            FollowGain(channel);
-        }
     }
 }

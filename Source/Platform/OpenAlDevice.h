@@ -127,7 +127,9 @@ private:
     // A free channel, already cleared of its last sound, or -1.
     int ClaimChannel();
     void ResetChannel(Channel& channel);
-    void ApplyGain(const Channel& channel);
+    // Sets the source's gain from the channel's volume and its master volume; a stream then
+    // goes silent or back to sound as that gain says (FollowGain).
+    void ApplyGain(Channel& channel);
     void DetachStream(Stream& stream);
     // Decodes the next block into the buffer; false when the stream has nothing more to give.
     bool FillBuffer(Stream& stream, unsigned buffer);
