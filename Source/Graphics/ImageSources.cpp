@@ -25,38 +25,6 @@ bool BmpSrcData::Next() {
     return true;
 }
 
-BitmapRLESrcData::BitmapRLESrcData(MemoryInBuffer data) : data_(data) {
-    hasPixel_ = Next();
-}
-
-// A run header or pixel; false when the data ends before all four bytes.
-bool BitmapRLESrcData::ReadWord(uint32_t& word) {
-    if (data_.Remaining() < 4)
-        return false;
-    word = LittleEndian::ReadU32({data_.Read(4), 4});
-    return true;
-}
-
-bool BitmapRLESrcData::Next() {
-    if (started_)
-        ++index_;
-    started_ = true;
-    // A run of count 0 still delivers its one pixel, so the test is "reached or passed".
-    if (index_ >= count_ || !hasPixel_) {
-        uint32_t header;
-        if (!ReadWord(header))
-            return hasPixel_ = false;
-        literal_ = (header & 0x80000000u) != 0;
-        count_ = header & 0x7FFFFFFFu;
-        index_ = 0;
-        if (!literal_ && !ReadWord(value_))
-            return hasPixel_ = false;
-    }
-    if (literal_ && !ReadWord(value_))
-        return hasPixel_ = false;
-    return hasPixel_ = true;
-}
-
 namespace {
 constexpr const char16_t* kLogSource = u"Source/JpegDecoder";
 JpegDecoderFactory gJpegFactory = nullptr;
@@ -132,16 +100,14 @@ std::unique_ptr<SrcImgData> MakeImageSource(uint32_t format, std::span<const uin
                                             uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)));
     case kImageJpeg:
         return std::make_unique<JPEGSrcData>(encoded, width, height);
-    case kImageRunLength:
-        return std::make_unique<BitmapRLESrcData>(MemoryInBuffer(encoded.data(), encoded.size()));
     default:
         return nullptr;
     }
 }
 
 namespace {
-// The same pixels as pulling them from a BitmapRLESrcData, a run at a time instead of a pixel at a
-// time: pictures are decoded again whenever a screen shows them after they were let go.
+// Run-length encoded 32-bit pixels (blue in the low byte): repeat runs and literal runs, written
+// a run at a time (pictures are decoded again whenever a screen shows them after they were let go).
 void DecodeRunLength(std::span<const uint8_t> encoded, const DestImageData& dest) {
     if (!dest.base || dest.width <= 0 || dest.height <= 0)
         return;

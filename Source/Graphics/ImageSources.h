@@ -41,28 +41,6 @@ private:
     bool hasPixel_ = false;
 };
 
-// Run-length encoded 32-bit pixels (blue in the low byte): repeat runs and literal runs.
-class BitmapRLESrcData final : public SrcImgData {
-public:
-    explicit BitmapRLESrcData(MemoryInBuffer data);
-    uint8_t Red() const override { return uint8_t(value_ >> 16); }
-    uint8_t Green() const override { return uint8_t(value_ >> 8); }
-    uint8_t Blue() const override { return uint8_t(value_); }
-    bool Next() override;
-    bool HasPixel() const override { return hasPixel_; }
-
-private:
-    bool ReadWord(uint32_t& word);
-
-    MemoryInBuffer data_;
-    uint32_t count_ = 0;
-    uint64_t index_ = 0;
-    bool literal_ = false;
-    uint32_t value_ = 0;
-    bool hasPixel_ = false;
-    bool started_ = false;
-};
-
 // A JPEG stream in memory, decoded a row at a time into 8-bit RGB. A stream whose own size
 // differs from the image's delivers no pixels.
 class JPEGSrcData final : public SrcImgData {

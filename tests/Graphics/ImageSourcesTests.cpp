@@ -25,6 +25,53 @@ struct Canvas {
     uint32_t Raw(int x, int y) const { return pixels[size_t(y * width + x)]; }
 };
 
+// The run-length format read a pixel at a time, as a plain model of it: a header word (top bit
+// set for a literal run, the rest the count; a run of count 0 still gives its one pixel), then one
+// colour word for a repeat run or a word per pixel for a literal one; data that ends early ends the
+// picture.
+class RunLengthModel final : public SrcImgData {
+public:
+    explicit RunLengthModel(MemoryInBuffer data) : data_(data) { hasPixel_ = Next(); }
+    uint8_t Red() const override { return uint8_t(value_ >> 16); }
+    uint8_t Green() const override { return uint8_t(value_ >> 8); }
+    uint8_t Blue() const override { return uint8_t(value_); }
+    bool HasPixel() const override { return hasPixel_; }
+    bool Next() override {
+        if (started_)
+            ++index_;
+        started_ = true;
+        if (index_ >= count_ || !hasPixel_) {
+            uint32_t header;
+            if (!ReadWord(header))
+                return hasPixel_ = false;
+            literal_ = (header & 0x80000000u) != 0;
+            count_ = header & 0x7FFFFFFFu;
+            index_ = 0;
+            if (!literal_ && !ReadWord(value_))
+                return hasPixel_ = false;
+        }
+        if (literal_ && !ReadWord(value_))
+            return hasPixel_ = false;
+        return hasPixel_ = true;
+    }
+
+private:
+    bool ReadWord(uint32_t& word) {
+        if (data_.Remaining() < 4)
+            return false;
+        word = LittleEndian::ReadU32({data_.Read(4), 4});
+        return true;
+    }
+
+    MemoryInBuffer data_;
+    uint32_t count_ = 0;
+    uint64_t index_ = 0;
+    bool literal_ = false;
+    uint32_t value_ = 0;
+    bool hasPixel_ = false;
+    bool started_ = false;
+};
+
 std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
     std::vector<uint8_t> out;
     for (uint32_t w : words)
@@ -95,17 +142,17 @@ TEST(ImageSources, RunLengthEdgeCases) {
     }
 }
 
-TEST(ImageSources, RunLengthDecodesAsThePixelByPixelSourceDoes) {
+TEST(ImageSources, RunLengthDecodesAsThePixelByPixelModelDoes) {
     // Repeat runs (one of count 0, one longer than a row), a literal run and a run longer than
     // what is left, cut at every length: into a padded 24-bit bitmap of 3 x 3, decoding gives
-    // the bytes pulling the same data through BitmapRLESrcData gives.
+    // the bytes pulling the same data through the pixel-at-a-time model gives.
     const std::vector<uint8_t> stream = Words({0x00000000, 0x00102030, 0x00000004, 0x00405060, 0x80000002,
                                                0x00708090, 0x00A0B0C0, 0x00000009, 0x00D0E0F0});
     for (size_t length = 0; length <= stream.size(); ++length) {
         const std::span<const uint8_t> cut(stream.data(), length);
         std::vector<uint8_t> decoded(3 * 12, 0xEE), pulled(3 * 12, 0xEE);
         DecodeImage(kImageRunLength, cut, {decoded.data(), 12, 3, 2, 1, 0, 3, 3});
-        BitmapRLESrcData source(MemoryInBuffer(cut.data(), cut.size()));
+        RunLengthModel source(MemoryInBuffer(cut.data(), cut.size()));
         DestImageData{pulled.data(), 12, 3, 2, 1, 0, 3, 3}.Pull(source);
         EXPECT_EQ(decoded, pulled) << "cut after " << length << " bytes";
     }
